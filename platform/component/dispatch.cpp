@@ -1,0 +1,84 @@
+#include "dispatch.h"
+
+#include "control.h"
+#include "error.h"
+
+namespace platform {
+
+Dispatch::~Dispatch() = default;
+Site::~Site() = default;
+Control::~Control() = default;
+
+const MemberInfo& Dispatch::memberFor(std::int32_t id) const {
+    const ClassInfo& info = classInfo();
+    if (const MemberInfo* m = info.member(id))
+        return *m;
+    throw Error(Error::Code::UnknownMember,
+                QStringLiteral("%1 has no member with id %2").arg(info.progId.isEmpty() ? info.name : info.progId).arg(id));
+}
+
+Variant Dispatch::get(std::int32_t id) {
+    const MemberInfo& m = memberFor(id);
+    if (m.kind == MemberKind::Method)
+        return invokeMethod(id, {});
+    return getProperty(id);
+}
+
+void Dispatch::set(std::int32_t id, const Variant& value) {
+    const MemberInfo& m = memberFor(id);
+    if (m.kind != MemberKind::Property)
+        throw Error(Error::Code::ReadOnly,
+                    QStringLiteral("%1 of %2 is read only").arg(m.name, classInfo().name));
+    if (value.type() == m.type) {
+        setProperty(id, value);
+        return;
+    }
+    setProperty(id, value.convertedTo(m.type));
+}
+
+Variant Dispatch::call(std::int32_t id, std::span<Variant> args) {
+    const MemberInfo& m = memberFor(id);
+    if (m.kind != MemberKind::Method) {
+        if (!args.empty())
+            throw Error(Error::Code::WrongArguments,
+                        QStringLiteral("%1 of %2 is a property").arg(m.name, classInfo().name));
+        return getProperty(id);
+    }
+    return invokeMethod(id, args);
+}
+
+std::int32_t Dispatch::idOfName(QStringView name) const {
+    const ClassInfo& info = classInfo();
+    if (const MemberInfo* m = info.member(name))
+        return m->id;
+    throw Error(Error::Code::UnknownMember,
+                QStringLiteral("%1 has no member named %2").arg(info.progId.isEmpty() ? info.name : info.progId, name));
+}
+
+Variant Dispatch::invokeMethod(std::int32_t id, std::span<Variant>) {
+    throw Error(Error::Code::UnknownMember,
+                QStringLiteral("%1 has no method with id %2").arg(classInfo().name).arg(id));
+}
+
+void Control::propertyChanged(const QString& name) {
+    if (site_)
+        site_->propertyChanged(name);
+}
+
+void Control::raiseEvent(std::int32_t id, std::span<Variant> args) {
+    if (site_)
+        site_->event(id, args);
+}
+
+void Control::raiseMouseEvent(std::int32_t id, MouseArgs& a) {
+    if (!site_)
+        return;
+    Variant args[4] = {Variant(a.button), Variant(a.shift), Variant(a.x), Variant(a.y)};
+    site_->event(id, args);
+    a.button = args[0].toInt16();
+    a.shift = args[1].toInt16();
+    a.x = args[2].toSingle();
+    a.y = args[3].toSingle();
+}
+
+} // namespace platform

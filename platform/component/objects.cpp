@@ -1,0 +1,140 @@
+#include "objects.h"
+
+#include "error.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#include <map>
+
+namespace platform {
+
+namespace {
+
+struct LocalClass {
+    QString progId;
+    ClassFactory* factory = nullptr;
+};
+
+struct LoadedServer {
+    void* handle = nullptr;
+    DllCanUnloadNowFn canUnloadNow = nullptr;
+    DllGetClassObjectFn getClassObject = nullptr;
+};
+
+std::map<Guid, LocalClass>& localClasses() {
+    static std::map<Guid, LocalClass> classes;
+    return classes;
+}
+
+std::map<QString, LoadedServer>& loadedServers() {
+    static std::map<QString, LoadedServer> servers;
+    return servers;
+}
+
+LoadedServer& loadServer(const QString& path, const QString& className) {
+    if (!QDir::isAbsolutePath(path))
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server of %1 is not an absolute path: %2 (register it again "
+                                   "with its full path)")
+                        .arg(className, path));
+    auto it = loadedServers().find(path);
+    if (it != loadedServers().end())
+        return it->second;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server file of %1 is missing: %2").arg(className, path));
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server file of %1 cannot be loaded: %2")
+                        .arg(className, QString::fromLocal8Bit(dlerror())));
+    LoadedServer s;
+    s.handle = handle;
+    s.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
+    s.getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+    if (!s.canUnloadNow || !s.getClassObject) {
+        dlclose(handle);
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("%1 is not a server library (it lacks DllGetClassObject or "
+                                   "DllCanUnloadNow)")
+                        .arg(path));
+    }
+    return loadedServers().emplace(path, s).first->second;
+}
+
+QString registryName() { return Registry::path(); }
+
+} // namespace
+
+void registerClassObject(const Guid& clsid, const QString& progId, ClassFactory* factory) {
+    localClasses()[clsid] = {progId, factory};
+}
+
+void revokeClassObject(const Guid& clsid) { localClasses().erase(clsid); }
+
+Guid classIdFromProgId(const QString& progId) {
+    for (const auto& [id, c] : localClasses())
+        if (!c.progId.isEmpty() && c.progId.compare(progId, Qt::CaseInsensitive) == 0)
+            return id;
+    const RegistryData data = Registry::load();
+    if (const ClassEntry* e = data.classByProgId(progId))
+        return e->clsid;
+    throw Error(Error::Code::NotRegistered,
+                QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryName()));
+}
+
+ClassFactory* classFactory(const Guid& clsid) {
+    auto local = localClasses().find(clsid);
+    if (local != localClasses().end())
+        return local->second.factory;
+    const RegistryData data = Registry::load();
+    const ClassEntry* e = data.classById(clsid);
+    if (!e)
+        throw Error(Error::Code::NotRegistered, QStringLiteral("class %1 is not registered (registry %2)")
+                                                    .arg(clsid.toString(), registryName()));
+    const QString name = e->progId.isEmpty() ? e->name : e->progId;
+    LoadedServer& server = loadServer(e->server, name);
+    ClassFactory* factory = nullptr;
+    const std::int32_t result = server.getClassObject(&clsid, &factory);
+    if (result != ServerOk || !factory)
+        throw Error(Error::Code::NotRegistered,
+                    QStringLiteral("%1 does not serve class %2 %3").arg(e->server, name, clsid.toString()));
+    return factory;
+}
+
+std::unique_ptr<Dispatch> createObject(const Guid& clsid, QWidget* parent) {
+    ClassFactory* factory = classFactory(clsid);
+    std::unique_ptr<Dispatch> object(factory->createInstance(parent));
+    if (!object)
+        throw Error(Error::Code::Failed,
+                    QStringLiteral("the factory of %1 made no object").arg(clsid.toString()));
+    return object;
+}
+
+std::unique_ptr<Dispatch> createObject(const QString& progId, QWidget* parent) {
+    return createObject(classIdFromProgId(progId), parent);
+}
+
+int freeUnusedLibraries() {
+    int freed = 0;
+    auto& servers = loadedServers();
+    for (auto it = servers.begin(); it != servers.end();) {
+        if (it->second.canUnloadNow() == ServerOk) {
+            dlclose(it->second.handle);
+            it = servers.erase(it);
+            ++freed;
+        } else {
+            ++it;
+        }
+    }
+    return freed;
+}
+
+int loadedLibraryCount() { return static_cast<int>(loadedServers().size()); }
+
+} // namespace platform

@@ -1,0 +1,156 @@
+#include "server.h"
+
+#include "error.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+namespace platform {
+
+ClassFactory::~ClassFactory() = default;
+
+namespace {
+QString& lastError() {
+    static QString message;
+    return message;
+}
+} // namespace
+
+QString lastServerError() { return lastError(); }
+void setLastServerError(const QString& message) { lastError() = message; }
+
+QString modulePathOf(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || !info.dli_fname)
+        return QString();
+    const QString path = QString::fromLocal8Bit(info.dli_fname);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+QString describeVersionRecord(const VersionRecord& r) {
+    QStringList out;
+    out << QStringLiteral("file version: %1.%2.%3.%4")
+               .arg(r.fileVersion[0])
+               .arg(r.fileVersion[1])
+               .arg(r.fileVersion[2])
+               .arg(r.fileVersion[3]);
+    out << QStringLiteral("product version: %1.%2.%3.%4")
+               .arg(r.productVersion[0])
+               .arg(r.productVersion[1])
+               .arg(r.productVersion[2])
+               .arg(r.productVersion[3]);
+    out << QStringLiteral("file type: %1").arg(QString::fromUtf8(r.fileType));
+    out << QStringLiteral("language: 0x%1, code page %2")
+               .arg(r.language, 4, 16, QLatin1Char('0'))
+               .arg(r.codePage);
+    for (const VersionString* s = r.strings; s && s->key; ++s)
+        out << QStringLiteral("%1: \"%2\"").arg(QString::fromUtf8(s->key), QString::fromUtf8(s->value));
+    return out.join(u'\n') + u'\n';
+}
+
+static void requireAbsolute(const QString& serverPath) {
+    if (!QDir::isAbsolutePath(serverPath))
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("server path is not absolute: %1").arg(serverPath));
+}
+
+void registerServer(const QString& serverPath, const TypeLibInfo& lib) {
+    requireAbsolute(serverPath);
+    Registry::update([&](RegistryData& data) {
+        TypeLibEntry t;
+        t.libid = lib.libid;
+        t.name = lib.name;
+        t.version = lib.versionText();
+        t.help = lib.help;
+        t.lcid = lib.lcid;
+        t.file = serverPath;
+        t.containsControls = lib.containsControls;
+        data.typeLibs[lib.libid] = t;
+        for (const ClassInfo* c : lib.classes) {
+            ClassEntry e;
+            e.clsid = c->clsid;
+            e.name = c->name;
+            e.server = serverPath;
+            e.progId = c->progId;
+            e.control = c->kind == ClassKind::Control;
+            if (e.control) {
+                e.typeLib = lib.libid;
+                e.typeLibVersion = lib.versionText();
+                if (c->toolboxResource) {
+                    e.toolboxFile = serverPath;
+                    e.toolboxResource = c->toolboxResource;
+                }
+                e.miscStatus = c->miscStatus;
+            }
+            // A programmatic id names one class: an older class under the same id gives way.
+            if (!e.progId.isEmpty())
+                std::erase_if(data.classes, [&](const auto& kv) {
+                    return kv.first != e.clsid &&
+                           kv.second.progId.compare(e.progId, Qt::CaseInsensitive) == 0;
+                });
+            data.classes[c->clsid] = e;
+        }
+    });
+}
+
+void unregisterServer(const QString& serverPath, const TypeLibInfo& lib) {
+    requireAbsolute(serverPath);
+    Registry::update([&](RegistryData& data) {
+        // Only entries that name this file: a class that another file serves now stays.
+        auto t = data.typeLibs.find(lib.libid);
+        if (t != data.typeLibs.end() && t->second.file == serverPath)
+            data.typeLibs.erase(t);
+        for (const ClassInfo* c : lib.classes) {
+            auto it = data.classes.find(c->clsid);
+            if (it != data.classes.end() && it->second.server == serverPath)
+                data.classes.erase(it);
+        }
+    });
+}
+
+std::int32_t serveClassObject(std::span<const ServedClass> classes, const Guid* clsid,
+                              ClassFactory** factory) {
+    if (!clsid || !factory)
+        return ServerFailed;
+    *factory = nullptr;
+    for (const ServedClass& c : classes)
+        if (c.info->clsid == *clsid) {
+            *factory = c.factory;
+            return ServerOk;
+        }
+    return ServerClassNotAvailable;
+}
+
+static std::int32_t serveRegistration(const void* anchor, const TypeLibInfo& lib, bool add) {
+    try {
+        const QString path = modulePathOf(anchor);
+        if (path.isEmpty())
+            throw Error(Error::Code::BadServer, QStringLiteral("cannot find the library's own file"));
+        if (add)
+            registerServer(path, lib);
+        else
+            unregisterServer(path, lib);
+        return ServerOk;
+    } catch (const Error& e) {
+        setLastServerError(e.message());
+        return ServerFailed;
+    } catch (const std::exception& e) {
+        setLastServerError(QString::fromLocal8Bit(e.what()));
+        return ServerFailed;
+    }
+}
+
+std::int32_t serveRegister(const void* anchor, const TypeLibInfo& lib) {
+    return serveRegistration(anchor, lib, true);
+}
+
+std::int32_t serveUnregister(const void* anchor, const TypeLibInfo& lib) {
+    return serveRegistration(anchor, lib, false);
+}
+
+} // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "dispatch.h"
+#include "guid.h"
+#include "typeinfo.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+class QWidget;
+
+namespace platform {
+
+// Status codes of the server entry points.
+enum ServerResult : std::int32_t {
+    ServerOk = 0,
+    ServerFalse = 1,
+    ServerClassNotAvailable = static_cast<std::int32_t>(0x80040111),
+    ServerFailed = static_cast<std::int32_t>(0x80004005),
+};
+
+// Hands out instances of one class.
+class ClassFactory {
+public:
+    virtual ~ClassFactory();
+    // The caller owns the new object. parent becomes the parent of a control's widget.
+    virtual Dispatch* createInstance(QWidget* parent) = 0;
+    virtual void lockServer(bool lock) = 0;
+};
+
+// The version record of a server file: fixed versions and named strings.
+struct VersionString {
+    const char* key;
+    const char* value; // UTF-8
+};
+
+struct VersionRecord {
+    std::uint16_t fileVersion[4];
+    std::uint16_t productVersion[4];
+    const char* fileType;
+    std::uint16_t language;
+    std::uint16_t codePage;
+    const VersionString* strings; // ends with {nullptr, nullptr}
+};
+
+QString describeVersionRecord(const VersionRecord& record);
+
+// Bookkeeping of a server library: live objects and locks, so that DllCanUnloadNow is true.
+class ServerModule {
+public:
+    void objectCreated() { ++objects_; }
+    void objectDestroyed() { --objects_; }
+    void lock(bool on) { on ? ++locks_ : --locks_; }
+    int objects() const { return objects_; }
+    int locks() const { return locks_; }
+    bool canUnload() const { return objects_ == 0 && locks_ == 0; }
+
+private:
+    std::atomic<int> objects_{0};
+    std::atomic<int> locks_{0};
+};
+
+// Counts one live object of a module for as long as it lives; a member of every server class.
+class ModuleObject {
+public:
+    explicit ModuleObject(ServerModule& module) : module_(module) { module_.objectCreated(); }
+    ~ModuleObject() { module_.objectDestroyed(); }
+    ModuleObject(const ModuleObject&) = delete;
+    ModuleObject& operator=(const ModuleObject&) = delete;
+
+private:
+    ServerModule& module_;
+};
+
+// The factory that most classes need: new T(parent).
+template <class T> class SimpleClassFactory : public ClassFactory {
+public:
+    explicit SimpleClassFactory(ServerModule& module) : module_(module) {}
+    Dispatch* createInstance(QWidget* parent) override { return new T(parent); }
+    void lockServer(bool lock) override { module_.lock(lock); }
+
+private:
+    ServerModule& module_;
+};
+
+// The absolute path of the loaded file that holds address (a function of that file).
+QString modulePathOf(const void* address);
+
+// Enters a server file's type library and classes in the registry, and removes them again.
+// Throws platform::Error.
+void registerServer(const QString& serverPath, const TypeLibInfo& lib);
+void unregisterServer(const QString& serverPath, const TypeLibInfo& lib);
+
+// What a server library's entry points do, so that each library only lists its classes.
+struct ServedClass {
+    const ClassInfo* info;
+    ClassFactory* factory;
+};
+std::int32_t serveClassObject(std::span<const ServedClass> classes, const Guid* clsid,
+                              ClassFactory** factory);
+// anchor: any function of the library, to find its file. Failures go to lastServerError().
+std::int32_t serveRegister(const void* anchor, const TypeLibInfo& lib);
+std::int32_t serveUnregister(const void* anchor, const TypeLibInfo& lib);
+
+// The message of the last failure that an entry point of a server reported, for the caller.
+QString lastServerError();
+void setLastServerError(const QString& message);
+
+} // namespace platform
+
+// The four entry points that every server library exports, and the version record it may
+// export as the data symbol ServerVersionRecord.
+extern "C" {
+using DllCanUnloadNowFn = std::int32_t (*)();
+using DllGetClassObjectFn = std::int32_t (*)(const platform::Guid* clsid,
+                                             platform::ClassFactory** factory);
+using DllRegisterServerFn = std::int32_t (*)();
+using DllUnregisterServerFn = std::int32_t (*)();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "guid.h"
+#include "variant.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Member id of the standard about-box method.
+inline constexpr std::int32_t DispIdAboutBox = -552;
+// Member id of the host's visibility extender property.
+inline constexpr std::int32_t DispIdVisible = static_cast<std::int32_t>(0x80010007);
+
+enum class MemberKind { Property, ReadOnlyProperty, Method };
+
+struct MemberInfo {
+    QString name;
+    MemberKind kind = MemberKind::Property;
+    VarType type = VarType::Empty; // property type; Empty for a method without result
+    std::int32_t id = 0;
+    QString help;
+    QString typeName; // named type when it is not a plain one (an enumeration), else empty
+};
+
+struct EventArgInfo {
+    QString name;
+    VarType type = VarType::Empty;
+    bool byRef = false;
+};
+
+struct EventInfo {
+    QString name;
+    std::int32_t id = 0;
+    std::vector<EventArgInfo> args;
+    QString help;
+};
+
+struct EnumConstant {
+    QString name;
+    std::int32_t value = 0;
+    QString help;
+};
+
+struct EnumInfo {
+    QString name;
+    Guid guid;
+    std::vector<EnumConstant> constants;
+};
+
+enum class ClassKind { Object, Control, PropertyPage };
+
+// Everything a host may know about a class, in one table: the single source of truth for the
+// class's members, events, identity and registration facts.
+struct ClassInfo {
+    QString name;   // "Num"
+    QString progId; // "Sevlit.Num"; empty for classes without one
+    ClassKind kind = ClassKind::Object;
+    Guid clsid;
+    QString interfaceName; // "_Num"
+    Guid iid;
+    bool dual = true;
+    bool hidden = true;
+    bool nonExtensible = true;
+    QString eventInterfaceName; // "__Num"; empty when the class raises no events
+    Guid eventIid;
+    std::vector<MemberInfo> members; // in declared order
+    std::vector<EventInfo> events;
+    std::vector<Guid> propertyPages; // class ids of its pages, in order
+    int toolboxResource = 0;         // resource number of the toolbox picture, 0 for none
+    QString toolboxResourcePath;     // Qt resource path of the toolbox picture
+    std::uint32_t miscStatus = 0;
+    QString pageCaption; // for property pages
+    int pageWidthTwips = 0;
+    int pageHeightTwips = 0;
+
+    const MemberInfo* member(std::int32_t id) const noexcept;
+    // Case-insensitive.
+    const MemberInfo* member(QStringView name) const noexcept;
+    const EventInfo* event(std::int32_t id) const noexcept;
+};
+
+struct TypeLibInfo {
+    QString name;
+    Guid libid;
+    QString help;
+    int majorVersion = 1;
+    int minorVersion = 0;
+    int lcid = 0;
+    bool containsControls = false;
+    std::vector<const ClassInfo*> classes;
+    std::vector<EnumInfo> enums;
+
+    QString versionText() const;
+    const ClassInfo* classById(const Guid& clsid) const noexcept;
+};
+
+// A readable listing of a type library, as `regsvr --typelib` prints it.
+QString describeTypeLib(const TypeLibInfo& lib);
+
+} // namespace platform

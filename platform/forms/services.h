@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// ---- Twips: 1440 to the inch. The one conversion to device-independent pixels, from the
+// primary screen's logical DPI (or an override, for hosts and tests that need a fixed one).
+double logicalDpiX();
+double logicalDpiY();
+void setLogicalDpiOverride(double dpi); // 0 follows the screen again
+int twipsToPixelsX(double twips);       // rounded to the nearest pixel
+int twipsToPixelsY(double twips);
+double pixelsToTwipsX(double pixels);
+double pixelsToTwipsY(double pixels);
+double screenWidthTwips();
+double screenHeightTwips();
+
+// ---- Message box: a prompt, one OK button, no icon or the warning icon, a title or else the
+// application title of the calling module. Modal; returns when closed.
+enum class MessageIcon { None, Warning };
+
+struct MessageBoxRequest {
+    QString prompt;
+    MessageIcon icon = MessageIcon::None;
+    QString title;    // empty: the module's application title is used
+    QString appTitle; // the calling module's application title
+    QString shownTitle() const { return title.isEmpty() ? appTitle : title; }
+};
+
+void messageBox(const MessageBoxRequest& request);
+
+// ---- The system beep.
+void beep();
+
+// ---- Date check: does the text read as a date or a time of day. Accepted:
+// times h:mm, h:mm:ss, hh:mm, hh:mm:ss (hours 0-23, minutes and seconds 0-59, one or two digits
+// for hours, two for minutes and seconds), dates yyyy-mm-dd, dd.mm.yyyy, dd/mm/yyyy, mm/dd/yyyy
+// (valid calendar days), and a date followed by a blank and a time. Surrounding blanks allowed;
+// anything else, the empty text included, is refused.
+bool isDate(const QString& text);
+
+// ---- The program's one pseudo-random generator (uniform).
+void randomize();                   // reseed from the clock
+void randomize(std::uint64_t seed); // reseed with a fixed seed
+double rnd();                       // 0 <= r < 1
+
+// ---- Events and the end.
+// Lets pending events run once (painting, input, timer ticks).
+void doEvents();
+// Ends the program at once: every window closes and no further event is handled.
+void endProgram();
+bool programEnded();
+
+// ---- A timer: interval in milliseconds, enabled or not, one handler.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    explicit Timer(QObject* parent = nullptr);
+    ~Timer() override;
+
+    void setInterval(int ms);
+    int interval() const { return interval_; }
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+
+    std::function<void()> onTimer;
+
+    // Runs one tick now, exactly as an elapsed interval would (tests drive timers by it).
+    void fire();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void restart();
+    int interval_ = 0;
+    bool enabled_ = false;
+    int timerId_ = 0;
+};
+
+namespace testing {
+// Observers and drivers of the services, for tests. Production code never calls these.
+
+// While set, message boxes are not shown: the handler is called instead (it "closes" the box).
+void setMessageBoxHandler(std::function<void(const MessageBoxRequest&)> handler);
+// While set, the beep calls this instead of sounding.
+void setBeepHandler(std::function<void()> handler);
+// While set, endProgram() calls this after closing the windows instead of quitting the
+// application; programEnded() is true afterwards until resetEnd().
+void setEndHandler(std::function<void()> handler);
+void resetEnd();
+} // namespace testing
+
+} // namespace platform

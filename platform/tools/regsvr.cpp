@@ -1,0 +1,131 @@
+// regsvr: registers and unregisters server libraries, and shows what the registry holds.
+#include "platform/component/error.h"
+#include "platform/component/registry.h"
+#include "platform/component/server.h"
+#include "platform/component/typeinfo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+namespace {
+
+void print(const QString& s) { std::fputs(s.toUtf8().constData(), stdout); }
+int fail(const QString& s) {
+    std::fprintf(stderr, "regsvr: %s\n", s.toUtf8().constData());
+    return 1;
+}
+
+const char* usage = "usage: regsvr [--registry FILE] FILE          register a server library\n"
+                    "       regsvr [--registry FILE] -u FILE       unregister it\n"
+                    "       regsvr [--registry FILE] --list        list the registry\n"
+                    "       regsvr --typelib FILE                  print its type library\n"
+                    "       regsvr --version FILE                  print its version record\n";
+
+// Opens a server file by its absolute path and checks that it is one.
+void* openServer(const QString& file, QString& error) {
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        error = QStringLiteral("%1: no such file").arg(file);
+        return nullptr;
+    }
+    void* h = dlopen(QFile::encodeName(info.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        error = QStringLiteral("%1: not a server library: %2")
+                    .arg(file, QString::fromLocal8Bit(dlerror()));
+        return nullptr;
+    }
+    if (!dlsym(h, "DllRegisterServer") || !dlsym(h, "DllUnregisterServer") ||
+        !dlsym(h, "DllGetClassObject") || !dlsym(h, "DllCanUnloadNow")) {
+        error = QStringLiteral("%1: not a server library (it lacks the server entry points)").arg(file);
+        dlclose(h);
+        return nullptr;
+    }
+    return h;
+}
+
+QString listRegistry() {
+    const platform::RegistryData data = platform::Registry::load();
+    QString out = QStringLiteral("registry %1\n").arg(platform::Registry::path());
+    for (const auto& [id, t] : data.typeLibs)
+        out += QStringLiteral("typelib %1 %2 %3 \"%4\" lcid %5%6\n  file %7\n")
+                   .arg(id.toString(), t.name, t.version, t.help)
+                   .arg(t.lcid)
+                   .arg(t.containsControls ? QStringLiteral(", contains controls") : QString(),
+                        t.file);
+    for (const auto& [id, c] : data.classes) {
+        out += QStringLiteral("class %1 %2%3\n  server %4\n")
+                   .arg(id.toString(), c.progId.isEmpty() ? c.name : c.progId,
+                        c.control ? QStringLiteral(" (control)") : QString(), c.server);
+        if (c.control)
+            out += QStringLiteral("  typelib %1 %2, toolbox %3,%4, status 0x%5\n")
+                       .arg(c.typeLib.toString(), c.typeLibVersion, c.toolboxFile)
+                       .arg(c.toolboxResource)
+                       .arg(c.miscStatus, 8, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const qsizetype reg = args.indexOf(QStringLiteral("--registry"));
+    if (reg >= 0) {
+        if (reg + 1 >= args.size())
+            return fail(QStringLiteral("--registry needs a file"));
+        platform::Registry::setPath(QFileInfo(args[reg + 1]).absoluteFilePath());
+        args.remove(reg, 2);
+    }
+    if (args.isEmpty() || args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help")) {
+        std::fputs(usage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    try {
+        if (args[0] == QLatin1String("--list") && args.size() == 1) {
+            print(listRegistry());
+            return 0;
+        }
+        const bool unregister = args[0] == QLatin1String("-u");
+        const bool typelib = args[0] == QLatin1String("--typelib");
+        const bool version = args[0] == QLatin1String("--version");
+        const QStringList files = (unregister || typelib || version) ? args.mid(1) : args;
+        if (files.size() != 1 || files[0].startsWith(u'-'))
+            return fail(QStringLiteral("one server file expected\n") + QLatin1String(usage));
+        QString error;
+        void* h = openServer(files[0], error);
+        if (!h)
+            return fail(error);
+        if (typelib || version) {
+            const char* symbol = typelib ? "ServerTypeLibrary" : "ServerVersionRecord";
+            const void* data = dlsym(h, symbol);
+            if (!data)
+                return fail(QStringLiteral("%1: has no %2").arg(files[0], typelib ? "type library" : "version record"));
+            if (typelib)
+                print(platform::describeTypeLib(**static_cast<const platform::TypeLibInfo* const*>(data)));
+            else
+                print(platform::describeVersionRecord(*static_cast<const platform::VersionRecord*>(data)));
+            return 0;
+        }
+        const auto entry = reinterpret_cast<std::int32_t (*)()>(
+            dlsym(h, unregister ? "DllUnregisterServer" : "DllRegisterServer"));
+        platform::setLastServerError(QString());
+        if (entry() != platform::ServerOk) {
+            const QString why = platform::lastServerError();
+            return fail(QStringLiteral("%1: %2 failed%3")
+                            .arg(files[0], unregister ? "unregistration" : "registration",
+                                 why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        }
+        print(QStringLiteral("%1 %2 (registry %3)\n")
+                  .arg(unregister ? "unregistered" : "registered",
+                       QFileInfo(files[0]).absoluteFilePath(), platform::Registry::path()));
+        return 0;
+    } catch (const platform::Error& e) {
+        return fail(e.message());
+    }
+}

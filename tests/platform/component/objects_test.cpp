@@ -1,0 +1,202 @@
+#include "platform/component/control.h"
+#include "platform/component/error.h"
+#include "platform/component/objects.h"
+#include "platform/component/registry.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using platform::Error;
+using platform::Guid;
+using platform::Variant;
+
+namespace {
+
+const Guid lampId = Guid::fromString(u"{6C0A1D2E-3B4F-4A51-9C62-7D8E9FA0B1C2}");
+
+struct RegsvrResult {
+    int status;
+    QString out;
+    QString err;
+};
+
+RegsvrResult regsvr(const QString& registry, const QStringList& args) {
+    QProcess p;
+    p.start(testsupport::binaryDir() + QStringLiteral("/bin/regsvr"),
+            QStringList{QStringLiteral("--registry"), registry} + args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void expectError(Error::Code code, const QString& fragment, const std::function<void()>& f) {
+    try {
+        f();
+        ADD_FAILURE() << "no error; expected one containing " << fragment.toStdString();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), code) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(fragment)) << e.message().toStdString();
+    }
+}
+
+TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
+    const QString reg = testsupport::useFreshRegistry();
+    const RegsvrResult r = regsvr(reg, {testsupport::testServerPath()});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const platform::RegistryData first = platform::Registry::load();
+    ASSERT_NE(first.classByProgId(u"TestServer.Lamp"), nullptr);
+    EXPECT_EQ(first.classById(lampId)->server, testsupport::testServerPath());
+
+    {
+        auto byName = platform::createObject(QStringLiteral("testserver.lamp"));
+        auto byId = platform::createObject(lampId);
+        ASSERT_TRUE(byName && byId);
+        EXPECT_EQ(platform::loadedLibraryCount(), 1);
+        auto* control = dynamic_cast<platform::Control*>(byName.get());
+        ASSERT_NE(control, nullptr);
+        control->initProperties();
+        // By id and by name, with conversion on the way in.
+        byName->set(3, Variant(std::int32_t(7)));
+        EXPECT_EQ(byName->get(3), Variant(std::int32_t(7)));
+        byName->setByName(u"LEVEL", Variant(" 12 "));
+        EXPECT_EQ(byName->getByName(u"level"), Variant(std::int32_t(12)));
+        byName->setByName(u"Color", Variant(std::int32_t(65280)));
+        EXPECT_EQ(byName->get(2), Variant::color(0x0000FF00));
+        EXPECT_EQ(byName->idOfName(u"caption"), 1);
+        expectError(Error::Code::ReadOnly, QStringLiteral("Clicks"),
+                    [&] { byName->setByName(u"Clicks", Variant(std::int32_t(1))); });
+        expectError(Error::Code::TypeMismatch, QStringLiteral("abc"),
+                    [&] { byName->setByName(u"Level", Variant("abc")); });
+        EXPECT_EQ(byName->get(3), Variant(std::int32_t(12))) << "a refused write changes nothing";
+        expectError(Error::Code::UnknownMember, QStringLiteral("Brightness"),
+                    [&] { byName->getByName(u"Brightness"); });
+        expectError(Error::Code::UnknownMember, QStringLiteral("99"), [&] { byId->get(99); });
+        // The library stays while objects live.
+        EXPECT_EQ(platform::freeUnusedLibraries(), 0);
+    }
+    EXPECT_EQ(platform::freeUnusedLibraries(), 1);
+    EXPECT_EQ(platform::loadedLibraryCount(), 0);
+
+    const RegsvrResult u = regsvr(reg, {QStringLiteral("-u"), testsupport::testServerPath()});
+    ASSERT_EQ(u.status, 0) << u.err.toStdString();
+    const platform::RegistryData after = platform::Registry::load();
+    EXPECT_TRUE(after.classes.empty());
+    EXPECT_TRUE(after.typeLibs.empty());
+    expectError(Error::Code::NotRegistered, QStringLiteral("TestServer.Lamp"),
+                [] { platform::createObject(QStringLiteral("TestServer.Lamp")); });
+
+    ASSERT_EQ(regsvr(reg, {testsupport::testServerPath()}).status, 0);
+    EXPECT_EQ(platform::Registry::load(), first) << "registering again gives the same entries";
+    const RegsvrResult list = regsvr(reg, {QStringLiteral("--list")});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_TRUE(list.out.contains(lampId.toString()));
+    EXPECT_TRUE(list.out.contains(QStringLiteral("TestServer.Lamp")));
+}
+
+TEST(Objects, EventsAndNotificationsReachTheSiteWithArgumentsByReference) {
+    struct Recorder : platform::Site {
+        QStringList log;
+        void propertyChanged(const QString& name) override { log << name; }
+        void event(std::int32_t id, std::span<Variant> args) override {
+            log << QStringLiteral("event %1 with %2").arg(id).arg(args.size());
+            if (!args.empty())
+                args[2] = Variant(99.0f); // a handler may change X
+        }
+    } site;
+    const QString reg = testsupport::useFreshRegistry();
+    ASSERT_EQ(regsvr(reg, {testsupport::testServerPath()}).status, 0);
+    auto object = platform::createObject(lampId);
+    auto* control = dynamic_cast<platform::Control*>(object.get());
+    control->setSite(&site);
+    control->initProperties();
+    object->setByName(u"Caption", Variant("on"));
+    EXPECT_EQ(site.log, QStringList{QStringLiteral("Caption")});
+}
+
+TEST(Objects, ClassesThatAProcessServesItself) {
+    const QString reg = testsupport::useFreshRegistry();
+    ASSERT_EQ(regsvr(reg, {testsupport::testServerPath()}).status, 0);
+    const Guid localId = Guid::fromString(u"{00000000-1111-2222-3333-444444444444}");
+    platform::registerClassObject(localId, QStringLiteral("Local.Lamp"), platform::classFactory(lampId));
+    EXPECT_EQ(platform::classIdFromProgId(QStringLiteral("LOCAL.LAMP")), localId);
+    EXPECT_NE(platform::createObject(QStringLiteral("Local.Lamp")), nullptr);
+    platform::revokeClassObject(localId);
+    expectError(Error::Code::NotRegistered, QStringLiteral("Local.Lamp"),
+                [] { platform::createObject(QStringLiteral("Local.Lamp")); });
+}
+
+TEST(Objects, EachFailureHasItsOwnClearError) {
+    const QString reg = testsupport::useFreshRegistry();
+    expectError(Error::Code::NotRegistered, QStringLiteral("No.Such"),
+                [] { platform::createObject(QStringLiteral("No.Such")); });
+
+    auto withServer = [](const QString& server) {
+        platform::Registry::update([&](platform::RegistryData& d) {
+            auto& c = d.classes[lampId];
+            c.clsid = lampId;
+            c.name = QStringLiteral("Lamp");
+            c.progId = QStringLiteral("TestServer.Lamp");
+            c.server = server;
+        });
+    };
+    withServer(QStringLiteral("lib/testserver.so"));
+    expectError(Error::Code::BadServer, QStringLiteral("not an absolute path"),
+                [] { platform::createObject(QStringLiteral("TestServer.Lamp")); });
+    withServer(QStringLiteral("/nonexistent/testserver.so"));
+    expectError(Error::Code::BadServer, QStringLiteral("missing"),
+                [] { platform::createObject(lampId); });
+    // A real shared library that is no server, and a file that is no library at all.
+    withServer(testsupport::binaryDir() + QStringLiteral("/lib/libplatform.so"));
+    expectError(Error::Code::BadServer, QStringLiteral("not a server library"),
+                [] { platform::createObject(lampId); });
+    withServer(reg);
+    expectError(Error::Code::BadServer, QStringLiteral("cannot be loaded"),
+                [] { platform::createObject(lampId); });
+
+    QFile f(reg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[class {6C0A1D2E-3B4F-4A51-9C62-7D8E9FA0B1C2}\n");
+    f.close();
+    expectError(Error::Code::RegistryDamaged, reg + QStringLiteral(":1"),
+                [] { platform::createObject(lampId); });
+}
+
+TEST(Regsvr, ExitStatusAndOneLineReasons) {
+    const QString reg = testsupport::useFreshRegistry();
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{QStringLiteral("/nonexistent/x.ocx")}, "no such file"},
+        {{testsupport::binaryDir() + QStringLiteral("/lib/libplatform.so")}, "not a server library"},
+        {{reg + QStringLiteral(".txt")}, "no such file"},
+        {{}, "usage"},
+    };
+    for (const auto& c : cases) {
+        const RegsvrResult r = regsvr(reg, c.args);
+        EXPECT_NE(r.status, 0) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.reason))) << r.err.toStdString();
+    }
+    QFile f(reg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garbage line\n");
+    f.close();
+    const RegsvrResult damaged = regsvr(reg, {testsupport::testServerPath()});
+    EXPECT_NE(damaged.status, 0);
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("registry damaged"))) << damaged.err.toStdString();
+    EXPECT_EQ(damaged.err.count(u'\n'), 1) << "one line";
+    const RegsvrResult listDamaged = regsvr(reg, {QStringLiteral("--list")});
+    EXPECT_NE(listDamaged.status, 0);
+
+    const RegsvrResult version = regsvr(reg, {QStringLiteral("--version"), testsupport::testServerPath()});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.contains(QStringLiteral("OLESelfRegister")));
+    const RegsvrResult lib = regsvr(reg, {QStringLiteral("--typelib"), testsupport::testServerPath()});
+    EXPECT_EQ(lib.status, 0);
+    EXPECT_TRUE(lib.out.contains(QStringLiteral("0x00000003 property Level : Int32"))) << lib.out.toStdString();
+}
+
+} // namespace

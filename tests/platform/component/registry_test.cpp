@@ -1,0 +1,125 @@
+#include "platform/component/error.h"
+#include "platform/component/registry.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using platform::Error;
+using platform::Guid;
+using platform::Registry;
+using platform::RegistryData;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(Registry, DefaultPlaceFollowsXdgDataHome) {
+    Registry::setPath(QString());
+    qputenv("XDG_DATA_HOME", "/tmp/some-data-home");
+    EXPECT_EQ(Registry::path(), QStringLiteral("/tmp/some-data-home/component-registry/registry.txt"));
+    qputenv("COMPONENT_REGISTRY", "/tmp/elsewhere.txt");
+    EXPECT_EQ(Registry::path(), QStringLiteral("/tmp/elsewhere.txt"));
+    qunsetenv("COMPONENT_REGISTRY");
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(Registry::path().endsWith(QStringLiteral("/.local/share/component-registry/registry.txt")));
+}
+
+TEST(Registry, MissingFileIsEmptyAndUpdatesRoundTrip) {
+    testsupport::useFreshRegistry();
+    EXPECT_TRUE(Registry::load().classes.empty());
+    const Guid id = Guid::fromString(u"{11111111-2222-3333-4444-555555555555}");
+    Registry::update([&](RegistryData& d) {
+        auto& c = d.classes[id];
+        c.clsid = id;
+        c.name = QStringLiteral("Num");
+        c.server = QStringLiteral("/opt/with space/\"odd\".ocx");
+        c.progId = QStringLiteral("Sevlit.Num");
+        c.control = true;
+        c.toolboxFile = c.server;
+        c.toolboxResource = 30001;
+        c.miscStatus = 0x00020191;
+        auto& t = d.typeLibs[id];
+        t.libid = id;
+        t.name = QStringLiteral("Sevlit");
+        t.help = QStringLiteral("Гливер");
+        t.version = QStringLiteral("1.0");
+        t.lcid = 1033;
+    });
+    const RegistryData back = Registry::load();
+    ASSERT_NE(back.classByProgId(u"sevlit.num"), nullptr);
+    EXPECT_EQ(back.classById(id)->server, QStringLiteral("/opt/with space/\"odd\".ocx"));
+    EXPECT_EQ(back.classById(id)->miscStatus, 0x00020191u);
+    EXPECT_EQ(back.typeLibs.at(id).help, QStringLiteral("Гливер"));
+    EXPECT_EQ(RegistryData::fromText(back.toText(), QStringLiteral("x")), back);
+}
+
+TEST(Registry, DamagedFileIsReportedWithFileAndLineAndKept) {
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\ngarbage\n", 3},
+        {"[class not-a-guid]\n", 1},
+        {"[widget {11111111-2222-3333-4444-555555555555}]\n", 1},
+        {"name = \"x\"\n", 1},
+        {"[class {11111111-2222-3333-4444-555555555555}]\nserver = /unquoted\n", 2},
+        {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\nmiscstatus = \"x\"\n", 3},
+        {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\ncolour = 1\n", 3},
+        {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\n"
+         "[class {11111111-2222-3333-4444-555555555555}]\n", 3},
+        {"[class {11111111-2222-3333-4444-555555555555\n", 1},
+    };
+    for (const auto& c : cases) {
+        const QString path = testsupport::useFreshRegistry();
+        writeFile(path, c.text);
+        try {
+            Registry::load();
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Code::RegistryDamaged);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("%1:%2").arg(path).arg(c.line)))
+                << e.message().toStdString();
+        }
+        // An update refuses to replace what it cannot read.
+        EXPECT_THROW(Registry::update([](RegistryData&) {}), Error);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(c.text));
+    }
+    const QString path = testsupport::useFreshRegistry();
+    writeFile(path, QByteArray("\xff\xfe\x00garbage", 10));
+    EXPECT_THROW(Registry::load(), Error);
+}
+
+TEST(Registry, TwoProcessesUpdatingAtOnceLoseNothing) {
+    const QString path = testsupport::useFreshRegistry();
+    const QString worker = testsupport::binaryDir() + QStringLiteral("/tests/registry_worker");
+    const int rounds = 150;
+    QProcess a, b;
+    a.start(worker, {path, QStringLiteral("0"), QString::number(rounds)});
+    b.start(worker, {path, QStringLiteral("1"), QString::number(rounds)});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    const RegistryData data = Registry::load();
+    const auto counter = data.classById(Guid::fromString(u"{00000000-0000-0000-0000-0000000000C0}"));
+    ASSERT_NE(counter, nullptr);
+    // Every one of the 2 x 150 locked updates counted: none was lost to the other process.
+    EXPECT_EQ(counter->miscStatus, 2u * rounds);
+    Guid even = counter->clsid, odd = counter->clsid;
+    even.data1 = 0x100;
+    odd.data1 = 0x101;
+    EXPECT_NE(data.classById(even), nullptr);
+    EXPECT_EQ(data.classById(odd), nullptr);
+    EXPECT_EQ(data.classes.size(), 2u);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
+}
+
+} // namespace
