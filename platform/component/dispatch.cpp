@@ -25,7 +25,8 @@ Variant Dispatch::get(std::int32_t id) {
 }
 
 void Dispatch::set(std::int32_t id, const Variant& value) {
-    const MemberInfo& m = memberFor(id);
+    const MemberInfo* found = classInfo().member(id);
+    const MemberInfo& m = found ? *found : memberFor(id);
     if (m.kind != MemberKind::Property)
         throw Error(Error::Code::ReadOnly,
                     QStringLiteral("%1 of %2 is read only").arg(m.name, classInfo().name));

@@ -4,17 +4,50 @@
 
 namespace platform {
 
+namespace {
+std::uint32_t foldedHash(QStringView name) noexcept {
+    std::uint32_t h = 2166136261u;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const char16_t f = u < 128 ? static_cast<char16_t>((u >= 'A' && u <= 'Z') ? u + 32 : u)
+                                   : c.toCaseFolded().unicode();
+        h = (h ^ f) * 16777619u;
+    }
+    return h;
+}
+} // namespace
+
+void ClassInfo::buildIndex() const {
+    ids_.clear();
+    nameHashes_.clear();
+    for (const auto& m : members) {
+        ids_.push_back(m.id);
+        nameHashes_.push_back(foldedHash(m.name));
+    }
+}
+
 const MemberInfo* ClassInfo::member(std::int32_t id) const noexcept {
-    for (const auto& m : members)
-        if (m.id == id)
-            return &m;
+    const std::size_t n = ids_.size();
+    // Hosts tend to call the same member again and again (a countdown, a tick).
+    if (lastHit_ < n && ids_[lastHit_] == id && n == members.size())
+        return &members[lastHit_];
+    if (n != members.size())
+        buildIndex();
+    for (std::size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id) {
+            lastHit_ = i;
+            return &members[i];
+        }
     return nullptr;
 }
 
 const MemberInfo* ClassInfo::member(QStringView name) const noexcept {
-    for (const auto& m : members)
-        if (m.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &m;
+    if (ids_.size() != members.size())
+        buildIndex();
+    const std::uint32_t h = foldedHash(name);
+    for (std::size_t i = 0; i < nameHashes_.size(); ++i)
+        if (nameHashes_[i] == h && members[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return &members[i];
     return nullptr;
 }
 

@@ -81,6 +81,14 @@ struct ClassInfo {
     // Case-insensitive.
     const MemberInfo* member(QStringView name) const noexcept;
     const EventInfo* event(std::int32_t id) const noexcept;
+
+private:
+    // Look-up index over members, built at the first look-up (tables are complete by then):
+    // the ids side by side, and a case-folded hash of each name.
+    mutable std::vector<std::int32_t> ids_;
+    mutable std::vector<std::uint32_t> nameHashes_;
+    mutable std::size_t lastHit_ = 0;
+    void buildIndex() const;
 };
 
 struct TypeLibInfo {

@@ -217,17 +217,17 @@ static std::int64_t toInteger(const Variant& v, std::int64_t lo, std::int64_t hi
     mismatch(v, to);
 }
 
-std::int16_t Variant::toInt16() const {
+std::int16_t Variant::convertToInt16() const {
     return static_cast<std::int16_t>(toInteger(*this, -32768, 32767, VarType::Int16, i_, d_, s_));
 }
 
-std::int32_t Variant::toInt32() const {
+std::int32_t Variant::convertToInt32() const {
     return static_cast<std::int32_t>(toInteger(*this, std::numeric_limits<std::int32_t>::min(),
                                                std::numeric_limits<std::int32_t>::max(),
                                                VarType::Int32, i_, d_, s_));
 }
 
-Color Variant::toColor() const {
+Color Variant::convertToColor() const {
     const std::int64_t v = toInteger(*this, std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::uint32_t>::max(), VarType::Color, i_,
                                      d_, s_);
@@ -294,7 +294,7 @@ bool Variant::toBool() const {
     mismatch(*this, VarType::Bool);
 }
 
-QString Variant::toString() const {
+QString Variant::convertToString() const {
     switch (type_) {
     case VarType::Empty:
         return QString();

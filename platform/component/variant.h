@@ -49,13 +49,20 @@ public:
     VarType type() const noexcept { return type_; }
     bool isEmpty() const noexcept { return type_ == VarType::Empty; }
 
-    std::int16_t toInt16() const;
-    std::int32_t toInt32() const;
+    // The common case, a value that has the type asked for already, stays inline.
+    std::int16_t toInt16() const {
+        return type_ == VarType::Int16 ? static_cast<std::int16_t>(i_) : convertToInt16();
+    }
+    std::int32_t toInt32() const {
+        return type_ == VarType::Int32 ? static_cast<std::int32_t>(i_) : convertToInt32();
+    }
     float toSingle() const;
     double toDouble() const;
     bool toBool() const;
-    QString toString() const;
-    Color toColor() const;
+    QString toString() const { return type_ == VarType::String ? s_ : convertToString(); }
+    Color toColor() const {
+        return type_ == VarType::Color ? static_cast<Color>(i_) : convertToColor();
+    }
 
     // The value converted to the given type by the rules above; Empty stays Empty.
     Variant convertedTo(VarType type) const;
@@ -67,6 +74,11 @@ public:
     QString describe() const;
 
 private:
+    std::int16_t convertToInt16() const;
+    std::int32_t convertToInt32() const;
+    QString convertToString() const;
+    Color convertToColor() const;
+
     VarType type_ = VarType::Empty;
     std::int64_t i_ = 0; // Int16, Int32, Bool, Color
     double d_ = 0;       // Single, Double

@@ -1,0 +1,303 @@
+#include "services.h"
+
+#include "form.h"
+#include "window_system.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QWidget>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <set>
+
+namespace platform {
+
+// ---- Twips
+
+namespace {
+double dpiOverride = 0;
+
+double screenDpi(bool horizontal) {
+    if (dpiOverride > 0)
+        return dpiOverride;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const double dpi = horizontal ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
+        if (dpi > 0)
+            return dpi;
+    }
+    return 96.0;
+}
+
+QSize screenPixels() {
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        return s->geometry().size();
+    return {};
+}
+} // namespace
+
+double logicalDpiX() { return screenDpi(true); }
+double logicalDpiY() { return screenDpi(false); }
+void setLogicalDpiOverride(double dpi) { dpiOverride = dpi > 0 ? dpi : 0; }
+
+int twipsToPixelsX(double twips) {
+    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+}
+int twipsToPixelsY(double twips) {
+    return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0));
+}
+double pixelsToTwipsX(double pixels) { return pixels * 1440.0 / logicalDpiX(); }
+double pixelsToTwipsY(double pixels) { return pixels * 1440.0 / logicalDpiY(); }
+double screenWidthTwips() { return pixelsToTwipsX(screenPixels().width()); }
+double screenHeightTwips() { return pixelsToTwipsY(screenPixels().height()); }
+
+// ---- End of the program
+
+namespace {
+bool ended = false;
+std::function<void()> endHandler;
+std::function<void(const MessageBoxRequest&)> messageHandler;
+std::function<void()> beepHandler;
+
+std::set<Timer*>& liveTimers() {
+    static std::set<Timer*> timers;
+    return timers;
+}
+} // namespace
+
+bool programEnded() { return ended; }
+
+void endProgram() {
+    if (ended)
+        return;
+    ended = true;
+    for (Timer* t : liveTimers())
+        t->setEnabled(false);
+    closeAllForms();
+    // Whatever else is open (a message box, a property sheet) closes too; their nested event
+    // loops end with the application's.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->hide();
+    if (endHandler) {
+        endHandler();
+        return;
+    }
+    QCoreApplication::exit(0);
+    // Not yet inside exec() (the end came during start-up): exec() then returns at once.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// ---- Message box and beep
+
+void messageBox(const MessageBoxRequest& request) {
+    if (ended)
+        return;
+    if (messageHandler) {
+        messageHandler(request);
+        return;
+    }
+    QString title = request.shownTitle();
+    if (title.isEmpty())
+        title = QGuiApplication::applicationDisplayName();
+    QMessageBox box(request.icon == MessageIcon::Warning ? QMessageBox::Warning
+                                                         : QMessageBox::NoIcon,
+                    title, request.prompt, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void beep() {
+    if (beepHandler) {
+        beepHandler();
+        return;
+    }
+    QApplication::beep();
+}
+
+// ---- Date check
+
+namespace {
+bool validTime(QStringView text) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int h = m.capturedView(1).toInt();
+    const int min = m.capturedView(2).toInt();
+    const int s = m.hasCaptured(3) ? m.capturedView(3).toInt() : 0;
+    return h <= 23 && min <= 59 && s <= 59;
+}
+
+bool validDate(QStringView text) {
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    static const QRegularExpression dotted(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
+    static const QRegularExpression slashed(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    auto ok = [](QStringView y, QStringView m, QStringView d) {
+        return QDate::isValid(y.toInt(), m.toInt(), d.toInt());
+    };
+    if (const auto m = iso.match(text); m.hasMatch())
+        return ok(m.capturedView(1), m.capturedView(2), m.capturedView(3));
+    if (const auto m = dotted.match(text); m.hasMatch())
+        return ok(m.capturedView(3), m.capturedView(2), m.capturedView(1));
+    if (const auto m = slashed.match(text); m.hasMatch()) // day first, or month first
+        return ok(m.capturedView(3), m.capturedView(2), m.capturedView(1)) ||
+               ok(m.capturedView(3), m.capturedView(1), m.capturedView(2));
+    return false;
+}
+} // namespace
+
+bool isDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (validTime(t) || validDate(t))
+        return true;
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return false;
+    return validDate(QStringView(t).left(blank)) && validTime(QStringView(t).mid(blank + 1));
+}
+
+// ---- Random numbers
+
+namespace {
+std::mt19937_64& generator() {
+    static std::mt19937_64 g;
+    return g;
+}
+} // namespace
+
+void randomize() {
+    static std::uint64_t calls = 0;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ns = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    // Two reseeds within one tick of a coarse clock still differ.
+    generator().seed(ns ^ (++calls * 0x9E3779B97F4A7C15ull));
+}
+
+void randomize(std::uint64_t seed) { generator().seed(seed); }
+
+double rnd() {
+    // 53 random bits: every double in [0, 1) with that spacing, never 1.
+    return static_cast<double>(generator()() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+// ---- Letting events run
+
+namespace {
+// On a real display a shrinking window must be drawn frame by frame: doEvents paces itself to
+// at least this much since the previous call when a window's geometry changed in between.
+constexpr int framePacingMs = 3;
+
+bool hasDisplayToPace() {
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
+QHash<const QWidget*, QRect>& lastGeometries() {
+    static QHash<const QWidget*, QRect> g;
+    return g;
+}
+
+bool topLevelGeometryChanged() {
+    bool changed = false;
+    QHash<const QWidget*, QRect> now;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        const QRect r = w->frameGeometry();
+        now.insert(w, r);
+        const auto it = lastGeometries().constFind(w);
+        if (it == lastGeometries().constEnd() || *it != r)
+            changed = true;
+    }
+    lastGeometries() = std::move(now);
+    return changed;
+}
+} // namespace
+
+void doEvents() {
+    if (ended)
+        return;
+    static QElapsedTimer sincePrevious;
+    windowsystem::flush();
+    const bool changed = topLevelGeometryChanged();
+    if (changed && hasDisplayToPace() && sincePrevious.isValid()) {
+        const qint64 left = framePacingMs - sincePrevious.elapsed();
+        if (left > 0) {
+            QEventLoop wait;
+            QTimer::singleShot(static_cast<int>(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    windowsystem::flush();
+    sincePrevious.start();
+}
+
+// ---- Timer
+
+Timer::Timer(QObject* parent) : QObject(parent) { liveTimers().insert(this); }
+
+Timer::~Timer() { liveTimers().erase(this); }
+
+void Timer::setInterval(int ms) {
+    interval_ = ms < 0 ? 0 : ms;
+    restart();
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    restart();
+}
+
+void Timer::fire() {
+    if (!enabled_ || interval_ <= 0 || ended || !onTimer)
+        return;
+    onTimer();
+}
+
+void Timer::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timerId_) {
+        QObject::timerEvent(event);
+        return;
+    }
+    fire();
+}
+
+void Timer::restart() {
+    if (timerId_) {
+        killTimer(timerId_);
+        timerId_ = 0;
+    }
+    if (enabled_ && interval_ > 0 && !ended)
+        timerId_ = startTimer(interval_, Qt::PreciseTimer);
+}
+
+// ---- Test hooks
+
+namespace testing {
+void setMessageBoxHandler(std::function<void(const MessageBoxRequest&)> handler) {
+    messageHandler = std::move(handler);
+}
+void setBeepHandler(std::function<void()> handler) { beepHandler = std::move(handler); }
+void setEndHandler(std::function<void()> handler) { endHandler = std::move(handler); }
+void resetEnd() { ended = false; }
+} // namespace testing
+
+} // namespace platform

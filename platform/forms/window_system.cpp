@@ -1,0 +1,145 @@
+#include "window_system.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef PLATFORM_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#endif
+
+namespace platform::windowsystem {
+
+#ifdef PLATFORM_HAVE_XCB
+namespace {
+
+xcb_connection_t* connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t a = reply->atom;
+    std::free(reply);
+    return a;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (!tree)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t root = tree->root;
+    std::free(tree);
+    return root;
+}
+
+// The window's own property, for the window manager to read when it maps the window.
+void editStateProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state,
+                       const std::vector<xcb_atom_t>& atoms, bool on) {
+    std::vector<xcb_atom_t> current;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            current.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    for (xcb_atom_t a : atoms) {
+        std::erase(current, a);
+        if (on)
+            current.push_back(a);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(current.size()), current.data());
+}
+
+// The request to the window manager, for a mapped window (EWMH _NET_WM_STATE message).
+void sendStateMessage(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state, xcb_atom_t first,
+                      xcb_atom_t second, bool on) {
+    const xcb_window_t root = rootOf(c, w);
+    if (root == XCB_WINDOW_NONE)
+        return;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = state;
+    event.data.data32[0] = on ? 1 : 0; // add : remove
+    event.data.data32[1] = first;
+    event.data.data32[2] = second;
+    event.data.data32[3] = 1; // from an application
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+bool isMapped(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    if (!reply)
+        return false;
+    const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
+
+void setStates(QWidget* window, const char* first, const char* second, bool on) {
+    xcb_connection_t* c = connection();
+    if (!c || !window)
+        return;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t a = atom(c, first);
+    const xcb_atom_t b = second ? atom(c, second) : XCB_ATOM_NONE;
+    if (isMapped(c, w)) {
+        sendStateMessage(c, w, state, a, b, on);
+    } else {
+        std::vector<xcb_atom_t> atoms{a};
+        if (b != XCB_ATOM_NONE)
+            atoms.push_back(b);
+        editStateProperty(c, w, state, atoms, on);
+    }
+    xcb_flush(c);
+}
+
+} // namespace
+
+bool isX11() { return connection() != nullptr; }
+
+void setSkipTaskbar(QWidget* window, bool skip) {
+    setStates(window, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", skip);
+}
+
+void setAbove(QWidget* window, bool above) {
+    setStates(window, "_NET_WM_STATE_ABOVE", nullptr, above);
+}
+
+void flush() {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    // A round trip: when it returns, the server has handled every request sent before it.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+#else
+
+bool isX11() { return false; }
+void setSkipTaskbar(QWidget*, bool) {}
+void setAbove(QWidget*, bool) {}
+void flush() {}
+
+#endif
+
+} // namespace platform::windowsystem

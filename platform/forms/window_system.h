@@ -1,0 +1,26 @@
+#pragma once
+
+// The few things the forms runtime asks of the window system itself, beyond what Qt offers:
+// window states that Qt does not set (kept out of the taskbar), and flushing its queue.
+// On X11 they go through the application's xcb connection; elsewhere, and on the offscreen
+// platform, they do nothing.
+
+class QWidget;
+
+namespace platform::windowsystem {
+
+// True when the application talks to an X server (platform "xcb" with a live connection).
+bool isX11();
+
+// Sets or clears _NET_WM_STATE_SKIP_TASKBAR (and _NET_WM_STATE_SKIP_PAGER) of a top-level
+// window: on the window's property while it is unmapped, so that the window manager finds it
+// when it maps the window, and by a client message to the root window while it is mapped.
+void setSkipTaskbar(QWidget* window, bool skip);
+// The same for _NET_WM_STATE_ABOVE, for a window that is already shown (before the first show,
+// Qt::WindowStaysOnTopHint does it).
+void setAbove(QWidget* window, bool above);
+
+// Sends what is queued to the window system and waits until it has been handled.
+void flush();
+
+} // namespace platform::windowsystem
