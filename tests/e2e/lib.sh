@@ -1,0 +1,64 @@
+# Shared helpers of the end-to-end tests: a display with a window manager, window look-ups,
+# properties, screenshots. Sourced by the scripts in this folder.
+
+e2e_need_display_tools() {
+  for tool in xvfb-run xdotool xprop import openbox; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (run scripts/setup.sh)"
+      exit 0
+    fi
+  done
+}
+
+# Reruns the calling script inside a fresh Xvfb with openbox, unless already inside one.
+e2e_in_display() {
+  if [[ -z ${E2E_INSIDE:-} ]]; then
+    export E2E_INSIDE=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  fi
+  openbox >/dev/null 2>&1 &
+  E2E_WM=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+}
+
+E2E_FAILS=0
+e2e_fail() {
+  echo "FAIL: $*"
+  E2E_FAILS=$((E2E_FAILS + 1))
+}
+e2e_pass() { echo "ok: $*"; }
+e2e_check() { # description, command...
+  local what=$1
+  shift
+  if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
+}
+
+# The visible window with this exact title, waiting up to 10 s.
+e2e_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [[ -n $id ]] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+e2e_shot() { # window-or-root, file
+  mkdir -p "$E2E_SHOTS"
+  import -window "$1" "$E2E_SHOTS/$2" 2>/dev/null
+}
+
+E2E_SHOTS=${E2E_SHOTS:-${TEST_BINARY_DIR:-/tmp}/screenshots}
+
+e2e_finish() {
+  if ((E2E_FAILS > 0)); then
+    echo "$E2E_FAILS check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}

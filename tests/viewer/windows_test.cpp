@@ -1,0 +1,331 @@
+// The viewer's three windows, offscreen: start-up, commands, countdown, hold, the end, and the
+// hand-over between the windows.
+#include "platform/component/error.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/services.h"
+#include "platform/forms/testing.h"
+#include "platform/hosting/controlsite.h"
+#include "support/test_support.h"
+#include "viewer/about_window.h"
+#include "viewer/catalogue.h"
+#include "viewer/main_window.h"
+#include "viewer/outside_controls.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using platform::Variant;
+namespace pt = platform::testing;
+
+namespace {
+
+constexpr std::int32_t NumValue = 0x68030000;
+constexpr std::int32_t TickerDisplay = 0x68030004;
+
+class Windows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testsupport::registerSevlit();
+        registerOutsideControls();
+        registerViewerForms();
+    }
+
+    void SetUp() override {
+        pt::setMessageBoxHandler([this](const platform::MessageBoxRequest& r) { messages << r.prompt; });
+        pt::setEndHandler([this] { ++ends; });
+    }
+    void TearDown() override {
+        platform::closeAllForms();
+        QApplication::processEvents();
+        pt::resetEnd();
+        pt::setEndHandler(nullptr);
+        pt::setMessageBoxHandler(nullptr);
+    }
+
+    MainWindow& main() { return *static_cast<MainWindow*>(platform::showForm(QStringLiteral("Form1"))); }
+    static platform::Form* form(const char* name) { return platform::findForm(QString::fromLatin1(name)); }
+    static bool shown(platform::Form* f) { return f && f->isVisible(); }
+    static QString heading(platform::Form& f) { return f.site(u"CooLine1").get(TickerDisplay).toString(); }
+    static void clickButton(platform::Form& f, const char* name) {
+        pt::click(pt::screenPoint(f.control(QString::fromLatin1(name)), 100, 100));
+    }
+    static bool visibleControl(platform::Form& f, const char* name) {
+        return f.control(QString::fromLatin1(name)).visible();
+    }
+
+    QStringList messages;
+    int ends = 0;
+};
+
+TEST_F(Windows, StartUpShowsOneLawWithItsHeadingAndCountsFrom20) {
+    platform::Form* loaded = platform::loadForm(QStringLiteral("Form1"));
+    // The heading is set before the text: when the ticker changes, the text box is still empty.
+    QString textWhenHeadingSet = QStringLiteral("unset");
+    loaded->site(u"CooLine1").onPropertyChanged = [&](const QString&) {
+        textWhenHeadingSet = loaded->textBox(u"Text1").text();
+    };
+    MainWindow& w = main();
+    EXPECT_EQ(textWhenHeadingSet, QString());
+    const QString text = w.textBox(u"Text1").text();
+    int law = 0;
+    for (int n = 1; n <= 300 && !law; ++n)
+        if (catalogue::lawText(n) == text && catalogue::topicHeading(n) == heading(w))
+            law = n;
+    EXPECT_NE(law, 0) << "text and heading belong to one law: " << text.toStdString();
+    EXPECT_TRUE(w.isTopmost());
+    EXPECT_FALSE(w.showsInTaskbar());
+    EXPECT_EQ(w.widthTwips(), 5775);
+    EXPECT_EQ(w.heightTwips(), 3270);
+    EXPECT_EQ(w.site(u"Num1").get(NumValue), Variant(std::int32_t(20)));
+    EXPECT_TRUE(visibleControl(w, "Num1"));
+    EXPECT_FALSE(visibleControl(w, "axButton1"));
+    EXPECT_TRUE(w.timer(u"Timer1").isEnabled());
+    // The control sized itself to its two digits.
+    EXPECT_EQ(w.control(u"Num1").widthTwips(), 480);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Windows, ALongLawReachesTheTextBoxWhole) {
+    MainWindow& w = main();
+    for (int n : {61, 183, 131}) {
+        ASSERT_GT(catalogue::lawText(n).size(), 255);
+        w.textBox(u"Text1").setText(catalogue::lawText(n));
+        EXPECT_EQ(w.textBox(u"Text1").text(), catalogue::lawText(n));
+    }
+}
+
+TEST_F(Windows, CommandWordsAreExactAndCaseSensitive) {
+    const struct {
+        const char* text;
+        const char* opens; // nullptr: nothing
+    } cases[] = {
+        {"about", "About"},   {"expand", "expand"}, {"About", nullptr},   {" about", nullptr},
+        {"about ", nullptr},  {"about\n", nullptr}, {"Expand", nullptr},  {"expand ", nullptr},
+        {" about ", nullptr}, {"abou", nullptr},    {"aboutt", nullptr},
+    };
+    for (const auto& c : cases) {
+        MainWindow& w = main();
+        w.textBox(u"Text1").setText(QString::fromUtf8(c.text));
+        if (c.opens) {
+            EXPECT_TRUE(shown(form(c.opens))) << c.text;
+            EXPECT_FALSE(w.isVisible()) << c.text;
+            // The check neither clears the text box nor touches the countdown.
+            EXPECT_EQ(w.textBox(u"Text1").text(), QString::fromUtf8(c.text));
+            EXPECT_TRUE(w.timer(u"Timer1").isEnabled());
+        } else {
+            EXPECT_FALSE(form("About") || form("expand")) << c.text;
+            EXPECT_TRUE(w.isVisible()) << c.text;
+        }
+        platform::closeAllForms();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(Windows, TypingTheWordTriggersAtItsLastLetterAndPastingAtOnce) {
+    MainWindow& w = main();
+    QPlainTextEdit* edit = w.textBox(u"Text1").editor();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QStringLiteral("expan"));
+    EXPECT_FALSE(form("expand"));
+    QTest::keyClicks(edit, QStringLiteral("d"));
+    EXPECT_TRUE(shown(form("expand")));
+    form("expand")->unload();
+    platform::showForm(QStringLiteral("Form1"));
+    // Pasting the word over the whole content.
+    QApplication::clipboard()->setText(QStringLiteral("about"));
+    edit->selectAll();
+    edit->paste();
+    EXPECT_TRUE(shown(form("About")));
+}
+
+TEST_F(Windows, TheCountdownRunsTo00WithoutAMessageThenCollapsesAndEnds) {
+    MainWindow& w = main();
+    platform::Timer& t = w.timer(u"Timer1");
+    for (int expected = 19; expected >= 1; --expected) {
+        t.fire();
+        ASSERT_EQ(w.site(u"Num1").get(NumValue).toInt32(), expected);
+        ASSERT_EQ(ends, 0);
+    }
+    t.fire();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(w.site(u"Num1").get(NumValue).toInt32(), 0);
+    // The last frame: a 1995 x 30 twip line, centred on the screen.
+    EXPECT_EQ(w.widthTwips(), 1995);
+    EXPECT_EQ(w.heightTwips(), 30);
+    EXPECT_NEAR(w.leftTwips(), (platform::screenWidthTwips() - 1995) / 2, 1);
+    // A tick after 0 does nothing: no -1 written, no message, no second end.
+    t.fire();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(Windows, AClickInTheTextBoxHoldsForGoodAndCloseEnds) {
+    MainWindow& w = main();
+    w.timer(u"Timer1").fire();
+    pt::click(pt::screenPoint(w.control(u"Text1"), 300, 300));
+    EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
+    EXPECT_FALSE(visibleControl(w, "Num1"));
+    EXPECT_TRUE(visibleControl(w, "axButton1"));
+    EXPECT_EQ(w.site(u"Num1").get(NumValue).toInt32(), 19);
+    // A second click changes nothing.
+    pt::click(pt::screenPoint(w.control(u"Text1"), 500, 500));
+    EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
+    EXPECT_TRUE(visibleControl(w, "axButton1"));
+    EXPECT_EQ(ends, 0);
+    clickButton(w, "axButton1");
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(w.heightTwips(), 30);
+}
+
+TEST_F(Windows, AClickOnTheBackgroundHoldsToo) {
+    MainWindow& w = main();
+    pt::click(pt::screenPoint(&w, 60, 3000)); // left of the Close button, below the text box
+    EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
+    EXPECT_TRUE(visibleControl(w, "axButton1"));
+}
+
+TEST_F(Windows, ADraggedWindowIsCentredAgainByTheCollapse) {
+    MainWindow& w = main();
+    w.setLeftTwips(300);
+    w.setTopTwips(450);
+    w.collapseAndEnd();
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(w.leftTwips(), (platform::screenWidthTwips() - 1995) / 2, 1);
+    EXPECT_NEAR(w.topTwips(), (platform::screenHeightTwips() - 500) / 2, 1);
+}
+
+TEST_F(Windows, AnErrorInsideTheCollapseStillEndsTheProgram) {
+    MainWindow& w = main();
+    // A screen measured absurdly large makes the re-centring overflow at the first step.
+    platform::setLogicalDpiOverride(1e-6);
+    w.collapseAndEnd();
+    platform::setLogicalDpiOverride(0);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(Windows, HiddenForAnotherWindowTheCountdownGoesOnAndItsEndClosesEverything) {
+    MainWindow& w = main();
+    w.textBox(u"Text1").setText(QStringLiteral("expand"));
+    ASSERT_TRUE(shown(form("expand")));
+    clickButton(*form("expand"), "axButton3");
+    form("expand")->textBox(u"Text1").setText(QStringLiteral(" about "));
+    ASSERT_TRUE(shown(form("About")));
+    for (int i = 0; i < 20; ++i)
+        w.timer(u"Timer1").fire();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(platform::loadedForms().empty());
+}
+
+TEST_F(Windows, AboutWindowMenuAndPages) {
+    MainWindow& w = main();
+    w.textBox(u"Text1").setText(QStringLiteral("about"));
+    platform::Form& a = *form("About");
+    auto visibleSet = [&] {
+        QStringList out;
+        for (const char* n : {"axButton1", "axButton2", "axButton3", "axButton4", "axButton5", "CooLine1", "Text1"})
+            if (visibleControl(a, n))
+                out << QString::fromLatin1(n);
+        return out.join(u' ');
+    };
+    EXPECT_EQ(visibleSet(), QStringLiteral("axButton1 axButton2 axButton3"));
+    EXPECT_EQ(a.widthTwips(), 3630);
+    EXPECT_EQ(a.heightTwips(), 2535);
+    EXPECT_FALSE(a.isTopmost());
+
+    clickButton(a, "axButton1");
+    EXPECT_EQ(visibleSet(), QStringLiteral("axButton5 CooLine1 Text1"));
+    EXPECT_EQ(heading(a), QStringLiteral("Информация о программе."));
+    EXPECT_EQ(a.textBox(u"Text1").text(), AboutWindow::programText());
+    EXPECT_TRUE(a.textBox(u"Text1").locked());
+    // Typing changes nothing in the read-only text box.
+    QTest::keyClicks(a.textBox(u"Text1").editor(), QStringLiteral("xyz"));
+    EXPECT_EQ(a.textBox(u"Text1").text(), AboutWindow::programText());
+
+    clickButton(a, "axButton5");
+    EXPECT_EQ(visibleSet(), QStringLiteral("axButton1 axButton2 axButton3"));
+    clickButton(a, "axButton3");
+    EXPECT_EQ(visibleSet(), QStringLiteral("axButton4 CooLine1 Text1"));
+    EXPECT_EQ(heading(a), QStringLiteral("Информация об авторе."));
+    EXPECT_EQ(a.textBox(u"Text1").text(), AboutWindow::authorText());
+
+    // The command again while a page is shown keeps the page.
+    platform::showForm(QStringLiteral("Form1"));
+    w.textBox(u"Text1").setText(QStringLiteral("x"));
+    w.textBox(u"Text1").setText(QStringLiteral("about"));
+    EXPECT_EQ(form("About"), &a);
+    EXPECT_EQ(visibleSet(), QStringLiteral("axButton4 CooLine1 Text1"));
+
+    clickButton(a, "axButton4");
+    clickButton(a, "axButton2");
+    QApplication::processEvents();
+    EXPECT_FALSE(form("About"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.textBox(u"Text1").text(), QStringLiteral("about")) << "the main window comes back unchanged";
+    // Opening again starts in the menu.
+    w.textBox(u"Text1").setText(QStringLiteral("x"));
+    w.textBox(u"Text1").setText(QStringLiteral("about"));
+    platform::Form& again = *form("About");
+    EXPECT_FALSE(visibleControl(again, "Text1"));
+    EXPECT_TRUE(visibleControl(again, "axButton1"));
+}
+
+TEST_F(Windows, ExtendedWindowDrawsLawsAndReopensEmpty) {
+    MainWindow& w = main();
+    w.textBox(u"Text1").setText(QStringLiteral("expand"));
+    platform::Form& e = *form("expand");
+    EXPECT_EQ(e.textBox(u"Text1").text(), QString());
+    EXPECT_EQ(heading(e), QStringLiteral("Законы Тилво"));
+    EXPECT_FALSE(e.isTopmost());
+    EXPECT_FALSE(e.showsInTaskbar());
+    clickButton(e, "axButton3");
+    const QString first = e.textBox(u"Text1").text();
+    int law = 0;
+    for (int n = 1; n <= 300 && !law; ++n)
+        if (catalogue::lawText(n) == first && catalogue::topicHeading(n) == heading(e))
+            law = n;
+    EXPECT_NE(law, 0);
+    // Near misses of the command mean nothing here.
+    for (const char* miss : {"about", " About ", " about", "about ", "expand"}) {
+        e.textBox(u"Text1").setText(QString::fromLatin1(miss));
+        EXPECT_FALSE(form("About")) << miss;
+    }
+    e.textBox(u"Text1").setText(QStringLiteral(" about "));
+    platform::Form* about = form("About");
+    ASSERT_TRUE(shown(about));
+    EXPECT_TRUE(shown(&e)) << "the extended window stays open";
+    EXPECT_FALSE(w.isVisible());
+    // The command a second time only shows the one about window again.
+    e.textBox(u"Text1").setText(QStringLiteral("x"));
+    e.textBox(u"Text1").setText(QStringLiteral(" about "));
+    EXPECT_EQ(form("About"), about);
+    // Closing the extended window while the about window is open: the about window stays.
+    clickButton(e, "axButton1");
+    QApplication::processEvents();
+    EXPECT_FALSE(form("expand"));
+    EXPECT_TRUE(shown(form("About")));
+    EXPECT_TRUE(w.isVisible());
+    // Reopened, the extended window is empty again.
+    w.textBox(u"Text1").setText(QStringLiteral("x"));
+    w.textBox(u"Text1").setText(QStringLiteral("expand"));
+    EXPECT_EQ(form("expand")->textBox(u"Text1").text(), QString());
+    EXPECT_EQ(heading(*form("expand")), QStringLiteral("Законы Тилво"));
+}
+
+TEST_F(Windows, AMissingLibraryGivesAClearErrorNamingTheClassAndTheForm) {
+    testsupport::useFreshRegistry(); // nothing registered
+    try {
+        platform::loadForm(QStringLiteral("Form1"));
+        ADD_FAILURE() << "the form was made without Sevlit";
+    } catch (const platform::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Form1"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("4B2BA7FA"))) << e.message().toStdString();
+    }
+    testsupport::registerSevlit();
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "designs.h"
+
+namespace designs {
+
+using platform::Variant;
+
+platform::PropertyBag buttonSettings(const QString& caption, platform::Color highlight) {
+    return platform::settingsBag({
+        {QStringLiteral("caption"), Variant(caption)},
+        {QStringLiteral("backcolor"), Variant(std::int32_t(Black))},
+        {QStringLiteral("forecolor"), Variant(std::int32_t(Green))},
+        {QStringLiteral("font"), Variant("Times New Roman,12,400,204")},
+        {QStringLiteral("maskcolor"), Variant::color(0x8000000F)},
+        {QStringLiteral("colordarkshadow"), Variant(std::int32_t(0x00FFFFFF))},
+        {QStringLiteral("colorlightshadow"), Variant(std::int32_t(0x00C0C0C0))},
+        {QStringLiteral("colorhighlight"), Variant(static_cast<std::int32_t>(highlight))},
+    });
+}
+
+platform::PropertyBag mainTickerSettings() {
+    return platform::settingsBag({
+        {QStringLiteral("display"), Variant(QStringLiteral("Законы Тилво"))},
+        {QStringLiteral("speed"), Variant(std::int16_t(50))},
+        {QStringLiteral("inschr"), Variant(std::int16_t(95))},
+        {QStringLiteral("replay"), Variant(false)},
+        {QStringLiteral("font"), Variant("MS Sans Serif,8.25,400,204")},
+        {QStringLiteral("forecolor"), Variant(std::int32_t(Green))},
+    });
+}
+
+platform::ControlDesign lawTextBox(double left, double top, double width, double height) {
+    return {.kind = platform::ControlKind::TextBox,
+            .name = QStringLiteral("Text1"),
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
+            .backColor = Black,
+            .foreColor = Green,
+            .scrollBars = platform::ScrollBars::None,
+            .mousePointer = platform::MousePointer::Arrow};
+}
+
+} // namespace designs

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/component/propertybag.h"
+#include "platform/component/variant.h"
+#include "platform/forms/design.h"
+
+#include <QString>
+
+// What the viewer's window designs share: the stored settings of its ticker lines and buttons.
+namespace designs {
+
+inline constexpr platform::Color Black = 0x00000000;
+inline constexpr platform::Color Green = 0x0000FF00;
+
+// Member id of the ticker line's display text.
+inline constexpr std::int32_t TickerDisplay = 0x68030004;
+// The button's click event.
+inline constexpr std::int32_t ButtonClick = 1;
+
+// A button of the viewer: black face, green text, "Times New Roman" 12 pt Cyrillic.
+platform::PropertyBag buttonSettings(const QString& caption, platform::Color highlight);
+
+// The ticker line of the main and extended windows.
+platform::PropertyBag mainTickerSettings();
+
+// The text box of the main and extended windows: editable, no scroll bars, green on black, the
+// default font, the arrow pointer.
+platform::ControlDesign lawTextBox(double left, double top, double width, double height);
+
+} // namespace designs

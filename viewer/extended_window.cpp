@@ -1,0 +1,82 @@
+#include "extended_window.h"
+
+#include "catalogue.h"
+#include "designs.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/services.h"
+#include "platform/hosting/controlsite.h"
+
+using platform::Variant;
+
+platform::FormDesign ExtendedWindow::design() {
+    using namespace platform;
+    return {
+        .name = QStringLiteral("expand"),
+        .title = QStringLiteral("Form2"),
+        .border = BorderStyle::None,
+        .backColor = designs::Black,
+        .clientWidth = 5775,
+        .clientHeight = 3270,
+        .showInTaskbar = false,
+        .controls = {
+            {.kind = ControlKind::Hosted,
+             .name = QStringLiteral("CooLine1"),
+             .left = 120,
+             .top = 120,
+             .width = 5535,
+             .height = 375,
+             .classId = QStringLiteral("CooLinePrj.CooLine"),
+             .settings = designs::mainTickerSettings()},
+            designs::lawTextBox(120, 480, 5535, 2055),
+            {.kind = ControlKind::Hosted,
+             .name = QStringLiteral("axButton1"),
+             .left = 1320,
+             .top = 2640,
+             .width = 2175,
+             .height = 495,
+             .classId = QStringLiteral("axButtonControl.axButton"),
+             .settings = designs::buttonSettings(QStringLiteral("Закрыть"), 0x00404040)},
+            {.kind = ControlKind::Hosted,
+             .name = QStringLiteral("axButton3"),
+             .left = 3840,
+             .top = 2640,
+             .width = 615,
+             .height = 495,
+             .classId = QStringLiteral("axButtonControl.axButton"),
+             .settings = designs::buttonSettings(QStringLiteral(">>"), 0)},
+        }};
+}
+
+ExtendedWindow::ExtendedWindow() : Form(design()) {
+    textBox(u"Text1").onChange = [this] { commandCheck(); };
+    onMouseDown = [this](platform::MouseArgs&) { beginMove(); };
+    site(u"axButton3").onEvent = [this](std::int32_t id, std::span<Variant>) {
+        if (id == designs::ButtonClick)
+            nextLaw();
+    };
+    site(u"axButton1").onEvent = [this](std::int32_t id, std::span<Variant>) {
+        if (id == designs::ButtonClick)
+            close();
+    };
+}
+
+void ExtendedWindow::nextLaw() {
+    platform::randomize();
+    const int law = catalogue::drawLawNumber();
+    site(u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
+    textBox(u"Text1").setText(catalogue::lawText(law));
+}
+
+void ExtendedWindow::commandCheck() {
+    if (textBox(u"Text1").text() != QLatin1String(" about "))
+        return;
+    if (platform::Form* main = platform::findForm(u"Form1"))
+        main->hide();
+    platform::showForm(QStringLiteral("About"));
+}
+
+void ExtendedWindow::close() {
+    platform::showForm(QStringLiteral("Form1"));
+    unload();
+}
