@@ -13,6 +13,7 @@
 #include "viewer/outside_controls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -304,6 +305,8 @@ TEST_F(Windows, ExtendedWindowDrawsLawsAndReopensEmpty) {
     e.textBox(u"Text1").setText(QStringLiteral(" about "));
     EXPECT_EQ(form("About"), about);
     // Closing the extended window while the about window is open: the about window stays.
+    about->setLeftTwips(0); // out of the way of the extended window's Close button
+    about->setTopTwips(0);
     clickButton(e, "axButton1");
     QApplication::processEvents();
     EXPECT_FALSE(form("expand"));
