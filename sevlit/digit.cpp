@@ -1,0 +1,468 @@
+#include "digit.h"
+
+#include "frame.h"
+#include "identity.h"
+
+#include "platform/component/error.h"
+#include "platform/forms/color.h"
+#include "platform/forms/services.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <array>
+#include <initializer_list>
+
+namespace sevlit {
+
+using platform::Variant;
+
+// ---- Events
+
+std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
+                                               const QString& dblClickHelp, bool mouseHelp) {
+    using platform::EventArgInfo;
+    using platform::VarType;
+    const std::vector<EventArgInfo> mouse = {{QStringLiteral("Button"), VarType::Int16, true},
+                                             {QStringLiteral("Shift"), VarType::Int16, true},
+                                             {QStringLiteral("X"), VarType::Single, true},
+                                             {QStringLiteral("Y"), VarType::Single, true}};
+    auto help = [mouseHelp](const char* text) {
+        return mouseHelp ? QString::fromUtf8(text) : QString();
+    };
+    return {
+        {QStringLiteral("Click"), platform::EventClick, {}, clickHelp},
+        {QStringLiteral("DblClick"), platform::EventDblClick, {}, dblClickHelp},
+        {QStringLiteral("MouseDown"), platform::EventMouseDown, mouse,
+         help("Occurs when the user presses the mouse button while an object has the focus.")},
+        {QStringLiteral("MouseMove"), platform::EventMouseMove, mouse,
+         help("Occurs when the user moves the mouse.")},
+        {QStringLiteral("MouseUp"), platform::EventMouseUp, mouse,
+         help("Occurs when the user releases the mouse button while an object has the focus.")},
+    };
+}
+
+namespace {
+
+std::int16_t buttonsOf(Qt::MouseButtons buttons) {
+    std::int16_t b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= 1;
+    if (buttons & Qt::RightButton)
+        b |= 2;
+    if (buttons & Qt::MiddleButton)
+        b |= 4;
+    return b;
+}
+
+std::int16_t shiftOf(Qt::KeyboardModifiers modifiers) {
+    std::int16_t s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= 1;
+    if (modifiers & Qt::ControlModifier)
+        s |= 2;
+    if (modifiers & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+// Counts a control as raising an event for as long as it lives.
+class Raising {
+public:
+    explicit Raising(int& depth) : depth_(depth) { ++depth_; }
+    ~Raising() { --depth_; }
+    Raising(const Raising&) = delete;
+    Raising& operator=(const Raising&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+// ---- SurfaceControl
+
+SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
+    : QWidget(parent), figure_(figureTwips) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pinSize();
+}
+
+SurfaceControl::~SurfaceControl() = default;
+
+void SurfaceControl::setSurfaceColor(Color color) {
+    surfaceColor_ = color;
+    update();
+}
+
+int SurfaceControl::addElement(QLatin1String name, Place place, Color color, bool raisesEvents) {
+    elements_.push_back({name, place, color, true, raisesEvents});
+    pixelsDpiX_ = 0; // recomputed at the next use
+    update();
+    return static_cast<int>(elements_.size()) - 1;
+}
+
+void SurfaceControl::setElementVisible(int index, bool visible) {
+    Element& e = elements_[index];
+    if (e.visible == visible)
+        return;
+    e.visible = visible;
+    update();
+}
+
+void SurfaceControl::setElementColor(int index, Color color) {
+    elements_[index].color = color;
+    update();
+}
+
+void SurfaceControl::setAllElementsColor(Color color) {
+    for (Element& e : elements_)
+        e.color = color;
+    update();
+}
+
+QRect SurfaceControl::pixelRect(const Place& place) const {
+    const int x0 = platform::twipsToPixelsX(place.left);
+    const int y0 = platform::twipsToPixelsY(place.top);
+    const int x1 = platform::twipsToPixelsX(place.right());
+    const int y1 = platform::twipsToPixelsY(place.bottom());
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void SurfaceControl::refreshPixels() const {
+    const double dpiX = platform::logicalDpiX();
+    const double dpiY = platform::logicalDpiY();
+    if (dpiX == pixelsDpiX_ && dpiY == pixelsDpiY_ && pixels_.size() == elements_.size())
+        return;
+    pixels_.clear();
+    for (const Element& e : elements_)
+        pixels_.push_back(pixelRect(e.place));
+    pixelsDpiX_ = dpiX;
+    pixelsDpiY_ = dpiY;
+}
+
+int SurfaceControl::elementAt(QPointF pixel) const {
+    refreshPixels();
+    // The last element of the table lies on top.
+    for (int i = elementCount() - 1; i >= 0; --i) {
+        const QRect& r = pixels_[i];
+        if (elements_[i].visible && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
+            pixel.y() >= r.top() && pixel.y() < r.top() + r.height())
+            return elements_[i].raisesEvents ? i : Swallowed;
+    }
+    return NoElement;
+}
+
+QSize SurfaceControl::sizeHint() const {
+    return QSize(platform::twipsToPixelsX(figure_.width()),
+                 platform::twipsToPixelsY(figure_.height()));
+}
+
+void SurfaceControl::setFigureSize(QSize twips) {
+    figure_ = twips;
+    updateGeometry();
+    pinSize();
+}
+
+void SurfaceControl::pinSize() {
+    const QSize size = sizeHint();
+    if (this->size() != size)
+        resize(size);
+}
+
+void SurfaceControl::placeEmbedded(QWidget* child, int leftTwips, int topTwips) {
+    child->move(platform::twipsToPixelsX(leftTwips), platform::twipsToPixelsY(topTwips));
+}
+
+void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
+    child->hide();
+    child->setSite(nullptr);
+    // Deleting a control inside its own event handler would pull the ground from under it.
+    if (child->isRaisingEvent())
+        child->deleteLater();
+    else
+        delete child;
+}
+
+void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
+    Raising raising(owner_.raising_);
+    owner_.raiseEvent(id, args);
+}
+
+void SurfaceControl::about() {
+    showAboutBox();
+}
+
+Variant SurfaceControl::invokeMethod(std::int32_t id, std::span<Variant> args) {
+    if (id == platform::DispIdAboutBox) {
+        if (!args.empty())
+            throw platform::Error(
+                platform::Error::Code::WrongArguments,
+                QStringLiteral("About of %1 takes no arguments").arg(classInfo().name));
+        about();
+        return {};
+    }
+    return Control::invokeMethod(id, args);
+}
+
+void SurfaceControl::paintEvent(QPaintEvent*) {
+    refreshPixels();
+    QPainter painter(this);
+    painter.fillRect(rect(), platform::toQColor(surfaceColor_));
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (elements_[i].visible)
+            painter.fillRect(pixels_[i], platform::toQColor(elements_[i].color));
+}
+
+void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event, int source,
+                                int buttons) {
+    refreshPixels();
+    QPointF at = event->position();
+    if (source >= 0)
+        at -= QPointF(pixels_[source].topLeft());
+    platform::MouseArgs args;
+    args.button = static_cast<std::int16_t>(buttons);
+    args.shift = shiftOf(event->modifiers());
+    args.x = static_cast<float>(platform::pixelsToTwipsX(at.x()));
+    args.y = static_cast<float>(platform::pixelsToTwipsY(at.y()));
+    Raising raising(raising_);
+    raiseMouseEvent(id, args);
+}
+
+void SurfaceControl::raiseSimple(std::int32_t id) {
+    Raising raising(raising_);
+    raiseEvent(id);
+}
+
+void SurfaceControl::mousePressEvent(QMouseEvent* event) {
+    // The first button down picks the element that gets the mouse until every button is up.
+    if (!pressed_) {
+        pressSource_ = elementAt(event->position());
+        pressed_ = true;
+        afterDoubleClick_ = false;
+    }
+    if (pressSource_ != Swallowed)
+        raiseMouse(platform::EventMouseDown, event, pressSource_, buttonsOf(event->button()));
+}
+
+void SurfaceControl::mouseMoveEvent(QMouseEvent* event) {
+    const int source = pressed_ ? pressSource_ : elementAt(event->position());
+    if (source != Swallowed)
+        raiseMouse(platform::EventMouseMove, event, source, buttonsOf(event->buttons()));
+}
+
+void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
+    const int source = pressed_ ? pressSource_ : elementAt(event->position());
+    const bool afterDoubleClick = afterDoubleClick_;
+    if (event->buttons() == Qt::NoButton) {
+        pressed_ = false;
+        afterDoubleClick_ = false;
+    }
+    if (source == Swallowed)
+        return;
+    raiseMouse(platform::EventMouseUp, event, source, buttonsOf(event->button()));
+    // The release that ends a double click makes no second Click.
+    const bool clickButton =
+        event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+    if (clickButton && !afterDoubleClick && rect().contains(event->position().toPoint()))
+        raiseSimple(platform::EventClick);
+}
+
+void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    pressSource_ = elementAt(event->position());
+    pressed_ = true;
+    afterDoubleClick_ = true;
+    if (pressSource_ != Swallowed)
+        raiseSimple(platform::EventDblClick);
+}
+
+// ---- Ind
+
+namespace {
+
+constexpr int segmentBit(Ind::Segment s) {
+    return 1 << s;
+}
+
+constexpr int lit(std::initializer_list<Ind::Segment> segments) {
+    int bits = 0;
+    for (Ind::Segment s : segments)
+        bits |= segmentBit(s);
+    return bits;
+}
+
+// The lit segments of 0 to 9.
+constexpr std::array<int, 10> digitPatterns = {
+    lit({Ind::CT, Ind::CB, Ind::LT, Ind::LB, Ind::RT, Ind::RB}),          // 0
+    lit({Ind::RT, Ind::RB}),                                              // 1
+    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LB, Ind::RT}),                   // 2
+    lit({Ind::CT, Ind::CM, Ind::CB, Ind::RT, Ind::RB}),                   // 3
+    lit({Ind::CM, Ind::LT, Ind::RT, Ind::RB}),                            // 4
+    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::RB}),                   // 5
+    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::LB, Ind::RB}),          // 6
+    lit({Ind::CT, Ind::RT, Ind::RB}),                                     // 7
+    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::LB, Ind::RT, Ind::RB}), // 8
+    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::RT, Ind::RB}),          // 9
+};
+
+struct SegmentPlace {
+    const char* name;
+    Place place;
+};
+
+// In the order of Ind::Segment.
+constexpr std::array<SegmentPlace, Ind::SegmentCount> segmentPlaces = {{
+    {"CT", {30, 0, 150, 30}},
+    {"CM", {30, 180, 150, 30}},
+    {"CB", {30, 360, 150, 30}},
+    {"LT", {0, 30, 30, 150}},
+    {"LB", {0, 210, 30, 150}},
+    {"RT", {180, 30, 30, 150}},
+    {"RB", {180, 210, 30, 150}},
+}};
+
+// The cell of the figure: the right edge of RT, the bottom edge of CB.
+constexpr QSize indFigure(segmentPlaces[Ind::RT].place.left + segmentPlaces[Ind::RT].place.width,
+                          segmentPlaces[Ind::CB].place.top + segmentPlaces[Ind::CB].place.height);
+
+Variant colorKey(Color c) {
+    return Variant(static_cast<std::int32_t>(c));
+}
+
+} // namespace
+
+const platform::ClassInfo& Ind::info() {
+    static const platform::ClassInfo c = [] {
+        using platform::MemberKind;
+        using platform::VarType;
+        platform::ClassInfo i;
+        i.name = QStringLiteral("Ind");
+        i.progId = QStringLiteral("Sevlit.Ind");
+        i.kind = platform::ClassKind::Control;
+        i.clsid = platform::Guid::fromString(ids::IndClass);
+        i.interfaceName = QStringLiteral("_Ind");
+        i.iid = platform::Guid::fromString(ids::IndInterface);
+        i.eventInterfaceName = QStringLiteral("__Ind");
+        i.eventIid = platform::Guid::fromString(ids::IndEvents);
+        i.members = {
+            {QStringLiteral("BackColor"),
+             MemberKind::Property,
+             VarType::Color,
+             IdBackColor,
+             QStringLiteral("Фоновый цвет"),
+             {}},
+            {QStringLiteral("IndColor"),
+             MemberKind::Property,
+             VarType::Color,
+             IdIndColor,
+             QStringLiteral("Цвет индикатора"),
+             {}},
+            {QStringLiteral("Number"),
+             MemberKind::Property,
+             VarType::Int16,
+             IdNumber,
+             QStringLiteral("Число, высвечиваемое индикатором"),
+             {}},
+            {QStringLiteral("About"),
+             MemberKind::Method,
+             VarType::Empty,
+             platform::DispIdAboutBox,
+             {},
+             {}},
+        };
+        i.events =
+            controlEvents(QStringLiteral("Выполняемые действия при щелчке мышью"),
+                          QStringLiteral("Выполняемые действия придвойном  щелчке мышью"), true);
+        i.propertyPages = {platform::Guid::fromString(ids::IndPageClass)};
+        i.toolboxResource = 30003;
+        i.miscStatus = ControlMiscStatus;
+        return i;
+    }();
+    return c;
+}
+
+bool Ind::segmentLit(int digit, Segment segment) {
+    return digit >= 0 && digit <= 9 && (digitPatterns[digit] & segmentBit(segment)) != 0;
+}
+
+Ind::Ind(QWidget* parent) : SurfaceControl(parent, indFigure), counted_(serverModule()) {
+    setObjectName(QStringLiteral("Ind"));
+    for (const SegmentPlace& s : segmentPlaces)
+        addElement(QLatin1String(s.name), s.place, DefaultIndColor);
+}
+
+void Ind::setNumber(std::int16_t value) {
+    number_ = value;
+    if (value >= 0 && value <= 9)
+        for (int s = 0; s < SegmentCount; ++s)
+            setElementVisible(s, segmentLit(value, static_cast<Segment>(s)));
+    propertyChanged(QStringLiteral("Number"));
+}
+
+void Ind::setNumberForQt(int value) {
+    if (value >= INT16_MIN && value <= INT16_MAX)
+        setNumber(static_cast<std::int16_t>(value));
+}
+
+void Ind::setIndColor(Color color) {
+    indColor_ = color;
+    setAllElementsColor(color);
+    propertyChanged(QStringLiteral("IndColor"));
+}
+
+void Ind::setBackColor(Color color) {
+    setSurfaceColor(color);
+    propertyChanged(QStringLiteral("BackColor"));
+}
+
+void Ind::initProperties() {
+    indColor_ = DefaultIndColor;
+    number_ = 0;
+}
+
+void Ind::readProperties(const platform::PropertyBag& bag) {
+    setSurfaceColor(bag.read(u"BackColor", colorKey(ButtonFace)).toColor());
+    indColor_ = bag.read(u"IndColor", colorKey(DefaultIndColor)).toColor();
+    number_ = bag.read(u"Number", Variant(std::int16_t(0))).toInt16();
+}
+
+void Ind::writeProperties(platform::PropertyBag& bag) const {
+    bag.write(QStringLiteral("BackColor"), colorKey(surfaceColor()), colorKey(ButtonFace));
+    bag.write(QStringLiteral("IndColor"), colorKey(indColor_), colorKey(DefaultIndColor));
+    bag.write(QStringLiteral("Number"), Variant(number_), Variant(std::int16_t(0)));
+}
+
+void Ind::onShow() {
+    setIndColor(indColor_);
+    setNumber(number_);
+}
+
+Variant Ind::getProperty(std::int32_t id) {
+    switch (id) {
+    case IdNumber:
+        return Variant(number_);
+    case IdIndColor:
+        return Variant::color(indColor_);
+    case IdBackColor:
+        return Variant::color(backColor());
+    }
+    return {};
+}
+
+void Ind::setProperty(std::int32_t id, const Variant& value) {
+    switch (id) {
+    case IdNumber:
+        setNumber(value.toInt16());
+        break;
+    case IdIndColor:
+        setIndColor(value.toColor());
+        break;
+    case IdBackColor:
+        setBackColor(value.toColor());
+        break;
+    }
+}
+
+} // namespace sevlit

@@ -1,0 +1,285 @@
+#include "number.h"
+
+#include "frame.h"
+#include "identity.h"
+
+#include "platform/component/error.h"
+#include "platform/forms/services.h"
+
+#include <limits>
+
+namespace sevlit {
+
+using platform::Variant;
+
+namespace {
+
+Variant colorKey(Color c) {
+    return Variant(static_cast<std::int32_t>(c));
+}
+
+// The plain decimal text: a minus sign, then the digits without leading zeros or separators.
+QString decimalText(std::int32_t value) {
+    return QString::number(value);
+}
+
+} // namespace
+
+const platform::ClassInfo& Num::info() {
+    static const platform::ClassInfo c = [] {
+        using platform::MemberKind;
+        using platform::VarType;
+        platform::ClassInfo i;
+        i.name = QStringLiteral("Num");
+        i.progId = QStringLiteral("Sevlit.Num");
+        i.kind = platform::ClassKind::Control;
+        i.clsid = platform::Guid::fromString(ids::NumClass);
+        i.interfaceName = QStringLiteral("_Num");
+        i.iid = platform::Guid::fromString(ids::NumInterface);
+        i.eventInterfaceName = QStringLiteral("__Num");
+        i.eventIid = platform::Guid::fromString(ids::NumEvents);
+        i.members = {
+            {QStringLiteral("BackColor"),
+             MemberKind::Property,
+             VarType::Color,
+             IdBackColor,
+             QStringLiteral("Returns/sets the background color used to display text and graphics "
+                            "in an object."),
+             {}},
+            {QStringLiteral("NumColor"),
+             MemberKind::Property,
+             VarType::Color,
+             IdNumColor,
+             QStringLiteral("Цвет индикатора"),
+             {}},
+            {QStringLiteral("Min"),
+             MemberKind::Property,
+             VarType::Int32,
+             IdMin,
+             QStringLiteral("Минимально допустимое значение"),
+             {}},
+            {QStringLiteral("Max"),
+             MemberKind::Property,
+             VarType::Int32,
+             IdMax,
+             QStringLiteral("Максимально допустимое значение"),
+             {}},
+            {QStringLiteral("Value"),
+             MemberKind::Property,
+             VarType::Int32,
+             IdValue,
+             QStringLiteral("Текущее значение"),
+             {}},
+            {QStringLiteral("About"),
+             MemberKind::Method,
+             VarType::Empty,
+             platform::DispIdAboutBox,
+             {},
+             {}},
+        };
+        i.events = controlEvents(
+            QStringLiteral(
+                "Occurs when the user presses and then releases a mouse button over an object."),
+            QStringLiteral("Occurs when the user presses and releases a mouse button and then "
+                           "presses and releases it again over an object."),
+            true);
+        i.propertyPages = {platform::Guid::fromString(ids::NumPageClass)};
+        i.toolboxResource = 30001;
+        i.miscStatus = ControlMiscStatus;
+        return i;
+    }();
+    return c;
+}
+
+Num::Num(QWidget* parent) : SurfaceControl(parent, QSize(210, 390)), counted_(serverModule()) {
+    setObjectName(QStringLiteral("Num"));
+    Ind* first = createDigit();
+    first->show();
+    setFigureSize(first->figureSize());
+}
+
+Num::~Num() {
+    // The digits go first, while the site that they report to still exists.
+    for (Ind* d : digits_)
+        destroyEmbedded(d);
+}
+
+Ind* Num::createDigit() {
+    auto* d = new Ind(this);
+    d->setSite(embeddedSite());
+    d->initProperties();
+    d->hide();
+    const int top = digits_.empty() ? 0 : digitPlace(0).top;
+    placeEmbedded(d, 0, top);
+    d->onResize();
+    digits_.push_back(d);
+    lefts_.push_back(0);
+    return d;
+}
+
+Place Num::digitPlace(int index) const {
+    const QSize size = digits_[index]->figureSize();
+    return {lefts_[index], 0, size.width(), size.height()};
+}
+
+void Num::setMax(std::int32_t value) {
+    max_ = value;
+    for (std::size_t i = 1; i < digits_.size(); ++i)
+        destroyEmbedded(digits_[i]);
+    digits_.resize(1);
+    lefts_.resize(1);
+    digitCount_ = static_cast<std::int16_t>(decimalText(value).size());
+    for (int i = 1; i < digitCount_; ++i) {
+        Ind* d = createDigit();
+        const Place before = digitPlace(i - 1);
+        lefts_[i] = before.left + before.width + DigitGap;
+        placeEmbedded(d, lefts_[i], before.top);
+        d->show();
+    }
+    fitSize();
+    propertyChanged(QStringLiteral("Max"));
+}
+
+void Num::fitSize() {
+    const Place first = digitPlace(0);
+    const Place last = digitPlace(digitCount_ > 0 ? digitCount_ - 1 : 0);
+    setFigureSize(QSize(last.left + last.width, first.height));
+}
+
+void Num::onResize() {
+    fitSize();
+}
+
+void Num::refuse(const QString& prompt) {
+    platform::messageBox({prompt, platform::MessageIcon::None, QString(), appTitle()});
+}
+
+void Num::setValue(std::int32_t value) {
+    if (value > max_) {
+        refuse(QStringLiteral("Максимальное значение установлено в ") + decimalText(max_));
+    } else if (value < min_) {
+        refuse(QStringLiteral("Минимальное значение установлено в ") + decimalText(min_));
+    } else {
+        value_ = value;
+        spread(value);
+    }
+    propertyChanged(QStringLiteral("Value"));
+}
+
+// Digit i gets the quotient of what is left by its place value 10^(count - 1 - i).
+void Num::spread(std::int32_t value) {
+    // The powers of ten as floating point gives them, exactly; 10^10 is beyond 32 bits.
+    static constexpr std::int64_t powers[] = {
+        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
+    std::int32_t rest = value;
+    for (int i = 0; i < digitCount_; ++i) {
+        const std::int64_t place = powers[digitCount_ - 1 - i];
+        if (place > std::numeric_limits<std::int32_t>::max())
+            throw platform::Error(
+                platform::Error::Code::Overflow,
+                QStringLiteral("Num: the place value %1 of digit %2 is out of the 32-bit range")
+                    .arg(place)
+                    .arg(i));
+        const auto p = static_cast<std::int32_t>(place);
+        const std::int32_t q = rest / p;
+        if (q < std::numeric_limits<std::int16_t>::min() ||
+            q > std::numeric_limits<std::int16_t>::max())
+            throw platform::Error(
+                platform::Error::Code::Overflow,
+                QStringLiteral("Num: %1 for digit %2 is out of the 16-bit range").arg(q).arg(i));
+        Ind* d = digits_[i];
+        d->setNumber(static_cast<std::int16_t>(q));
+        // Exact: |rest - number * p| < p.
+        rest = static_cast<std::int32_t>(rest - static_cast<std::int64_t>(d->number()) * p);
+    }
+}
+
+void Num::setMin(std::int32_t value) {
+    min_ = value;
+    propertyChanged(QStringLiteral("Min"));
+}
+
+void Num::setNumColor(Color color) {
+    numColor_ = color;
+    for (int i = 0; i < digitCount_; ++i)
+        digits_[i]->setIndColor(color);
+    propertyChanged(QStringLiteral("NumColor"));
+}
+
+void Num::setBackColor(Color color) {
+    backColor_ = color;
+    for (int i = 0; i < digitCount_; ++i)
+        digits_[i]->setBackColor(color);
+    setSurfaceColor(color);
+    propertyChanged(QStringLiteral("BackColor"));
+}
+
+void Num::initProperties() {
+    backColor_ = ButtonFace;
+    numColor_ = 0;
+    min_ = 0;
+    max_ = DefaultMax;
+    value_ = 0;
+}
+
+void Num::readProperties(const platform::PropertyBag& bag) {
+    backColor_ = bag.read(u"BackColor", colorKey(ButtonFace)).toColor();
+    numColor_ = bag.read(u"NumColor", colorKey(0)).toColor();
+    min_ = bag.read(u"Min", Variant(std::int32_t(0))).toInt32();
+    max_ = bag.read(u"Max", Variant(DefaultMax)).toInt32();
+    value_ = bag.read(u"Value", Variant(std::int32_t(0))).toInt32();
+}
+
+void Num::writeProperties(platform::PropertyBag& bag) const {
+    bag.write(QStringLiteral("BackColor"), colorKey(backColor_), colorKey(ButtonFace));
+    bag.write(QStringLiteral("NumColor"), colorKey(numColor_), colorKey(0));
+    bag.write(QStringLiteral("Min"), Variant(min_), Variant(std::int32_t(0)));
+    bag.write(QStringLiteral("Max"), Variant(max_), Variant(DefaultMax));
+    bag.write(QStringLiteral("Value"), Variant(value_), Variant(std::int32_t(0)));
+}
+
+void Num::onShow() {
+    setMax(max_);
+    setMin(min_);
+    setNumColor(numColor_);
+    setBackColor(backColor_);
+    setValue(value_);
+}
+
+Variant Num::getProperty(std::int32_t id) {
+    switch (id) {
+    case IdValue:
+        return Variant(value_);
+    case IdMax:
+        return Variant(max_);
+    case IdMin:
+        return Variant(min_);
+    case IdNumColor:
+        return Variant::color(numColor_);
+    case IdBackColor:
+        return Variant::color(backColor_);
+    }
+    return {};
+}
+
+void Num::setProperty(std::int32_t id, const Variant& value) {
+    switch (id) {
+    case IdValue:
+        setValue(value.toInt32());
+        break;
+    case IdMax:
+        setMax(value.toInt32());
+        break;
+    case IdMin:
+        setMin(value.toInt32());
+        break;
+    case IdNumColor:
+        setNumColor(value.toColor());
+        break;
+    case IdBackColor:
+        setBackColor(value.toColor());
+        break;
+    }
+}
+
+} // namespace sevlit
