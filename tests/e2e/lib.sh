@@ -2,7 +2,7 @@
 # properties, screenshots. Sourced by the scripts in this folder.
 
 e2e_need_display_tools() {
-  for tool in xvfb-run xdotool xprop import openbox; do
+  for tool in xvfb-run xdotool xprop xwd convert openbox; do
     if ! command -v "$tool" >/dev/null; then
       echo "SKIP: $tool is not installed (run scripts/setup.sh)"
       exit 0
@@ -36,20 +36,26 @@ e2e_check() { # description, command...
   if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
 }
 
-# The visible window with this exact title, waiting up to 10 s.
+# The visible window with this exact title, waiting up to $2 seconds (10 by default), or until
+# the process $3 (if given) has ended.
 e2e_window() {
   local id=""
-  for _ in $(seq 100); do
+  for _ in $(seq $((${2:-10} * 10))); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [[ -n $id ]] && break
+    [[ -n ${3:-} ]] && ! kill -0 "$3" 2>/dev/null && break
     sleep 0.1
   done
   echo "$id"
 }
 
-e2e_shot() { # window-or-root, file
+e2e_shot() { # window id or root, file
   mkdir -p "$E2E_SHOTS"
-  import -window "$1" "$E2E_SHOTS/$2" 2>/dev/null
+  local id=$1
+  [[ $id == root ]] && id=$(xwininfo -root | awk '/Window id:/{print $4}')
+  timeout 10 xwd -silent -id "$id" >"$E2E_SHOTS/$2.xwd" 2>/dev/null &&
+    timeout 20 convert "xwd:$E2E_SHOTS/$2.xwd" "$E2E_SHOTS/$2" 2>/dev/null
+  rm -f "$E2E_SHOTS/$2.xwd"
 }
 
 E2E_SHOTS=${E2E_SHOTS:-${TEST_BINARY_DIR:-/tmp}/screenshots}

@@ -17,22 +17,22 @@ start_tilvo() {
   # The README's run command: installs what is missing, builds, registers, starts.
   bash "$src/scripts/tilvo.sh" >"$log" 2>&1 &
   TILVO=$!
-  WIN=$(e2e_window Form1)
+  # The first start may have to build; the window then comes within seconds.
+  WIN=$(e2e_window Form1 300 "$TILVO")
   START=$(date +%s.%N)
 }
 
-# Waits for tilvo to end; prints its exit status and how many seconds it ran.
+# Waits for tilvo to end; sets STATUS and SECS (how long it ran since its window appeared).
 wait_tilvo() {
   wait "$TILVO"
-  local status=$?
-  local end
-  end=$(date +%s.%N)
-  echo "$status $(echo "$end - $START" | bc)"
+  STATUS=$?
+  SECS=$(echo "$(date +%s.%N) - $START" | bc)
 }
 
 # 1. Left alone.
 start_tilvo
 e2e_check "the main window appears" test -n "$WIN"
+[[ -z $WIN ]] && cat "$log"
 if [[ -n $WIN ]]; then
   sleep 1.5
   e2e_shot "$WIN" tilvo-main.png
@@ -44,11 +44,12 @@ if [[ -n $WIN ]]; then
   # 5775 x 3270 twips at 96 DPI is 385 x 218 pixels.
   e2e_check "size 385 x 218 (got ${w}x${h})" test "$w" = 385 -a "$h" = 218
   e2e_check "centred (got $x,$y)" test $((x - (1280 - w) / 2)) -ge -1 -a $((x - (1280 - w) / 2)) -le 1 -a $((y - (1024 - h) / 2)) -ge -1 -a $((y - (1024 - h) / 2)) -le 1
-  frame=$(xprop -id "$WIN" _MOTIF_WM_HINTS 2>/dev/null)
-  e2e_check "frameless (no decorations: $frame)" grep -qE '0x2, 0x0, 0x0|, 0x0, 0x0, 0x0$' <<<"$frame"
-  read -r status secs < <(wait_tilvo)
-  e2e_check "ends by itself with status 0 (got $status)" test "$status" = 0
-  e2e_check "after about 20 s plus the collapse (got $secs s)" bash -c "(( \$(echo '$secs >= 19.5 && $secs <= 26' | bc) ))"
+  # _MOTIF_WM_HINTS: flags, functions, decorations, ...; decorations 0 is no frame at all.
+  decorations=$(xprop -id "$WIN" _MOTIF_WM_HINTS 2>/dev/null | awk -F'= ' '{split($2, f, ", "); print f[3]}')
+  e2e_check "frameless (decorations $decorations)" test "$decorations" = 0x0
+  wait_tilvo
+  e2e_check "ends by itself with status 0 (got $STATUS)" test "$STATUS" = 0
+  e2e_check "after about 20 s plus the collapse (got $SECS s)" test "$(echo "$SECS >= 19.5 && $SECS <= 26" | bc)" = 1
 fi
 
 # 2. A click in the text box holds it; "Закрыть" ends it.
@@ -64,8 +65,9 @@ if [[ -n $WIN ]]; then
   # The Close button: 1800,2640 twips, 2175 x 495: its centre is at 192,192 px.
   xdotool mousemove $((X + 192)) $((Y + 192)) click 1
   for _ in $(seq 100); do kill -0 "$TILVO" 2>/dev/null || break; sleep 0.1; done
-  read -r status secs < <(wait_tilvo)
-  e2e_check "\"Закрыть\" ends it with status 0 (got $status after $secs s)" test "$status" = 0
+  wait_tilvo
+  e2e_check "\"Закрыть\" ends it with status 0 (got $STATUS after $SECS s)" test "$STATUS" = 0
+  e2e_check "and at once, not by the countdown (after $SECS s)" test "$(echo "$SECS < 29" | bc)" = 1
 else
   e2e_fail "the main window appears the second time"
   cat "$log"
