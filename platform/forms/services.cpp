@@ -1,6 +1,7 @@
 #include "services.h"
 
 #include "form.h"
+#include "handlers.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -46,9 +47,15 @@ QSize screenPixels() {
 }
 } // namespace
 
-double logicalDpiX() { return screenDpi(true); }
-double logicalDpiY() { return screenDpi(false); }
-void setLogicalDpiOverride(double dpi) { dpiOverride = dpi > 0 ? dpi : 0; }
+double logicalDpiX() {
+    return screenDpi(true);
+}
+double logicalDpiY() {
+    return screenDpi(false);
+}
+void setLogicalDpiOverride(double dpi) {
+    dpiOverride = dpi > 0 ? dpi : 0;
+}
 
 int twipsToPixelsX(double twips) {
     return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
@@ -56,10 +63,18 @@ int twipsToPixelsX(double twips) {
 int twipsToPixelsY(double twips) {
     return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0));
 }
-double pixelsToTwipsX(double pixels) { return pixels * 1440.0 / logicalDpiX(); }
-double pixelsToTwipsY(double pixels) { return pixels * 1440.0 / logicalDpiY(); }
-double screenWidthTwips() { return pixelsToTwipsX(screenPixels().width()); }
-double screenHeightTwips() { return pixelsToTwipsY(screenPixels().height()); }
+double pixelsToTwipsX(double pixels) {
+    return pixels * 1440.0 / logicalDpiX();
+}
+double pixelsToTwipsY(double pixels) {
+    return pixels * 1440.0 / logicalDpiY();
+}
+double screenWidthTwips() {
+    return pixelsToTwipsX(screenPixels().width());
+}
+double screenHeightTwips() {
+    return pixelsToTwipsY(screenPixels().height());
+}
 
 // ---- End of the program
 
@@ -75,7 +90,9 @@ std::set<Timer*>& liveTimers() {
 }
 } // namespace
 
-bool programEnded() { return ended; }
+bool programEnded() {
+    return ended;
+}
 
 void endProgram() {
     if (ended)
@@ -116,6 +133,12 @@ void messageBox(const MessageBoxRequest& request) {
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
+
+namespace detail {
+void reportError(const QString& message) {
+    messageBox({message, MessageIcon::Warning, {}, QGuiApplication::applicationDisplayName()});
+}
+} // namespace detail
 
 void beep() {
     if (beepHandler) {
@@ -187,7 +210,9 @@ void randomize() {
     generator().seed(ns ^ (++calls * 0x9E3779B97F4A7C15ull));
 }
 
-void randomize(std::uint64_t seed) { generator().seed(seed); }
+void randomize(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
 double rnd() {
     // 53 random bits: every double in [0, 1) with that spacing, never 1.
@@ -250,9 +275,13 @@ void doEvents() {
 
 // ---- Timer
 
-Timer::Timer(QObject* parent) : QObject(parent) { liveTimers().insert(this); }
+Timer::Timer(QObject* parent) : QObject(parent) {
+    liveTimers().insert(this);
+}
 
-Timer::~Timer() { liveTimers().erase(this); }
+Timer::~Timer() {
+    liveTimers().erase(this);
+}
 
 void Timer::setInterval(int ms) {
     interval_ = ms < 0 ? 0 : ms;
@@ -295,9 +324,15 @@ namespace testing {
 void setMessageBoxHandler(std::function<void(const MessageBoxRequest&)> handler) {
     messageHandler = std::move(handler);
 }
-void setBeepHandler(std::function<void()> handler) { beepHandler = std::move(handler); }
-void setEndHandler(std::function<void()> handler) { endHandler = std::move(handler); }
-void resetEnd() { ended = false; }
+void setBeepHandler(std::function<void()> handler) {
+    beepHandler = std::move(handler);
+}
+void setEndHandler(std::function<void()> handler) {
+    endHandler = std::move(handler);
+}
+void resetEnd() {
+    ended = false;
+}
 } // namespace testing
 
 } // namespace platform

@@ -101,7 +101,7 @@ void setStates(QWidget* window, const char* first, const char* second, bool on) 
     const auto w = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = atom(c, "_NET_WM_STATE");
     const xcb_atom_t a = atom(c, first);
-    const xcb_atom_t b = second ? atom(c, second) : XCB_ATOM_NONE;
+    const xcb_atom_t b = second ? atom(c, second) : xcb_atom_t(XCB_ATOM_NONE);
     if (isMapped(c, w)) {
         sendStateMessage(c, w, state, a, b, on);
     } else {
@@ -115,7 +115,9 @@ void setStates(QWidget* window, const char* first, const char* second, bool on) 
 
 } // namespace
 
-bool isX11() { return connection() != nullptr; }
+bool isX11() {
+    return connection() != nullptr;
+}
 
 void setSkipTaskbar(QWidget* window, bool skip) {
     setStates(window, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", skip);
@@ -123,6 +125,29 @@ void setSkipTaskbar(QWidget* window, bool skip) {
 
 void setAbove(QWidget* window, bool above) {
     setStates(window, "_NET_WM_STATE_ABOVE", nullptr, above);
+}
+
+void cancelSystemMove(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = rootOf(c, w);
+    if (root == XCB_WINDOW_NONE)
+        return;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom(c, "_NET_WM_MOVERESIZE");
+    event.data.data32[2] = 11; // _NET_WM_MOVERESIZE_CANCEL
+    event.data.data32[3] = 1;
+    event.data.data32[4] = 1; // from an application
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
 }
 
 void flush() {
@@ -135,9 +160,12 @@ void flush() {
 
 #else
 
-bool isX11() { return false; }
+bool isX11() {
+    return false;
+}
 void setSkipTaskbar(QWidget*, bool) {}
 void setAbove(QWidget*, bool) {}
+void cancelSystemMove(QWidget*) {}
 void flush() {}
 
 #endif

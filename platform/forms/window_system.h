@@ -20,6 +20,11 @@ void setSkipTaskbar(QWidget* window, bool skip);
 // Qt::WindowStaysOnTopHint does it).
 void setAbove(QWidget* window, bool above);
 
+// Asks the window manager to drop a move that it started for the window (_NET_WM_MOVERESIZE
+// cancel): for a move begun just as the mouse button came up, which the window manager would
+// otherwise go on with until the next release.
+void cancelSystemMove(QWidget* window);
+
 // Sends what is queued to the window system and waits until it has been handled.
 void flush();
 

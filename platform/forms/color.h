@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/component/variant.h"
+
+#include <QColor>
+#include <QString>
+
+namespace platform {
+
+// The classic system colour table: a colour value 0x80000000 + index stands for one of these.
+enum SystemColor : int {
+    SysScrollBar = 0,
+    SysDesktop = 1,
+    SysActiveCaption = 2,
+    SysInactiveCaption = 3,
+    SysMenu = 4,
+    SysWindow = 5,
+    SysWindowFrame = 6,
+    SysMenuText = 7,
+    SysWindowText = 8,
+    SysCaptionText = 9,
+    SysActiveBorder = 10,
+    SysInactiveBorder = 11,
+    SysAppWorkspace = 12,
+    SysHighlight = 13,
+    SysHighlightText = 14,
+    SysButtonFace = 15,
+    SysButtonShadow = 16,
+    SysGrayText = 17,
+    SysButtonText = 18,
+    SysInactiveCaptionText = 19,
+    SysButtonHighlight = 20,
+    Sys3DDarkShadow = 21,
+    Sys3DLight = 22,
+    SysInfoText = 23,
+    SysInfoBackground = 24,
+    SysHotLight = 26,
+    SysGradientActiveCaption = 27,
+    SysGradientInactiveCaption = 28,
+    SysMenuHighlight = 29,
+    SysMenuBar = 30,
+    SysColorCount = 31,
+};
+
+inline constexpr Color systemColor(int index) {
+    return 0x80000000u + static_cast<Color>(index);
+}
+inline constexpr bool isSystemColor(Color c) {
+    return (c & 0xFF000000u) == 0x80000000u;
+}
+
+// The colour that a colour value stands for. 0x00BBGGRR is taken as it is (a high byte other
+// than 0x80 is ignored); a system colour comes from the application palette, so it follows the
+// desktop's theme. An index outside the table gives black.
+QColor toQColor(Color value);
+
+// The colour value of a plain colour (0x00BBGGRR).
+Color fromQColor(const QColor& color);
+
+// Index 0 to SysColorCount - 1: the name under which a chooser shows a system colour (empty for
+// an unused index).
+QString systemColorName(int index);
+
+} // namespace platform

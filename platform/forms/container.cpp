@@ -1,0 +1,257 @@
+#include "container.h"
+
+#include "controls.h"
+#include "platform/component/error.h"
+#include "platform/hosting/controlsite.h"
+#include "services.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+ControlContainer::ControlContainer(QWidget* surface, const QString& ownerName)
+    : surface_(surface), owner_(ownerName) {}
+
+ControlContainer::~ControlContainer() {
+    clear();
+}
+
+void ControlContainer::clear() {
+    // Latest first, so that nothing outlives what it was made from.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        delete it->control.data();
+    }
+    entries_.clear();
+    for (TimerEntry& t : timers_)
+        delete t.timer.data();
+    timers_.clear();
+}
+
+QString ControlContainer::describe(const QString& name, int index) const {
+    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+void ControlContainer::build(const std::vector<ControlDesign>& designs) {
+    for (const ControlDesign& d : designs)
+        create(d, true);
+    // Stacking: later above earlier, a higher zOrder above a lower one.
+    std::vector<const ControlDesign*> byZ;
+    for (const ControlDesign& d : designs)
+        if (d.kind != ControlKind::Timer)
+            byZ.push_back(&d);
+    if (std::any_of(byZ.begin(), byZ.end(),
+                    [](const ControlDesign* d) { return d->zOrder != 0; })) {
+        std::stable_sort(
+            byZ.begin(), byZ.end(),
+            [](const ControlDesign* a, const ControlDesign* b) { return a->zOrder < b->zOrder; });
+        for (const ControlDesign* d : byZ)
+            if (FormControl* c = find(d->name, d->index))
+                c->bringToFront();
+    }
+    applyTabOrder();
+}
+
+FormControl* ControlContainer::add(const ControlDesign& design) {
+    FormControl* c = create(design, true);
+    applyTabOrder();
+    return c;
+}
+
+FormControl* ControlContainer::create(const ControlDesign& d, bool fromDesign) {
+    const QString what = describe(d.name, d.index);
+    auto fail = [&](Error::Code code, const QString& message) -> Error {
+        return Error(code, QStringLiteral("%1: control %2: %3").arg(owner_, what, message));
+    };
+    if (d.name.isEmpty())
+        throw fail(Error::Code::BadDesign, QStringLiteral("a control without a name"));
+    if (!surface_)
+        throw fail(Error::Code::BadDesign, QStringLiteral("the surface is gone"));
+    if (findTimer(d.name) || find(d.name, d.index))
+        throw fail(Error::Code::BadDesign, QStringLiteral("the name is used twice"));
+    // A name is either one control or one array, never both.
+    for (const Entry& e : entries_)
+        if (e.control && e.control->name().compare(d.name, Qt::CaseInsensitive) == 0 &&
+            (e.control->index() < 0) != (d.index < 0))
+            throw fail(Error::Code::BadDesign,
+                       QStringLiteral("the name is used both for a control and for an array"));
+
+    if (d.kind == ControlKind::Timer) {
+        if (d.index >= 0)
+            throw fail(Error::Code::BadDesign, QStringLiteral("a timer cannot be in an array"));
+        auto* t = new Timer(surface_);
+        t->setObjectName(d.name);
+        t->setInterval(d.interval);
+        t->setEnabled(d.enabled);
+        timers_.push_back({d.name, t});
+        return nullptr;
+    }
+
+    FormControl* c = nullptr;
+    switch (d.kind) {
+    case ControlKind::TextBox:
+        c = new TextBox(*this, d);
+        break;
+    case ControlKind::Label:
+        c = new Label(*this, d);
+        break;
+    case ControlKind::CheckBox:
+        c = new CheckBox(*this, d);
+        break;
+    case ControlKind::Picture:
+        c = new Picture(*this, d);
+        break;
+    case ControlKind::Line:
+        c = new Line(*this, d);
+        break;
+    case ControlKind::Hosted:
+        try {
+            c = new ControlSite(*this, d);
+        } catch (const Error& e) {
+            throw fail(e.code(), QStringLiteral("class %1: %2").arg(d.classId, e.message()));
+        }
+        break;
+    case ControlKind::Timer:
+        break;
+    }
+    int tab = d.tabIndex;
+    if (tab < 0) {
+        tab = 0;
+        for (const Entry& e : entries_)
+            if (e.control)
+                tab = std::max(tab, e.control->tabIndex() + 1);
+    }
+    c->setTabIndex(tab);
+    entries_.push_back({c, fromDesign});
+    return c;
+}
+
+void ControlContainer::applyTabOrder() {
+    std::vector<FormControl*> order;
+    for (const Entry& e : entries_)
+        if (e.control && e.control->widget())
+            order.push_back(e.control);
+    std::stable_sort(order.begin(), order.end(), [](const FormControl* a, const FormControl* b) {
+        return a->tabIndex() < b->tabIndex();
+    });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+}
+
+FormControl* ControlContainer::find(QStringView name, int index) const {
+    const int wanted = index < 0 ? -1 : index;
+    for (const Entry& e : entries_)
+        if (e.control && e.control->index() == wanted &&
+            e.control->name().compare(name, Qt::CaseInsensitive) == 0)
+            return e.control;
+    return nullptr;
+}
+
+Timer* ControlContainer::findTimer(QStringView name) const {
+    for (const TimerEntry& t : timers_)
+        if (t.timer && t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return t.timer;
+    return nullptr;
+}
+
+template <class T> T& ControlContainer::typed(QStringView name, int index, const char* kind) const {
+    FormControl* c = find(name, index);
+    T* t = qobject_cast<T*>(c);
+    if (!t)
+        throw Error(Error::Code::UnknownMember,
+                    QStringLiteral("%1 has no %2 %3")
+                        .arg(owner_, QLatin1String(kind), describe(name.toString(), index)));
+    return *t;
+}
+
+FormControl& ControlContainer::control(QStringView name, int index) const {
+    return typed<FormControl>(name, index, "control");
+}
+TextBox& ControlContainer::textBox(QStringView name, int index) const {
+    return typed<TextBox>(name, index, "text box");
+}
+Label& ControlContainer::label(QStringView name, int index) const {
+    return typed<Label>(name, index, "label");
+}
+CheckBox& ControlContainer::checkBox(QStringView name, int index) const {
+    return typed<CheckBox>(name, index, "check box");
+}
+Picture& ControlContainer::picture(QStringView name, int index) const {
+    return typed<Picture>(name, index, "picture");
+}
+Line& ControlContainer::line(QStringView name, int index) const {
+    return typed<Line>(name, index, "line");
+}
+ControlSite& ControlContainer::site(QStringView name, int index) const {
+    return typed<ControlSite>(name, index, "hosted control");
+}
+
+Timer& ControlContainer::timer(QStringView name) const {
+    Timer* t = findTimer(name);
+    if (!t)
+        throw Error(Error::Code::UnknownMember,
+                    QStringLiteral("%1 has no timer %2").arg(owner_, name.toString()));
+    return *t;
+}
+
+std::vector<FormControl*> ControlContainer::controls() const {
+    std::vector<FormControl*> all;
+    for (const Entry& e : entries_)
+        if (e.control)
+            all.push_back(e.control);
+    return all;
+}
+
+std::vector<int> ControlContainer::indices(QStringView name) const {
+    std::vector<int> found;
+    for (const Entry& e : entries_)
+        if (e.control && e.control->index() >= 0 &&
+            e.control->name().compare(name, Qt::CaseInsensitive) == 0)
+            found.push_back(e.control->index());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+FormControl& ControlContainer::loadElement(QStringView name, int index) {
+    const std::vector<int> existing = indices(name);
+    if (existing.empty())
+        throw Error(Error::Code::BadDesign,
+                    QStringLiteral("%1: %2 is not a control array").arg(owner_, name.toString()));
+    if (index < 0 || std::find(existing.begin(), existing.end(), index) != existing.end())
+        throw Error(Error::Code::BadDesign, QStringLiteral("%1: %2 is already loaded")
+                                                .arg(owner_, describe(name.toString(), index)));
+    FormControl* source = find(name, existing.front());
+    ControlDesign d = source->snapshot();
+    d.index = index;
+    d.visible = false;
+    d.tabIndex = -1;
+    d.zOrder = 0;
+    FormControl* c = create(d, false);
+    source->copyHandlersTo(*c);
+    applyTabOrder();
+    return *c;
+}
+
+void ControlContainer::unloadElement(QStringView name, int index) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        FormControl* c = it->control;
+        if (!c || c->index() != index || index < 0 ||
+            c->name().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (it->fromDesign)
+            throw Error(Error::Code::BadDesign,
+                        QStringLiteral("%1: %2 belongs to the design and cannot be unloaded")
+                            .arg(owner_, c->displayName()));
+        entries_.erase(it);
+        if (QWidget* w = c->widget())
+            w->hide();
+        // Its handler may be running right now.
+        c->deleteLater();
+        return;
+    }
+    throw Error(Error::Code::BadDesign,
+                QStringLiteral("%1: there is no %2").arg(owner_, describe(name.toString(), index)));
+}
+
+} // namespace platform

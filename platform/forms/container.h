@@ -1,0 +1,103 @@
+#pragma once
+
+// The controls of one surface (a window's client area, or a control's or a property page's own
+// widget), built from a design and addressed by name and index.
+//
+//     ControlContainer controls(surfaceWidget, "Num");
+//     controls.build({{.kind = ControlKind::Hosted, .name = "Ind1", .index = 0,
+//                      .width = 210, .height = 390, .classId = "Sevlit.Ind"}});
+//     ControlSite& digit = controls.site("Ind1", 0);
+//     FormControl& next = controls.loadElement("Ind1", 1); // hidden, placed like Ind1(0)
+//     next.setLeftTwips(270);
+//     next.setVisible(true);
+//     controls.unloadElement("Ind1", 1);
+//
+// A Form has one for its client area (Form::controls()).
+
+#include "design.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class CheckBox;
+class ControlSite;
+class FormControl;
+class Label;
+class Line;
+class Picture;
+class TextBox;
+class Timer;
+
+class ControlContainer {
+public:
+    // ownerName names the surface in messages ("Form1").
+    ControlContainer(QWidget* surface, const QString& ownerName);
+    ~ControlContainer();
+    ControlContainer(const ControlContainer&) = delete;
+    ControlContainer& operator=(const ControlContainer&) = delete;
+
+    QWidget* surface() const { return surface_; }
+    const QString& ownerName() const { return owner_; }
+
+    // Creates the controls of a design, in its order, then sets the tab and stacking orders.
+    // A design that cannot be built (a duplicate name, a class that is not registered, ...)
+    // throws platform::Error naming the owner and the control; the controls made so far stay.
+    void build(const std::vector<ControlDesign>& designs);
+    // One more control (nullptr for a timer, which timer() finds).
+    FormControl* add(const ControlDesign& design);
+
+    // nullptr when there is none.
+    FormControl* find(QStringView name, int index = -1) const;
+    Timer* findTimer(QStringView name) const;
+    // These throw platform::Error (UnknownMember) when there is no such control of that kind.
+    FormControl& control(QStringView name, int index = -1) const;
+    TextBox& textBox(QStringView name, int index = -1) const;
+    Label& label(QStringView name, int index = -1) const;
+    CheckBox& checkBox(QStringView name, int index = -1) const;
+    Picture& picture(QStringView name, int index = -1) const;
+    Line& line(QStringView name, int index = -1) const;
+    ControlSite& site(QStringView name, int index = -1) const;
+    Timer& timer(QStringView name) const;
+
+    // Every live control, in the order made.
+    std::vector<FormControl*> controls() const;
+
+    // Control arrays. The indices of an array's elements, ascending.
+    std::vector<int> indices(QStringView name) const;
+    // A new element, made from the array's lowest element with its present settings and
+    // handlers: same place and size, hidden, last in the tab order.
+    FormControl& loadElement(QStringView name, int index);
+    // Removes an element that loadElement made (elements of the design stay for good).
+    void unloadElement(QStringView name, int index);
+
+    // Deletes every control and timer now.
+    void clear();
+
+private:
+    struct Entry {
+        QPointer<FormControl> control;
+        bool fromDesign = false;
+    };
+    struct TimerEntry {
+        QString name;
+        QPointer<Timer> timer;
+    };
+
+    FormControl* create(const ControlDesign& design, bool fromDesign);
+    template <class T> T& typed(QStringView name, int index, const char* kind) const;
+    QString describe(const QString& name, int index) const;
+    void applyTabOrder();
+
+    QPointer<QWidget> surface_;
+    QString owner_;
+    std::vector<Entry> entries_;
+    std::vector<TimerEntry> timers_;
+};
+
+} // namespace platform

@@ -1,0 +1,708 @@
+#include "controls.h"
+
+#include "color.h"
+#include "container.h"
+#include "geometry.h"
+#include "handlers.h"
+#include "services.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+// ---- Design helpers
+
+QFont FontSpec::toQFont(const QFont& base) const {
+    QFont f = base;
+    if (!family.isEmpty())
+        f.setFamily(family);
+    if (pointSize > 0)
+        f.setPointSizeF(pointSize);
+    if (bold)
+        f.setBold(true);
+    if (italic)
+        f.setItalic(true);
+    if (underline)
+        f.setUnderline(true);
+    return f;
+}
+
+PropertyBag settingsBag(std::initializer_list<std::pair<QString, Variant>> entries) {
+    PropertyBag bag;
+    for (const auto& [key, value] : entries)
+        bag.set(key, value);
+    return bag;
+}
+
+namespace detail {
+MouseArgs mouseArgs(const QMouseEvent* e, QPointF position) {
+    MouseArgs a;
+    const Qt::MouseButtons buttons =
+        e->type() == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
+    a.button = static_cast<std::int16_t>((buttons & Qt::LeftButton ? 1 : 0) |
+                                         (buttons & Qt::RightButton ? 2 : 0) |
+                                         (buttons & Qt::MiddleButton ? 4 : 0));
+    const Qt::KeyboardModifiers m = e->modifiers();
+    a.shift = static_cast<std::int16_t>((m & Qt::ShiftModifier ? 1 : 0) |
+                                        (m & Qt::ControlModifier ? 2 : 0) |
+                                        (m & Qt::AltModifier ? 4 : 0));
+    a.x = static_cast<float>(pixelsToTwipsX(position.x()));
+    a.y = static_cast<float>(pixelsToTwipsY(position.y()));
+    return a;
+}
+} // namespace detail
+
+namespace {
+
+void setColors(QWidget* w, QPalette::ColorRole backRole, Color back, QPalette::ColorRole foreRole,
+               Color fore) {
+    QPalette p = w->palette();
+    p.setColor(backRole, toQColor(back));
+    p.setColor(foreRole, toQColor(fore));
+    w->setPalette(p);
+}
+
+} // namespace
+
+// ---- FormControl
+
+FormControl::FormControl(ControlContainer& container, const ControlDesign& design)
+    : QObject(container.surface()), container_(container), kind_(design.kind), name_(design.name),
+      index_(design.index < 0 ? -1 : design.index), visible_(design.visible) {}
+
+FormControl::~FormControl() = default;
+
+QString FormControl::displayName() const {
+    return index_ < 0 ? name_ : QStringLiteral("%1(%2)").arg(name_).arg(index_);
+}
+
+void FormControl::setUpWidget(const ControlDesign& design) {
+    QWidget* w = widget();
+    setWidgetRectTwips(w, QRectF(design.left, design.top, design.width, design.height));
+    w->setEnabled(design.enabled);
+    w->setVisible(design.visible);
+}
+
+void FormControl::setVisible(bool on) {
+    visible_ = on;
+    if (QWidget* w = widget())
+        w->setVisible(on);
+}
+
+bool FormControl::enabled() const {
+    const QWidget* w = widget();
+    return w && !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void FormControl::setEnabled(bool on) {
+    if (QWidget* w = widget())
+        w->setEnabled(on);
+}
+
+double FormControl::leftTwips() const {
+    return widgetRectTwips(widget()).x();
+}
+double FormControl::topTwips() const {
+    return widgetRectTwips(widget()).y();
+}
+double FormControl::widthTwips() const {
+    return widgetRectTwips(widget()).width();
+}
+double FormControl::heightTwips() const {
+    return widgetRectTwips(widget()).height();
+}
+
+void FormControl::setLeftTwips(double left) {
+    moveWidgetTwips(widget(), left, topTwips());
+}
+void FormControl::setTopTwips(double top) {
+    moveWidgetTwips(widget(), leftTwips(), top);
+}
+
+void FormControl::setWidthTwips(double width) {
+    resizeWidgetTwips(widget(), width, heightTwips());
+    sizeChanged();
+}
+
+void FormControl::setHeightTwips(double height) {
+    resizeWidgetTwips(widget(), widthTwips(), height);
+    sizeChanged();
+}
+
+void FormControl::moveTwips(double left, double top) {
+    moveWidgetTwips(widget(), left, top);
+}
+
+void FormControl::setGeometryTwips(double left, double top, double width, double height) {
+    setWidgetRectTwips(widget(), QRectF(left, top, width, height));
+    sizeChanged();
+}
+
+void FormControl::bringToFront() {
+    if (QWidget* w = widget())
+        w->raise();
+}
+
+void FormControl::sendToBack() {
+    if (QWidget* w = widget())
+        w->lower();
+}
+
+ControlDesign FormControl::snapshot() const {
+    ControlDesign d;
+    d.kind = kind_;
+    d.name = name_;
+    d.index = index_;
+    const QRectF r = widgetRectTwips(widget());
+    d.left = r.x();
+    d.top = r.y();
+    d.width = r.width();
+    d.height = r.height();
+    d.tabIndex = tabIndex_;
+    d.visible = visible_;
+    d.enabled = enabled();
+    return d;
+}
+
+void FormControl::copyHandlersTo(FormControl& other) const {
+    other.onClick = onClick;
+    other.onDblClick = onDblClick;
+    other.onMouseDown = onMouseDown;
+    other.onMouseMove = onMouseMove;
+    other.onMouseUp = onMouseUp;
+}
+
+void FormControl::watchMouse(QWidget* source, bool consume) {
+    mouseSource_ = source;
+    consumeMouse_ = consume;
+    source->installEventFilter(this);
+}
+
+bool FormControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != mouseSource_.data())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return handleMouse(mouseSource_, static_cast<QMouseEvent*>(event)) && consumeMouse_;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+bool FormControl::handleMouse(QWidget* source, QMouseEvent* e) {
+    QWidget* w = widget();
+    const QPointF local = e->position();
+    const QPointF inControl = source == w ? local : QPointF(source->mapTo(w, local.toPoint()));
+    MouseArgs args = detail::mouseArgs(e, inControl);
+    const bool clicks = kind_ != ControlKind::CheckBox; // a check box's Click is its value change
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        pressed_ = true;
+        detail::notify(onMouseDown, args);
+        break;
+    case QEvent::MouseButtonDblClick:
+        pressed_ = false;
+        if (clicks)
+            detail::notify(onDblClick);
+        break;
+    case QEvent::MouseMove:
+        detail::notify(onMouseMove, args);
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool wasPressed = pressed_;
+        pressed_ = false;
+        detail::notify(onMouseUp, args);
+        // As with any control, Click is the left button's (the right one opens a context menu).
+        if (clicks && wasPressed && e->button() == Qt::LeftButton &&
+            source->rect().contains(local.toPoint()))
+            detail::notify(onClick);
+        break;
+    }
+    default:
+        break;
+    }
+    if (consumeMouse_)
+        e->accept();
+    return true;
+}
+
+// ---- TextBox
+
+TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
+    : FormControl(container, design) {
+    edit_ = new QPlainTextEdit(container.surface());
+    edit_->setObjectName(displayName());
+    edit_->setTabChangesFocus(true);
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit_->setPlainText(design.text);
+    back_ = design.backColor.value_or(0x80000005);
+    fore_ = design.foreColor.value_or(0x80000008);
+    font_ = design.font;
+    if (!font_.isDefault())
+        edit_->setFont(font_.toQFont(edit_->font()));
+    setLocked(design.locked);
+    setScrollBars(design.scrollBars);
+    applyColors();
+    pointer_ = design.mousePointer;
+    mouseIcon_ = design.mouseIcon;
+    viewport_ = edit_->viewport();
+    applyPointer();
+    setUpWidget(design);
+    watchMouse(viewport_, false);
+    connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingText_)
+            detail::notify(onChange);
+    });
+}
+
+TextBox::~TextBox() {
+    delete edit_.data();
+}
+
+QWidget* TextBox::widget() const {
+    return edit_;
+}
+
+QString TextBox::text() const {
+    return edit_->toPlainText();
+}
+
+void TextBox::setText(const QString& text) {
+    if (text == edit_->toPlainText())
+        return;
+    // Setting the content is one change, however Qt reports it.
+    settingText_ = true;
+    edit_->setPlainText(text);
+    settingText_ = false;
+    detail::notify(onChange);
+}
+
+void TextBox::setLocked(bool locked) {
+    locked_ = locked;
+    edit_->setReadOnly(locked);
+    if (locked)
+        edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    applyPointer();
+}
+
+void TextBox::setScrollBars(ScrollBars bars) {
+    scrollBars_ = bars;
+    const bool h = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    const bool v = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    edit_->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit_->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Without a horizontal scroll bar the text wraps at the box's width.
+    edit_->setLineWrapMode(h ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+void TextBox::setBackColor(Color color) {
+    back_ = color;
+    applyColors();
+}
+
+void TextBox::setForeColor(Color color) {
+    fore_ = color;
+    applyColors();
+}
+
+void TextBox::setFont(const FontSpec& font) {
+    font_ = font;
+    edit_->setFont(font.toQFont(QFont()));
+}
+
+void TextBox::setMousePointer(MousePointer pointer, const QString& icon) {
+    pointer_ = pointer;
+    if (!icon.isEmpty())
+        mouseIcon_ = icon;
+    applyPointer();
+}
+
+void TextBox::applyColors() {
+    setColors(edit_, QPalette::Base, back_, QPalette::Text, fore_);
+}
+
+void TextBox::applyPointer() {
+    QWidget* viewport = viewport_ ? viewport_.data() : edit_->viewport();
+    switch (pointer_) {
+    case MousePointer::Default:
+        viewport->setCursor(Qt::IBeamCursor);
+        break;
+    case MousePointer::Arrow:
+        viewport->setCursor(Qt::ArrowCursor);
+        break;
+    case MousePointer::Custom: {
+        const QPixmap picture(mouseIcon_);
+        viewport->setCursor(picture.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(picture));
+        break;
+    }
+    }
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event) {
+    // The editor sets its own pointer now and then (when it turns read only, over links); the
+    // design's pointer wins. (Only the watched viewport is touched here: the editor may be on
+    // its way out.)
+    if (watched == viewport_.data() &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+        const Qt::CursorShape shape = viewport_->cursor().shape();
+        if ((pointer_ == MousePointer::Arrow && shape != Qt::ArrowCursor) ||
+            (pointer_ == MousePointer::Custom && shape != Qt::BitmapCursor))
+            applyPointer();
+    }
+    return FormControl::eventFilter(watched, event);
+}
+
+ControlDesign TextBox::snapshot() const {
+    ControlDesign d = FormControl::snapshot();
+    d.text = text();
+    d.backColor = back_;
+    d.foreColor = fore_;
+    d.font = font_;
+    d.locked = locked_;
+    d.scrollBars = scrollBars_;
+    d.mousePointer = pointer_;
+    d.mouseIcon = mouseIcon_;
+    return d;
+}
+
+void TextBox::copyHandlersTo(FormControl& other) const {
+    FormControl::copyHandlersTo(other);
+    if (auto* box = qobject_cast<TextBox*>(&other))
+        box->onChange = onChange;
+}
+
+// ---- Label
+
+Label::Label(ControlContainer& container, const ControlDesign& design)
+    : FormControl(container, design) {
+    label_ = new QLabel(design.text, container.surface());
+    label_->setObjectName(displayName());
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setMouseTracking(true);
+    back_ = design.backColor.value_or(0x8000000F);
+    fore_ = design.foreColor.value_or(0x80000012);
+    font_ = design.font;
+    autoSize_ = design.autoSize;
+    transparent_ = design.transparent;
+    applyLook();
+    setUpWidget(design);
+    fit();
+    watchMouse(label_, true);
+}
+
+Label::~Label() {
+    delete label_.data();
+}
+
+QWidget* Label::widget() const {
+    return label_;
+}
+
+QString Label::text() const {
+    return label_->text();
+}
+
+void Label::setText(const QString& text) {
+    label_->setText(text);
+    fit();
+}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    applyLook();
+    fit();
+}
+
+void Label::setTransparent(bool on) {
+    transparent_ = on;
+    applyLook();
+}
+
+void Label::setBackColor(Color color) {
+    back_ = color;
+    applyLook();
+}
+
+void Label::setForeColor(Color color) {
+    fore_ = color;
+    applyLook();
+}
+
+void Label::setFont(const FontSpec& font) {
+    font_ = font;
+    applyLook();
+    fit();
+}
+
+void Label::applyLook() {
+    setColors(label_, QPalette::Window, back_, QPalette::WindowText, fore_);
+    label_->setAutoFillBackground(!transparent_);
+    label_->setFont(font_.toQFont(QFont()));
+    // Without autosize the caption wraps at the label's width, as a fixed label does.
+    label_->setWordWrap(!autoSize_);
+}
+
+void Label::fit() {
+    if (autoSize_)
+        label_->resize(label_->sizeHint());
+}
+
+ControlDesign Label::snapshot() const {
+    ControlDesign d = FormControl::snapshot();
+    d.text = text();
+    d.backColor = back_;
+    d.foreColor = fore_;
+    d.font = font_;
+    d.autoSize = autoSize_;
+    d.transparent = transparent_;
+    return d;
+}
+
+// ---- CheckBox
+
+CheckBox::CheckBox(ControlContainer& container, const ControlDesign& design)
+    : FormControl(container, design) {
+    box_ = new QCheckBox(design.text, container.surface());
+    box_->setObjectName(displayName());
+    box_->setAutoFillBackground(true);
+    back_ = design.backColor.value_or(0x8000000F);
+    fore_ = design.foreColor.value_or(0x80000012);
+    font_ = design.font;
+    applyLook();
+    if (design.value == 2)
+        box_->setTristate(true);
+    box_->setCheckState(design.value == 1   ? Qt::Checked
+                        : design.value == 2 ? Qt::PartiallyChecked
+                                            : Qt::Unchecked);
+    setUpWidget(design);
+    watchMouse(box_, false);
+    connect(box_, &QCheckBox::stateChanged, this, [this] { detail::notify(onClick); });
+}
+
+CheckBox::~CheckBox() {
+    delete box_.data();
+}
+
+QWidget* CheckBox::widget() const {
+    return box_;
+}
+
+int CheckBox::value() const {
+    switch (box_->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void CheckBox::setValue(int value) {
+    if (value == 2)
+        box_->setTristate(true);
+    box_->setCheckState(value == 1   ? Qt::Checked
+                        : value == 2 ? Qt::PartiallyChecked
+                                     : Qt::Unchecked);
+}
+
+QString CheckBox::text() const {
+    return box_->text();
+}
+void CheckBox::setText(const QString& text) {
+    box_->setText(text);
+}
+
+void CheckBox::setBackColor(Color color) {
+    back_ = color;
+    applyLook();
+}
+
+void CheckBox::setForeColor(Color color) {
+    fore_ = color;
+    applyLook();
+}
+
+void CheckBox::setFont(const FontSpec& font) {
+    font_ = font;
+    applyLook();
+}
+
+void CheckBox::applyLook() {
+    // A button's background is the Button role; the caption's is the Window role.
+    QPalette p = box_->palette();
+    p.setColor(QPalette::Window, toQColor(back_));
+    p.setColor(QPalette::Button, toQColor(back_));
+    p.setColor(QPalette::WindowText, toQColor(fore_));
+    p.setColor(QPalette::ButtonText, toQColor(fore_));
+    box_->setPalette(p);
+    box_->setFont(font_.toQFont(QFont()));
+}
+
+ControlDesign CheckBox::snapshot() const {
+    ControlDesign d = FormControl::snapshot();
+    d.text = text();
+    d.value = value();
+    d.backColor = back_;
+    d.foreColor = fore_;
+    d.font = font_;
+    return d;
+}
+
+// ---- Picture
+
+Picture::Picture(ControlContainer& container, const ControlDesign& design)
+    : FormControl(container, design) {
+    label_ = new QLabel(container.surface());
+    label_->setObjectName(displayName());
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setPicture(design.picture);
+    setStretch(design.stretch);
+    setBorder(design.border);
+    setUpWidget(design);
+    watchMouse(label_, true);
+}
+
+Picture::~Picture() {
+    delete label_.data();
+}
+
+QWidget* Picture::widget() const {
+    return label_;
+}
+
+void Picture::setPicture(const QString& path) {
+    path_ = path;
+    label_->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
+}
+
+void Picture::setPixmap(const QPixmap& pixmap) {
+    path_.clear();
+    label_->setPixmap(pixmap);
+}
+
+void Picture::setStretch(bool on) {
+    stretch_ = on;
+    label_->setScaledContents(on);
+}
+
+void Picture::setBorder(bool on) {
+    border_ = on;
+    label_->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
+    label_->setLineWidth(1);
+}
+
+ControlDesign Picture::snapshot() const {
+    ControlDesign d = FormControl::snapshot();
+    d.picture = path_;
+    d.stretch = stretch_;
+    d.border = border_;
+    return d;
+}
+
+// ---- Line
+
+namespace {
+class LineCanvas : public QWidget {
+public:
+    explicit LineCanvas(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QPoint from, to;
+    QColor color;
+    int width = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QPen pen(color, width, Qt::SolidLine, Qt::FlatCap);
+        p.setPen(pen);
+        if (from == to)
+            p.drawPoint(from);
+        else
+            p.drawLine(from, to);
+    }
+};
+} // namespace
+
+Line::Line(ControlContainer& container, const ControlDesign& design)
+    : FormControl(container, design) {
+    canvas_ = new LineCanvas(container.surface());
+    canvas_->setObjectName(displayName());
+    x1_ = design.x1;
+    y1_ = design.y1;
+    x2_ = design.x2;
+    y2_ = design.y2;
+    color_ = design.foreColor.value_or(0x80000008);
+    width_ = std::max(1, design.lineWidth);
+    place();
+    canvas_->setEnabled(design.enabled);
+    canvas_->setVisible(design.visible);
+}
+
+Line::~Line() {
+    delete canvas_.data();
+}
+
+QWidget* Line::widget() const {
+    return canvas_;
+}
+
+void Line::setPoints(double x1, double y1, double x2, double y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    place();
+}
+
+void Line::setColor(Color color) {
+    color_ = color;
+    place();
+}
+
+void Line::setLineWidth(int pixels) {
+    width_ = std::max(1, pixels);
+    place();
+}
+
+void Line::place() {
+    auto* c = static_cast<LineCanvas*>(canvas_.data());
+    const QPoint a(twipsToPixelsX(x1_), twipsToPixelsY(y1_));
+    const QPoint b(twipsToPixelsX(x2_), twipsToPixelsY(y2_));
+    // The canvas covers the line and its width around it.
+    const int pad = width_;
+    const QRect box = QRect(a, b).normalized().adjusted(-pad, -pad, pad + 1, pad + 1);
+    c->from = a - box.topLeft();
+    c->to = b - box.topLeft();
+    c->color = toQColor(color_);
+    c->width = width_;
+    c->setGeometry(box);
+    c->update();
+}
+
+ControlDesign Line::snapshot() const {
+    ControlDesign d = FormControl::snapshot();
+    d.x1 = x1_;
+    d.y1 = y1_;
+    d.x2 = x2_;
+    d.y2 = y2_;
+    d.foreColor = color_;
+    d.lineWidth = width_;
+    return d;
+}
+
+} // namespace platform

@@ -1,0 +1,296 @@
+#pragma once
+
+// The controls of a window design: text box, label, check box, picture and line, and the base
+// that they share with hosted component controls (platform/hosting/controlsite.h).
+//
+// Each control is an object of its own that drives one Qt widget on its surface; the widget is
+// there for painting and input, the control is what a window's code talks to:
+//
+//     auto& text = form.textBox("Text1");
+//     text.onChange = [&] { if (text.text() == "about") showForm("About"); };
+//     text.onClick = [&] { hold(); };
+//     form.label("lblTitle", 1).bringToFront();
+//     form.control("Num1").setVisible(false);
+//
+// Handlers are plain functions; none runs after the program has ended. An element that
+// ControlContainer::loadElement makes gets copies of the handlers of the element it is made from.
+
+#include "design.h"
+
+#include "platform/component/control.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QEvent;
+class QMouseEvent;
+
+namespace platform {
+
+class ControlContainer;
+
+class FormControl : public QObject {
+    Q_OBJECT
+public:
+    ~FormControl() override;
+
+    ControlKind kind() const { return kind_; }
+    const QString& name() const { return name_; }
+    int index() const { return index_; } // -1 when not an element of a control array
+    // "Text1", "lblTitle(1)".
+    QString displayName() const;
+    ControlContainer& container() const { return container_; }
+
+    // The widget on the surface (the control's own widget for a hosted control).
+    virtual QWidget* widget() const = 0;
+
+    // The control's own visibility, whether or not its window is shown.
+    bool visible() const { return visible_; }
+    virtual void setVisible(bool on);
+    bool enabled() const;
+    void setEnabled(bool on);
+
+    // Place and size in twips relative to the surface, kept as set (see geometry.h).
+    double leftTwips() const;
+    double topTwips() const;
+    double widthTwips() const;
+    double heightTwips() const;
+    void setLeftTwips(double left);
+    void setTopTwips(double top);
+    void setWidthTwips(double width);
+    void setHeightTwips(double height);
+    void moveTwips(double left, double top);
+    void setGeometryTwips(double left, double top, double width, double height);
+
+    int tabIndex() const { return tabIndex_; }
+    void bringToFront();
+    void sendToBack();
+
+    // Mouse input on the control. X and Y in twips from the control's top-left corner; Button
+    // 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt. Click is a press and release of
+    // the left button on the control; a check box's Click is the change of its value.
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void(MouseArgs&)> onMouseDown;
+    std::function<void(MouseArgs&)> onMouseMove;
+    std::function<void(MouseArgs&)> onMouseUp;
+
+    // The control's present settings as a design, for a new element of its array.
+    virtual ControlDesign snapshot() const;
+    virtual void copyHandlersTo(FormControl& other) const;
+
+protected:
+    FormControl(ControlContainer& container, const ControlDesign& design);
+
+    // Places the widget from the design and applies the common settings; called by the
+    // constructors of the kinds once their widget exists.
+    void setUpWidget(const ControlDesign& design);
+    // The host changed the size.
+    virtual void sizeChanged() {}
+    // Mouse input arriving at source (the widget or a part of it) becomes the handlers above.
+    // consume: the control takes the input, so that it never reaches the surface beneath.
+    void watchMouse(QWidget* source, bool consume);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    friend class ControlContainer;
+    void setTabIndex(int index) { tabIndex_ = index; }
+
+private:
+    bool handleMouse(QWidget* source, QMouseEvent* event);
+
+    ControlContainer& container_;
+    ControlKind kind_;
+    QString name_;
+    int index_;
+    int tabIndex_ = 0;
+    bool visible_ = true;
+    QPointer<QWidget> mouseSource_;
+    bool consumeMouse_ = false;
+    bool pressed_ = false;
+};
+
+// A text box of several lines, wrapped at words.
+class TextBox : public FormControl {
+    Q_OBJECT
+public:
+    TextBox(ControlContainer& container, const ControlDesign& design);
+    ~TextBox() override;
+
+    QWidget* widget() const override;
+    QPlainTextEdit* editor() const { return edit_; }
+
+    QString text() const;
+    // Replaces the whole content (a change, so onChange runs, unless the text is the same).
+    void setText(const QString& text);
+    bool locked() const { return locked_; }
+    void setLocked(bool locked);
+    ScrollBars scrollBars() const { return scrollBars_; }
+    void setScrollBars(ScrollBars bars);
+    Color backColor() const { return back_; }
+    void setBackColor(Color color);
+    Color foreColor() const { return fore_; }
+    void setForeColor(Color color);
+    FontSpec font() const { return font_; }
+    void setFont(const FontSpec& font);
+    MousePointer mousePointer() const { return pointer_; }
+    void setMousePointer(MousePointer pointer, const QString& icon = {});
+
+    // Every change of the content: typed, pasted, cut, or set by code. Runs once per change,
+    // with the new content in place.
+    std::function<void()> onChange;
+
+    ControlDesign snapshot() const override;
+    void copyHandlersTo(FormControl& other) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyColors();
+    void applyPointer();
+
+    QPointer<QPlainTextEdit> edit_;
+    QPointer<QWidget> viewport_;
+    bool locked_ = false;
+    ScrollBars scrollBars_ = ScrollBars::None;
+    Color back_ = 0x80000005;
+    Color fore_ = 0x80000008;
+    FontSpec font_;
+    MousePointer pointer_ = MousePointer::Default;
+    QString mouseIcon_;
+    bool settingText_ = false;
+};
+
+// A caption.
+class Label : public FormControl {
+    Q_OBJECT
+public:
+    Label(ControlContainer& container, const ControlDesign& design);
+    ~Label() override;
+
+    QWidget* widget() const override;
+
+    QString text() const;
+    void setText(const QString& text);
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool on);
+    Color backColor() const { return back_; }
+    void setBackColor(Color color);
+    Color foreColor() const { return fore_; }
+    void setForeColor(Color color);
+    FontSpec font() const { return font_; }
+    void setFont(const FontSpec& font);
+
+    ControlDesign snapshot() const override;
+
+private:
+    void applyLook();
+    void fit();
+
+    QPointer<QLabel> label_;
+    bool autoSize_ = false;
+    bool transparent_ = false;
+    Color back_ = 0x8000000F;
+    Color fore_ = 0x80000012;
+    FontSpec font_;
+};
+
+// A check box with a caption.
+class CheckBox : public FormControl {
+    Q_OBJECT
+public:
+    CheckBox(ControlContainer& container, const ControlDesign& design);
+    ~CheckBox() override;
+
+    QWidget* widget() const override;
+
+    // 0 unchecked, 1 checked, 2 greyed.
+    int value() const;
+    // A change of the value runs onClick, as a click by the user does.
+    void setValue(int value);
+    QString text() const;
+    void setText(const QString& text);
+    Color backColor() const { return back_; }
+    void setBackColor(Color color);
+    Color foreColor() const { return fore_; }
+    void setForeColor(Color color);
+    FontSpec font() const { return font_; }
+    void setFont(const FontSpec& font);
+
+    ControlDesign snapshot() const override;
+
+private:
+    void applyLook();
+
+    QPointer<QCheckBox> box_;
+    Color back_ = 0x8000000F;
+    Color fore_ = 0x80000012;
+    FontSpec font_;
+};
+
+// A picture, drawn at its own size or stretched to the control.
+class Picture : public FormControl {
+    Q_OBJECT
+public:
+    Picture(ControlContainer& container, const ControlDesign& design);
+    ~Picture() override;
+
+    QWidget* widget() const override;
+
+    QString picturePath() const { return path_; }
+    void setPicture(const QString& path);
+    // A picture drawn by code.
+    void setPixmap(const QPixmap& pixmap);
+    bool stretch() const { return stretch_; }
+    void setStretch(bool on);
+    bool border() const { return border_; }
+    void setBorder(bool on);
+
+    ControlDesign snapshot() const override;
+
+private:
+    QPointer<QLabel> label_;
+    QString path_;
+    bool stretch_ = false;
+    bool border_ = false;
+};
+
+// A straight line. It takes no mouse input: a press on it lands on what lies beneath.
+class Line : public FormControl {
+    Q_OBJECT
+public:
+    Line(ControlContainer& container, const ControlDesign& design);
+    ~Line() override;
+
+    QWidget* widget() const override;
+
+    double x1() const { return x1_; }
+    double y1() const { return y1_; }
+    double x2() const { return x2_; }
+    double y2() const { return y2_; }
+    void setPoints(double x1, double y1, double x2, double y2);
+    Color color() const { return color_; }
+    void setColor(Color color);
+    int lineWidth() const { return width_; } // pixels
+    void setLineWidth(int pixels);
+
+    ControlDesign snapshot() const override;
+
+private:
+    void place();
+
+    QPointer<QWidget> canvas_;
+    double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    Color color_ = 0x80000008;
+    int width_ = 1;
+};
+
+} // namespace platform

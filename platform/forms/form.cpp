@@ -1,0 +1,415 @@
+#include "form.h"
+
+#include "color.h"
+#include "controls.h"
+#include "handlers.h"
+#include "platform/component/error.h"
+#include "services.h"
+#include "window_system.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+std::vector<Form*>& table() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+void forget(Form* form) {
+    std::erase(table(), form);
+}
+
+std::map<QString, FormFactory>& factories() {
+    static std::map<QString, FormFactory> f;
+    return f;
+}
+
+Qt::WindowFlags flagsFor(BorderStyle border, bool topmost) {
+    Qt::WindowFlags f = border == BorderStyle::None
+                            ? Qt::Window | Qt::FramelessWindowHint
+                            : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint;
+    if (topmost)
+        f |= Qt::WindowStaysOnTopHint;
+    return f;
+}
+
+} // namespace
+
+Form::Form(const FormDesign& design)
+    : QWidget(nullptr, flagsFor(design.border, design.topmost)), controls_(this, design.name),
+      name_(design.name), border_(design.border), centred_(design.centred),
+      topmost_(design.topmost), inTaskbar_(design.showInTaskbar) {
+    if (name_.isEmpty())
+        throw Error(Error::Code::BadDesign, QStringLiteral("a form design without a form name"));
+    if (findForm(name_))
+        throw Error(Error::Code::BadDesign,
+                    QStringLiteral("a form named %1 is loaded already").arg(name_));
+    setObjectName(name_);
+    // The program ends by endProgram(), never because a window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(design.title);
+    if (!design.icon.isNull())
+        setWindowIcon(design.icon);
+    else if (!design.iconPath.isEmpty())
+        setWindowIcon(QIcon(design.iconPath));
+    setBackColor(design.backColor);
+    setMouseTracking(true);
+    setClientPixels(twipsToPixelsX(design.clientWidth), twipsToPixelsY(design.clientHeight));
+    if (border_ == BorderStyle::None) {
+        // Without a frame the window's size is its client size, as designed.
+        width_.keep(design.clientWidth, twipsToPixelsX);
+        height_.keep(design.clientHeight, twipsToPixelsY);
+    }
+    controls_.build(design.controls);
+    table().push_back(this);
+}
+
+Form::~Form() {
+    forget(this);
+    if (modalLoop_)
+        modalLoop_->quit();
+    controls_.clear();
+}
+
+// ---- Showing and unloading
+
+void Form::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        if (unloaded_)
+            return;
+        if (!loaded_) {
+            loaded_ = true;
+            detail::notify(onLoad);
+            if (unloaded_ || programEnded())
+                return;
+        }
+        if (!shownOnce_) {
+            shownOnce_ = true;
+            if (centred_ && !placed_)
+                centre();
+        }
+        prepareNativeWindow();
+        QWidget::setVisible(true);
+        statesPending_ = true;
+        return;
+    }
+    QWidget::setVisible(visible);
+    if (!visible && modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::prepareNativeWindow() {
+    if (!windowsystem::isX11())
+        return;
+    // The window manager reads these when it maps the window; Qt adds its own to them.
+    if (!inTaskbar_)
+        windowsystem::setSkipTaskbar(this, true);
+}
+
+void Form::paintEvent(QPaintEvent* event) {
+    // Drawn means mapped: ask the window manager again, in case it dropped the window's states
+    // between a hide and a show.
+    if (statesPending_) {
+        statesPending_ = false;
+        if (!inTaskbar_)
+            windowsystem::setSkipTaskbar(this, true);
+        if (topmost_)
+            windowsystem::setAbove(this, true);
+    }
+    QWidget::paintEvent(event);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+}
+
+void Form::showModeless() {
+    setVisible(true);
+}
+
+void Form::showModal() {
+    if (isVisible() && windowModality() == Qt::NonModal)
+        QWidget::setVisible(false);
+    setWindowModality(Qt::ApplicationModal);
+    showModeless();
+    if (!isVisible()) {
+        setWindowModality(Qt::NonModal);
+        return;
+    }
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (self) {
+        modalLoop_ = nullptr;
+        if (!isVisible())
+            setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    detail::notify(onUnload);
+    forget(this);
+    QWidget::setVisible(false);
+    if (modalLoop_)
+        modalLoop_->quit();
+    // Its own handler may be the caller.
+    deleteLater();
+}
+
+void Form::discard() {
+    unloaded_ = true;
+    forget(this);
+    QWidget::setVisible(false);
+    if (modalLoop_)
+        modalLoop_->quit();
+    deleteLater();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    // The close box, or the window manager's close.
+    if (!unloaded_)
+        unload();
+    event->accept();
+}
+
+// ---- Place and size
+
+void Form::setClientPixels(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (border_ == BorderStyle::FixedDialog)
+        setFixedSize(width, height);
+    else
+        resize(width, height);
+}
+
+double Form::leftTwips() const {
+    return left_.read(pos().x(), pixelsToTwipsX);
+}
+double Form::topTwips() const {
+    return top_.read(pos().y(), pixelsToTwipsY);
+}
+double Form::widthTwips() const {
+    return width_.read(frameGeometry().width(), pixelsToTwipsX);
+}
+double Form::heightTwips() const {
+    return height_.read(frameGeometry().height(), pixelsToTwipsY);
+}
+double Form::clientWidthTwips() const {
+    return pixelsToTwipsX(QWidget::width());
+}
+double Form::clientHeightTwips() const {
+    return pixelsToTwipsY(QWidget::height());
+}
+
+void Form::setLeftTwips(double left) {
+    placed_ = true;
+    move(left_.keep(left, twipsToPixelsX), pos().y());
+}
+
+void Form::setTopTwips(double top) {
+    placed_ = true;
+    move(pos().x(), top_.keep(top, twipsToPixelsY));
+}
+
+void Form::setWidthTwips(double width) {
+    const int frame = frameGeometry().width() - QWidget::width();
+    setClientPixels(width_.keep(width, twipsToPixelsX) - frame, QWidget::height());
+}
+
+void Form::setHeightTwips(double height) {
+    const int frame = frameGeometry().height() - QWidget::height();
+    setClientPixels(QWidget::width(), height_.keep(height, twipsToPixelsY) - frame);
+}
+
+void Form::centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    const double left = (screenWidthTwips() - widthTwips()) / 2;
+    const double top = (screenHeightTwips() - heightTwips()) / 2;
+    move(origin.x() + left_.keep(left, twipsToPixelsX),
+         origin.y() + top_.keep(top, twipsToPixelsY));
+}
+
+// ---- Look and window states
+
+void Form::setBackColor(Color color) {
+    backColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Form::setTopmost(bool on) {
+    topmost_ = on;
+    if (!isVisible()) {
+        // Qt asks the window manager for it when it maps the window.
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        return;
+    }
+    // Changing QWidget's flags would hide and re-create a shown window: tell the native window
+    // and the window manager instead.
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
+    if (QWindow* w = windowHandle())
+        w->setFlag(Qt::WindowStaysOnTopHint, on);
+    windowsystem::setAbove(this, on);
+    if (on)
+        raise();
+}
+
+void Form::setShowInTaskbar(bool on) {
+    inTaskbar_ = on;
+    if (windowsystem::isX11() && testAttribute(Qt::WA_WState_Created))
+        windowsystem::setSkipTaskbar(this, !on);
+}
+
+// ---- Mouse on the background
+
+bool Form::onBackground(const QMouseEvent* event) const {
+    return childAt(event->position().toPoint()) == nullptr;
+}
+
+void Form::beginMove() {
+    if (backgroundPress_)
+        moveArmed_ = true;
+}
+
+void Form::mousePressEvent(QMouseEvent* event) {
+    if (!onBackground(event)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    backgroundPress_ = true;
+    moveArmed_ = moving_ = following_ = noClick_ = systemMove_ = false;
+    pressGlobal_ = event->globalPosition().toPoint();
+    windowAtPress_ = pos();
+    MouseArgs args = detail::mouseArgs(event, event->position());
+    detail::notify(onMouseDown, args);
+}
+
+void Form::mouseMoveEvent(QMouseEvent* event) {
+    if (moveArmed_ && (event->buttons() & Qt::AllButtons)) {
+        const QPoint delta = event->globalPosition().toPoint() - pressGlobal_;
+        if (!moving_ && delta.manhattanLength() >= QApplication::startDragDistance()) {
+            moving_ = true;
+            // Catch up with the mouse, then let the window manager take over; without one,
+            // follow the mouse ourselves.
+            move(windowAtPress_ + delta);
+            QWindow* w = windowHandle();
+            if (w && w->startSystemMove()) {
+                moveArmed_ = false;
+                systemMove_ = true;
+            } else {
+                following_ = true;
+            }
+        } else if (following_) {
+            move(windowAtPress_ + delta);
+        }
+        event->accept();
+        return;
+    }
+    if (!onBackground(event)) {
+        event->ignore();
+        return;
+    }
+    MouseArgs args = detail::mouseArgs(event, event->position());
+    detail::notify(onMouseMove, args);
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* event) {
+    if (!backgroundPress_) {
+        event->ignore();
+        return;
+    }
+    const bool click = !moving_ && !noClick_ && onBackground(event) &&
+                       rect().contains(event->position().toPoint());
+    if (systemMove_) {
+        // The window manager holds the mouse while it moves the window, so this release came
+        // before its move began: it would go on to the next release. Stop it, and put the
+        // window where the mouse was let go.
+        windowsystem::cancelSystemMove(this);
+        move(windowAtPress_ + (event->globalPosition().toPoint() - pressGlobal_));
+    }
+    backgroundPress_ = moveArmed_ = moving_ = following_ = noClick_ = systemMove_ = false;
+    MouseArgs args = detail::mouseArgs(event, event->position());
+    detail::notify(onMouseUp, args);
+    if (click)
+        detail::notify(onClick);
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!onBackground(event)) {
+        event->ignore();
+        return;
+    }
+    backgroundPress_ = true;
+    noClick_ = true;
+    detail::notify(onDblClick);
+}
+
+// ---- The loaded forms
+
+void registerForm(const QString& name, FormFactory factory) {
+    factories()[name.toLower()] = std::move(factory);
+}
+
+Form* findForm(QStringView name) {
+    for (Form* f : table())
+        if (f->formName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+bool isFormLoaded(QStringView name) {
+    return findForm(name) != nullptr;
+}
+
+std::vector<Form*> loadedForms() {
+    return table();
+}
+
+Form* loadForm(const QString& name) {
+    if (Form* f = findForm(name))
+        return f;
+    const auto it = factories().find(name.toLower());
+    if (it == factories().end() || !it->second)
+        throw Error(Error::Code::BadDesign, QStringLiteral("no form named %1 is known").arg(name));
+    Form* f = it->second();
+    if (!f)
+        throw Error(Error::Code::BadDesign, QStringLiteral("the form %1 was not made").arg(name));
+    return f;
+}
+
+Form* showForm(const QString& name) {
+    Form* f = loadForm(name);
+    f->showModeless();
+    f->raise();
+    f->activateWindow();
+    return f;
+}
+
+void closeAllForms() {
+    const std::vector<Form*> forms = table();
+    for (Form* f : forms)
+        f->discard();
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+// How the runtime calls a window's handler: not at all once the program has ended, and with an
+// error that escapes the handler shown to the user instead of unwinding into Qt's event
+// dispatch, which cannot take it. The window then goes on.
+
+#include "platform/component/control.h"
+#include "platform/component/error.h"
+#include "services.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class QMouseEvent;
+
+namespace platform::detail {
+
+// A modal message box with the warning icon and the error's text.
+void reportError(const QString& message);
+
+// The mouse event arguments of a Qt mouse event at position (pixels) in the element.
+MouseArgs mouseArgs(const QMouseEvent* event, QPointF position);
+
+template <class F, class... Args> void notify(const F& handler, Args&&... args) {
+    if (!handler || programEnded())
+        return;
+    try {
+        handler(std::forward<Args>(args)...);
+    } catch (const Error& e) {
+        reportError(e.message());
+    } catch (const std::exception& e) {
+        reportError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace platform::detail

@@ -1,0 +1,218 @@
+#include "controlsite.h"
+
+#include "platform/component/error.h"
+#include "platform/component/guid.h"
+#include "platform/component/objects.h"
+#include "platform/forms/container.h"
+#include "platform/forms/geometry.h"
+#include "platform/forms/handlers.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace platform {
+
+class ControlSite::Link : public Site {
+public:
+    explicit Link(ControlSite& site) : site_(site) {}
+    void propertyChanged(const QString& name) override {
+        detail::notify(site_.onPropertyChanged, name);
+    }
+    void event(std::int32_t id, std::span<Variant> args) override {
+        detail::notify(site_.onEvent, id, args);
+    }
+
+private:
+    ControlSite& site_;
+};
+
+namespace {
+
+std::unique_ptr<Dispatch> createControl(const QString& classId, QWidget* parent) {
+    if (classId.isEmpty())
+        throw Error(Error::Code::BadDesign, QStringLiteral("the design names no class"));
+    if (const auto clsid = Guid::parse(classId))
+        return createObject(*clsid, parent);
+    return createObject(classId, parent);
+}
+
+std::vector<MemberInfo> extenderMembers() {
+    return {
+        {QStringLiteral("Visible"),
+         MemberKind::Property,
+         VarType::Bool,
+         DispIdVisible,
+         QStringLiteral("Whether the control is shown"),
+         {}},
+        {QStringLiteral("Left"),
+         MemberKind::Property,
+         VarType::Single,
+         DispIdLeft,
+         QStringLiteral("Left edge, twips"),
+         {}},
+        {QStringLiteral("Top"),
+         MemberKind::Property,
+         VarType::Single,
+         DispIdTop,
+         QStringLiteral("Top edge, twips"),
+         {}},
+        {QStringLiteral("Width"),
+         MemberKind::Property,
+         VarType::Single,
+         DispIdWidth,
+         QStringLiteral("Width, twips"),
+         {}},
+        {QStringLiteral("Height"),
+         MemberKind::Property,
+         VarType::Single,
+         DispIdHeight,
+         QStringLiteral("Height, twips"),
+         {}},
+    };
+}
+
+bool isExtender(std::int32_t id) {
+    return id == DispIdVisible || id == DispIdLeft || id == DispIdTop || id == DispIdWidth ||
+           id == DispIdHeight;
+}
+
+} // namespace
+
+ControlSite::ControlSite(ControlContainer& container, const ControlDesign& design)
+    : FormControl(container, design), link_(std::make_unique<Link>(*this)),
+      classId_(design.classId) {
+    object_ = createControl(design.classId, container.surface());
+    control_ = dynamic_cast<Control*>(object_.get());
+    if (!control_)
+        throw Error(Error::Code::BadDesign, QStringLiteral("the class is not a control"));
+    widget_ = control_->widget();
+    if (!widget_)
+        throw Error(Error::Code::BadDesign, QStringLiteral("the control has no widget"));
+    widgetIsControl_ = dynamic_cast<QWidget*>(control_) == widget_.data();
+    if (widget_->parentWidget() != container.surface())
+        widget_->setParent(container.surface());
+    widget_->setObjectName(displayName());
+
+    info_ = control_->classInfo();
+    std::vector<MemberInfo> members = extenderMembers();
+    members.insert(members.end(), info_.members.begin(), info_.members.end());
+    info_.members = std::move(members);
+
+    control_->setSite(link_.get());
+    if (design.settings)
+        control_->readProperties(*design.settings);
+    else
+        control_->initProperties();
+
+    widget_->installEventFilter(this);
+    // Hidden until placed, so that a Show comes only once it stands where it belongs.
+    widget_->hide();
+    setWidgetRectTwips(widget_, QRectF(design.left, design.top, design.width, design.height));
+    control_->onResize();
+    widget_->setEnabled(design.enabled);
+    if (design.visible)
+        widget_->show();
+}
+
+ControlSite::~ControlSite() {
+    if (widget_)
+        widget_->removeEventFilter(this);
+    if (control_)
+        control_->setSite(nullptr);
+    // A control that is its own widget may have gone with its parent already.
+    if (widgetIsControl_ && !widget_)
+        (void)object_.release();
+    object_.reset();
+}
+
+QWidget* ControlSite::widget() const {
+    return widget_;
+}
+
+void ControlSite::setVisible(bool on) {
+    FormControl::setVisible(on);
+}
+
+bool ControlSite::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget_.data() && event->type() == QEvent::Show && control_) {
+        // Nobody up the stack can take an error here: it is shown, and the window goes on.
+        try {
+            control_->onShow();
+        } catch (const Error& e) {
+            detail::reportError(e.message());
+        }
+    }
+    return FormControl::eventFilter(watched, event);
+}
+
+void ControlSite::sizeChanged() {
+    control_->onResize();
+}
+
+PropertyBag ControlSite::saveSettings() const {
+    PropertyBag bag;
+    control_->writeProperties(bag);
+    return bag;
+}
+
+Variant ControlSite::getProperty(std::int32_t id) {
+    switch (id) {
+    case DispIdVisible:
+        return Variant(visible());
+    case DispIdLeft:
+        return Variant(static_cast<float>(leftTwips()));
+    case DispIdTop:
+        return Variant(static_cast<float>(topTwips()));
+    case DispIdWidth:
+        return Variant(static_cast<float>(widthTwips()));
+    case DispIdHeight:
+        return Variant(static_cast<float>(heightTwips()));
+    default:
+        return control_->get(id);
+    }
+}
+
+void ControlSite::setProperty(std::int32_t id, const Variant& value) {
+    if (!isExtender(id)) {
+        control_->set(id, value);
+        return;
+    }
+    switch (id) {
+    case DispIdVisible:
+        setVisible(value.toBool());
+        break;
+    case DispIdLeft:
+        setLeftTwips(value.toDouble());
+        break;
+    case DispIdTop:
+        setTopTwips(value.toDouble());
+        break;
+    case DispIdWidth:
+        setWidthTwips(value.toDouble());
+        break;
+    case DispIdHeight:
+        setHeightTwips(value.toDouble());
+        break;
+    }
+}
+
+Variant ControlSite::invokeMethod(std::int32_t id, std::span<Variant> args) {
+    return control_->call(id, args);
+}
+
+ControlDesign ControlSite::snapshot() const {
+    ControlDesign d = FormControl::snapshot();
+    d.classId = classId_;
+    d.settings = saveSettings();
+    return d;
+}
+
+void ControlSite::copyHandlersTo(FormControl& other) const {
+    FormControl::copyHandlersTo(other);
+    if (auto* site = qobject_cast<ControlSite*>(&other)) {
+        site->onEvent = onEvent;
+        site->onPropertyChanged = onPropertyChanged;
+    }
+}
+
+} // namespace platform

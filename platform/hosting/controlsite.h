@@ -1,0 +1,92 @@
+#pragma once
+
+// ControlSite: a component control hosted on a surface (a window's client area, or a control's
+// own widget), placed by a window design like any other control.
+//
+//     {.kind = ControlKind::Hosted, .name = "Num1", .left = 2640, .top = 2640,
+//      .width = 210, .height = 390, .classId = "{…class id…}",
+//      .settings = settingsBag({{"backcolor", 0}, {"numcolor", 65280}, {"max", 20}, {"value",
+//      20}})}
+//
+//     ControlSite& num = form.site("Num1");
+//     num.set(0x68030000, num.get(0x68030000).toInt32() - 1); // the control's own member
+//     num.set(DispIdVisible, false);                           // the host's extender
+//     num.onEvent = [](std::int32_t id, std::span<Variant> args) { ... };
+//
+// The site creates the control by its programmatic id or class id (platform::createObject),
+// gives it its stored settings (ReadProperties) or lets it initialise itself (InitProperties,
+// when the design stores none), sizes it (Resize), and calls Show each time the host shows it:
+// when its window is shown, and when it is made visible again. It is the control's Site: the
+// control's events and property-changed notifications go to onEvent and onPropertyChanged.
+//
+// As a Dispatch, the site offers the control's members and, before them, the extender's own:
+// Visible (DispIdVisible), Left, Top, Width and Height (twips). A control's member of the same
+// name is hidden by the extender's, as a host's extender does.
+
+#include "platform/component/control.h"
+#include "platform/component/dispatch.h"
+#include "platform/forms/controls.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace platform {
+
+// Member ids of the extender properties besides Visible (DispIdVisible, typeinfo.h).
+inline constexpr std::int32_t DispIdLeft = static_cast<std::int32_t>(0x80010100);
+inline constexpr std::int32_t DispIdTop = static_cast<std::int32_t>(0x80010101);
+inline constexpr std::int32_t DispIdWidth = static_cast<std::int32_t>(0x80010102);
+inline constexpr std::int32_t DispIdHeight = static_cast<std::int32_t>(0x80010103);
+
+class ControlSite : public FormControl, public Dispatch {
+    Q_OBJECT
+public:
+    // Creates design.classId. Throws platform::Error when the class is not registered, cannot be
+    // created, is no control, or rejects its stored settings.
+    ControlSite(ControlContainer& container, const ControlDesign& design);
+    ~ControlSite() override;
+
+    QWidget* widget() const override;
+    Control& control() const { return *control_; }
+    const QString& classId() const { return classId_; }
+
+    const ClassInfo& classInfo() const override { return info_; }
+
+    void setVisible(bool on) override;
+
+    // The control's present settings (WriteProperties).
+    PropertyBag saveSettings() const;
+
+    // An event of the control, with its arguments by reference.
+    std::function<void(std::int32_t id, std::span<Variant> args)> onEvent;
+    // A property of the control has changed (its name, as the control sends it).
+    std::function<void(const QString& property)> onPropertyChanged;
+
+    ControlDesign snapshot() const override;
+    void copyHandlersTo(FormControl& other) const override;
+
+protected:
+    Variant getProperty(std::int32_t id) override;
+    void setProperty(std::int32_t id, const Variant& value) override;
+    Variant invokeMethod(std::int32_t id, std::span<Variant> args) override;
+    void sizeChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Link;
+    friend class Link;
+
+    std::unique_ptr<Link> link_;
+    std::unique_ptr<Dispatch> object_;
+    Control* control_ = nullptr;
+    QPointer<QWidget> widget_;
+    bool widgetIsControl_ = false;
+    QString classId_;
+    ClassInfo info_;
+};
+
+} // namespace platform
