@@ -37,6 +37,8 @@ platform::ControlDesign lawTextBox(double left, double top, double width, double
             .height = height,
             .backColor = Black,
             .foreColor = Green,
+            // The runtime's classic default face for text boxes.
+            .font = {.family = QStringLiteral("MS Sans Serif"), .pointSize = 8.25, .charset = 204},
             .scrollBars = platform::ScrollBars::None,
             .mousePointer = platform::MousePointer::Arrow};
 }

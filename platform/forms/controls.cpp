@@ -6,6 +6,7 @@
 #include "handlers.h"
 #include "services.h"
 
+#include <QStringList>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,10 +21,31 @@ namespace platform {
 
 // ---- Design helpers
 
+namespace {
+// Designs name the classic faces; where they are not installed, the metric-compatible ones
+// (fonts-liberation) take their place, so that texts fill their boxes as designed.
+QStringList familiesFor(const QString& family) {
+    static const struct {
+        const char* name;
+        const char* substitute;
+        const char* fallback;
+    } table[] = {
+        {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"},
+        {"Arial", "Liberation Sans", "DejaVu Sans"},
+        {"Times New Roman", "Liberation Serif", "DejaVu Serif"},
+        {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
+    };
+    for (const auto& t : table)
+        if (family.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return {family, QLatin1String(t.substitute), QLatin1String(t.fallback)};
+    return {family};
+}
+} // namespace
+
 QFont FontSpec::toQFont(const QFont& base) const {
     QFont f = base;
     if (!family.isEmpty())
-        f.setFamily(family);
+        f.setFamilies(familiesFor(family));
     if (pointSize > 0)
         f.setPointSizeF(pointSize);
     if (bold)
@@ -180,6 +202,14 @@ void FormControl::copyHandlersTo(FormControl& other) const {
     other.onMouseUp = onMouseUp;
 }
 
+void FormControl::clearHandlers() {
+    onClick = nullptr;
+    onDblClick = nullptr;
+    onMouseDown = nullptr;
+    onMouseMove = nullptr;
+    onMouseUp = nullptr;
+}
+
 void FormControl::watchMouse(QWidget* source, bool consume) {
     mouseSource_ = source;
     consumeMouse_ = consume;
@@ -246,6 +276,8 @@ TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A classic text box keeps its text close to its edge.
+    edit_->document()->setDocumentMargin(2);
     edit_->setPlainText(design.text);
     back_ = design.backColor.value_or(0x80000005);
     fore_ = design.foreColor.value_or(0x80000008);
@@ -362,6 +394,11 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
             applyPointer();
     }
     return FormControl::eventFilter(watched, event);
+}
+
+void TextBox::clearHandlers() {
+    FormControl::clearHandlers();
+    onChange = nullptr;
 }
 
 ControlDesign TextBox::snapshot() const {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,12 +90,16 @@ TEST_F(Windows, StartUpShowsOneLawWithItsHeadingAndCountsFrom20) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Windows, ALongLawReachesTheTextBoxWhole) {
+TEST_F(Windows, EveryLawReachesTheTextBoxWholeAndFitsIt) {
     MainWindow& w = main();
-    for (int n : {61, 183, 131}) {
-        ASSERT_GT(catalogue::lawText(n).size(), 255);
-        w.textBox(u"Text1").setText(catalogue::lawText(n));
-        EXPECT_EQ(w.textBox(u"Text1").text(), catalogue::lawText(n));
+    platform::TextBox& box = w.textBox(u"Text1");
+    for (int n = 1; n <= 267; ++n) {
+        box.setText(catalogue::lawText(n));
+        ASSERT_EQ(box.text(), catalogue::lawText(n)) << n;
+        // The box has no scroll bars: the whole text must stand in it.
+        QApplication::processEvents();
+        EXPECT_EQ(box.editor()->verticalScrollBar()->maximum(), 0)
+            << "law " << n << " (" << catalogue::lawText(n).size() << " characters) overflows";
     }
 }
 
