@@ -34,7 +34,14 @@ void Dispatch::set(std::int32_t id, const Variant& value) {
         setProperty(id, value);
         return;
     }
-    setProperty(id, value.convertedTo(m.type));
+    Variant converted;
+    try {
+        converted = value.convertedTo(m.type);
+    } catch (const Error& e) {
+        // The caller learns which property refused the value.
+        throw Error(e.code(), QStringLiteral("%1 of %2: %3").arg(m.name, classInfo().name, e.message()));
+    }
+    setProperty(id, converted);
 }
 
 Variant Dispatch::call(std::int32_t id, std::span<Variant> args) {

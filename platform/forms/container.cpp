@@ -19,10 +19,16 @@ ControlContainer::~ControlContainer() {
 }
 
 void ControlContainer::clear() {
+    // No handler runs while the surface is taken apart: the code that set them may be gone.
+    for (Entry& e : entries_)
+        if (e.control)
+            e.control->clearHandlers();
+    for (TimerEntry& t : timers_)
+        if (t.timer)
+            t.timer->onTimer = nullptr;
     // Latest first, so that nothing outlives what it was made from.
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
         delete it->control.data();
-    }
     entries_.clear();
     for (TimerEntry& t : timers_)
         delete t.timer.data();

@@ -6,13 +6,13 @@
 #include "handlers.h"
 #include "services.h"
 
-#include <QStringList>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>

@@ -84,6 +84,8 @@ public:
     // The control's present settings as a design, for a new element of its array.
     virtual ControlDesign snapshot() const;
     virtual void copyHandlersTo(FormControl& other) const;
+    // Drops every handler (before the window that set them goes away).
+    virtual void clearHandlers();
 
 protected:
     FormControl(ControlContainer& container, const ControlDesign& design);
@@ -147,6 +149,7 @@ public:
 
     ControlDesign snapshot() const override;
     void copyHandlersTo(FormControl& other) const override;
+    void clearHandlers() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -131,10 +131,6 @@ void Form::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
 }
 
-void Form::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-}
-
 void Form::showModeless() {
     setVisible(true);
 }

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace platform {
 
+// The platform's services to windows and controls. Windows and their controls are in form.h,
+// design.h, controls.h and container.h; colour values in color.h; mouse input for tests in
+// testing.h; hosted component controls and property pages in platform/hosting.
+
 // ---- Twips: 1440 to the inch. The one conversion to device-independent pixels, from the
 // primary screen's logical DPI (or an override, for hosts and tests that need a fixed one).
 double logicalDpiX();
@@ -54,9 +58,19 @@ double rnd();                       // 0 <= r < 1
 // ---- Events and the end.
 // Lets pending events run once (painting, input, timer ticks).
 void doEvents();
+// On a real display doEvents() also sends what is drawn to the window system and waits until
+// it is handled; when a window's place or size changed since the previous call, it returns no
+// sooner than 3 ms after that call, so that a window shrunk step by step is seen shrinking. On
+// the offscreen platform it never waits.
+
 // Ends the program at once: every window closes and no further event is handled.
 void endProgram();
 bool programEnded();
+// After endProgram() no handler runs, no timer ticks, no message box comes up and doEvents()
+// does nothing; the rest of the handler that called it runs to its end. The application's
+// event loop ends with status 0 (also when endProgram() came before it started).
+// An error that escapes a window's handler is shown in a message box with the warning icon and
+// the error's text; the window goes on.
 
 // ---- A timer: interval in milliseconds, enabled or not, one handler.
 class Timer : public QObject {
@@ -74,6 +88,7 @@ public:
 
     // Runs one tick now, exactly as an elapsed interval would (tests drive timers by it).
     void fire();
+    // So a timer that is disabled or has interval 0 does not tick, by itself or by fire().
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -215,4 +215,10 @@ void ControlSite::copyHandlersTo(FormControl& other) const {
     }
 }
 
+void ControlSite::clearHandlers() {
+    FormControl::clearHandlers();
+    onEvent = nullptr;
+    onPropertyChanged = nullptr;
+}
+
 } // namespace platform

@@ -68,6 +68,7 @@ public:
 
     ControlDesign snapshot() const override;
     void copyHandlersTo(FormControl& other) const override;
+    void clearHandlers() override;
 
 protected:
     Variant getProperty(std::int32_t id) override;

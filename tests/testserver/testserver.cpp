@@ -2,6 +2,7 @@
 // the registry and control hosting.
 #include "platform/component/control.h"
 #include "platform/component/server.h"
+#include "platform/forms/color.h"
 #include "platform/forms/services.h"
 
 #include <QMouseEvent>
@@ -129,8 +130,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor c(color_ & 0xFF, (color_ >> 8) & 0xFF, (color_ >> 16) & 0xFF);
-        p.fillRect(rect(), c);
+        p.fillRect(rect(), toQColor(color_));
         p.setPen(Qt::black);
         p.drawText(rect(), Qt::AlignCenter, caption_);
     }

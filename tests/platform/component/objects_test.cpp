@@ -68,7 +68,7 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
         EXPECT_EQ(byName->idOfName(u"caption"), 1);
         expectError(Error::Code::ReadOnly, QStringLiteral("Clicks"),
                     [&] { byName->setByName(u"Clicks", Variant(std::int32_t(1))); });
-        expectError(Error::Code::TypeMismatch, QStringLiteral("abc"),
+        expectError(Error::Code::TypeMismatch, QStringLiteral("Level of Lamp: type mismatch: String \"abc\""),
                     [&] { byName->setByName(u"Level", Variant("abc")); });
         EXPECT_EQ(byName->get(3), Variant(std::int32_t(12))) << "a refused write changes nothing";
         expectError(Error::Code::UnknownMember, QStringLiteral("Brightness"),
