@@ -24,7 +24,7 @@ Variant Dispatch::get(std::int32_t id) {
     return getProperty(id);
 }
 
-void Dispatch::set(std::int32_t id, const Variant& value) {
+void Dispatch::setChecked(std::int32_t id, const Variant& value) {
     const MemberInfo* found = classInfo().member(id);
     const MemberInfo& m = found ? *found : memberFor(id);
     if (m.kind != MemberKind::Property)

@@ -22,7 +22,14 @@ public:
     virtual const ClassInfo& classInfo() const = 0;
 
     Variant get(std::int32_t id);
-    void set(std::int32_t id, const Variant& value);
+    void set(std::int32_t id, const Variant& value) {
+        // A writable member that takes the value's type as it is needs no checks beyond these.
+        const MemberInfo* m = classInfo().lastMember(id);
+        if (m && m->kind == MemberKind::Property && m->type == value.type())
+            setProperty(id, value);
+        else
+            setChecked(id, value);
+    }
     Variant call(std::int32_t id, std::span<Variant> args = {});
 
     // Case-insensitive; throws UnknownMember.
@@ -42,6 +49,7 @@ protected:
 
 private:
     const MemberInfo& memberFor(std::int32_t id) const;
+    void setChecked(std::int32_t id, const Variant& value);
 };
 
 } // namespace platform

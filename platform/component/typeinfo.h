@@ -78,6 +78,11 @@ struct ClassInfo {
     int pageHeightTwips = 0;
 
     const MemberInfo* member(std::int32_t id) const noexcept;
+    // The member that the last look-up by id found, if it has this id: the inline fast path
+    // of hosts that call one member again and again (a countdown, a tick).
+    const MemberInfo* lastMember(std::int32_t id) const noexcept {
+        return lastHit_ < ids_.size() && ids_[lastHit_] == id ? &members[lastHit_] : nullptr;
+    }
     // Case-insensitive.
     const MemberInfo* member(QStringView name) const noexcept;
     const EventInfo* event(std::int32_t id) const noexcept;
