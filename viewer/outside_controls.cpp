@@ -7,6 +7,7 @@
 #include "platform/forms/services.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -114,30 +115,21 @@ QString formatFontValue(const FontValue& f) {
 }
 
 QFont toQFont(const FontValue& f) {
-    // Character set 204 asks for Cyrillic glyphs; a face without them is passed over.
-    const QFontDatabase::WritingSystem script =
-        f.charset == 204 ? QFontDatabase::Cyrillic : QFontDatabase::Latin;
-    auto usable = [script](const QString& family) {
-        return QFontDatabase::hasFamily(family) &&
-               QFontDatabase::writingSystems(family).contains(script);
-    };
-
-    // The family itself when installed, then its substitute and a face for every script; Qt
-    // takes each glyph from the first of them that has it.
+    // A classic face that designs name goes straight to its metric-compatible substitute, then
+    // a face with every script (Cyrillic for character set 204). The font database is not asked
+    // whether they are installed: each such question makes fontconfig search its aliases, which
+    // costs more than all the rest of the start-up, and Qt passes over a missing face anyway,
+    // taking each glyph from the first face that has it. Any other family is taken as it is.
     QStringList families;
-    if (QFontDatabase::hasFamily(f.family))
-        families << f.family;
     QFont::StyleHint hint = QFont::AnyStyle;
     for (const Substitute& s : substitutes) {
         if (f.family.compare(QLatin1String(s.family), Qt::CaseInsensitive) != 0)
             continue;
         hint = s.hint;
-        if (usable(QLatin1String(s.face)))
-            families << QLatin1String(s.face);
-        families << QLatin1String(s.fallback);
+        families << QLatin1String(s.face) << QLatin1String(s.fallback);
     }
     if (families.isEmpty())
-        families << f.family; // unknown and not installed: fontconfig's own choice
+        families << f.family;
 
     QFont font;
     font.setFamilies(families);

@@ -48,7 +48,10 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
     if (!info.exists())
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 is missing: %2").arg(className, path));
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_NODELETE: releasing a library closes our handle but leaves its code and constant
+    // data mapped, since Qt keeps pointers into them (font and string caches, metatypes) that
+    // would dangle if the file were unmapped while the program runs on.
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle)
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 cannot be loaded: %2")

@@ -22,8 +22,10 @@ namespace platform {
 // ---- Design helpers
 
 namespace {
-// Designs name the classic faces; where they are not installed, the metric-compatible ones
-// (fonts-liberation) take their place, so that texts fill their boxes as designed.
+// Designs name the classic faces; their metric-compatible substitutes (fonts-liberation) take
+// their place, so that texts fill their boxes as designed, then a face with every script. The
+// font database is not asked what is installed: that makes fontconfig search its aliases, which
+// costs more than the rest of a window's start, and Qt passes over a missing face anyway.
 QStringList familiesFor(const QString& family) {
     static const struct {
         const char* name;
@@ -37,7 +39,7 @@ QStringList familiesFor(const QString& family) {
     };
     for (const auto& t : table)
         if (family.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
-            return {family, QLatin1String(t.substitute), QLatin1String(t.fallback)};
+            return {QLatin1String(t.substitute), QLatin1String(t.fallback)};
     return {family};
 }
 } // namespace
