@@ -15,6 +15,12 @@ sleep 0.5
 export XDG_DATA_HOME=$(mktemp -d)
 "$build/bin/regsvr" "$build/lib/Sevlit.ocx" >/dev/null
 
+# The peers of the table, from Debian's packages, for this script only.
+for peer in zenity x11-utils; do
+  dpkg-query -W -f='${Status}' "$peer" 2>/dev/null | grep -q 'install ok installed' ||
+    apt-get install -y -qq --no-install-recommends "$peer" >/dev/null 2>&1 || true
+done
+
 law="Закон Тилво: всякая вещь, способная подвести, заранее выбрала для этого минуту."
 
 # One measurement: prints "milliseconds-to-window peak-kB" for a command and its window title.
@@ -25,7 +31,11 @@ measure() {
   t0=$(date +%s%N)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null 2>&1
+  # Poll closely: xdotool's own --sync waits half a second between looks.
+  for _ in $(seq 4000); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && break
+    sleep 0.002
+  done
   t1=$(date +%s%N)
   sleep 1.5 # let it settle: the peak of its start, not of a half-made window
   hwm=$(awk '/VmHWM/{print $2}' /proc/$pid/status 2>/dev/null)
@@ -56,6 +66,7 @@ row "tilvo" Form1 "$build/bin/tilvo"
 tilvo_t=$ROW_T tilvo_m=$ROW_M
 row "bare Qt window" bare "$build/bench/bare_window"
 bare_t=$ROW_T bare_m=$ROW_M
+row "bare Qt window + law" bare "$build/bench/bare_window" "$law"
 if command -v xmessage >/dev/null; then row "xmessage (same law)" xmessage xmessage -center "$law"; fi
 if command -v zenity >/dev/null; then row "zenity (same law)" zenity-law zenity --info --title zenity-law --text "$law"; fi
 
