@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -257,7 +258,10 @@ TEST_F(Controls, LabelFontsAndClicks) {
            .transparent = true}});
     Label& label = form->label(u"lblTitle");
     const QFont f = label.widget()->font();
-    EXPECT_EQ(f.family(), QStringLiteral("Times New Roman"));
+    // The classic face comes as its metric-compatible substitute; the design keeps its name.
+    EXPECT_EQ(f.families().value(0), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(label.font().family, QStringLiteral("Times New Roman"));
     EXPECT_DOUBLE_EQ(f.pointSizeF(), 24);
     EXPECT_TRUE(f.bold());
     EXPECT_EQ(label.font().charset, 204);
