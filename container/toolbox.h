@@ -1,0 +1,35 @@
+#pragma once
+
+// The toolbox of the test container: every control class in the registry that has a
+// programmatic id, with its toolbox picture.
+
+#include "platform/component/guid.h"
+#include "platform/component/typeinfo.h"
+
+#include <QPixmap>
+#include <QString>
+
+#include <vector>
+
+namespace testcontainer {
+
+struct ToolboxEntry {
+    QString progId;
+    QString className; // "Num": the stem of the names of its controls
+    platform::Guid clsid;
+    QPixmap picture;
+    QString problem; // why its class could not be looked at, empty when it could
+};
+
+// The registry's control classes, ordered by programmatic id. The picture of each comes from
+// its class (ClassInfo::toolboxResourcePath, a Qt resource of its server, read while the server
+// is loaded); a class without one gets a plain placeholder. Throws platform::Error when the
+// registry cannot be read.
+std::vector<ToolboxEntry> registeredControls();
+
+// The toolbox picture of a class: its own, or the placeholder when it names none or the
+// resource cannot be read.
+QPixmap toolboxPicture(const platform::ClassInfo& info);
+QPixmap placeholderPicture();
+
+} // namespace testcontainer

@@ -1,0 +1,480 @@
+// The test container driven as a developer drives it, with the control library registered:
+// insert, select, move, read and write properties, events in the log, the property sheet, and
+// the arrangement saved and loaded.
+#include "container/main_window.h"
+#include "container/toolbox.h"
+#include "container/workbench.h"
+
+#include "sevlit/identity.h"
+
+#include "platform/component/error.h"
+#include "platform/component/registry.h"
+#include "platform/forms/services.h"
+#include "platform/forms/testing.h"
+#include "platform/hosting/controlsite.h"
+#include "platform/hosting/propertysheet.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using platform::ControlSite;
+using platform::Error;
+using platform::Variant;
+using testcontainer::MainWindow;
+using testcontainer::Workbench;
+
+namespace platform {
+inline void PrintTo(const Variant& v, std::ostream* os) {
+    *os << v.describe().toStdString();
+}
+} // namespace platform
+
+namespace {
+
+class Container : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testsupport::registerSevlit(); }
+
+    void SetUp() override {
+        platform::setLogicalDpiOverride(144); // 10 twips a pixel
+        platform::testing::setMessageBoxHandler(
+            [this](const platform::MessageBoxRequest& r) { prompts << r.prompt; });
+    }
+    void TearDown() override {
+        platform::testing::setMessageBoxHandler(nullptr);
+        platform::setLogicalDpiOverride(0);
+    }
+
+    // A workbench whose surface is a shown window of its own.
+    std::unique_ptr<Workbench> shownBench() {
+        auto bench = std::make_unique<Workbench>();
+        bench->surface()->resize(900, 600);
+        bench->surface()->show();
+        bench->surface()->activateWindow();
+        return bench;
+    }
+
+    static QPoint inside(ControlSite& site, double x, double y) {
+        return platform::testing::screenPoint(site, x, y);
+    }
+
+    QStringList prompts;
+};
+
+TEST_F(Container, InsertsAnyRegisteredControlByItsIds) {
+    const auto bench = shownBench();
+    ControlSite& num1 = bench->insert(QStringLiteral("Sevlit.Num"));
+    ControlSite& num2 = bench->insert(QStringLiteral("sevlit.num"));
+    ControlSite& ind = bench->insert(QString::fromUtf16(sevlit::ids::IndClass));
+    ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
+    EXPECT_EQ(num1.name(), QStringLiteral("Num1"));
+    EXPECT_EQ(num2.name(), QStringLiteral("Num2"));
+    EXPECT_EQ(ind.name(), QStringLiteral("Ind1"));
+    EXPECT_EQ(sec.name(), QStringLiteral("Sec1"));
+    EXPECT_EQ(bench->selection(), std::vector<ControlSite*>{&sec}) << "the new one is selected";
+    // Each at a place of its own.
+    const std::vector<ControlSite*> all = bench->sites();
+    ASSERT_EQ(all.size(), 4u);
+    for (ControlSite* a : all)
+        for (ControlSite* b : all)
+            EXPECT_TRUE(a == b || !a->widget()->geometry().intersects(b->widget()->geometry()))
+                << a->name().toStdString() << " " << b->name().toStdString();
+
+    for (const char* missing : {"Sevlit.Nothing", "{00000000-0000-0000-0000-000000000001}", ""}) {
+        SCOPED_TRACE(missing);
+        EXPECT_THROW(bench->insert(QLatin1String(missing)), Error);
+    }
+    EXPECT_EQ(bench->sites().size(), 4u) << "a failed insertion leaves nothing behind";
+    EXPECT_EQ(bench->log().first(), QStringLiteral("Num1: inserted (Sevlit.Num)"));
+
+    bench->select(&num2);
+    bench->remove(&num2);
+    EXPECT_TRUE(bench->selection().empty());
+    EXPECT_EQ(bench->find(u"Num2"), nullptr);
+    EXPECT_EQ(bench->insert(QStringLiteral("Sevlit.Num")).name(), QStringLiteral("Num2"))
+        << "a free name is used again";
+}
+
+TEST_F(Container, ListsThePropertiesOfTheClassWithTheHostsFirst) {
+    const auto bench = shownBench();
+    ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
+    sec.moveTwips(1200, 240);
+    const auto rows = bench->properties(sec);
+    QStringList names;
+    for (const auto& r : rows)
+        names << r.name;
+    EXPECT_EQ(names, (QStringList{"Visible", "Left", "Top", "Width", "Height", "SecOn", "SecColor",
+                                  "BackColor", "StartTime", "TrafficRoute", "Value"}));
+    auto row = [&](const char* name) {
+        return *std::find_if(rows.begin(), rows.end(),
+                             [&](const auto& r) { return r.name == QLatin1String(name); });
+    };
+    EXPECT_TRUE(row("Value").readOnly);
+    EXPECT_FALSE(row("StartTime").readOnly);
+    EXPECT_EQ(row("Left").value, QStringLiteral("1200")) << "written as a person writes it";
+    EXPECT_EQ(row("BackColor").value, QStringLiteral("0x8000000F"));
+    EXPECT_EQ(row("SecOn").value, QStringLiteral("False"));
+    EXPECT_EQ(row("TrafficRoute").typeName, QStringLiteral("constTraffic"));
+}
+
+TEST_F(Container, WritesPropertiesByNameAndShowsWhatFails) {
+    const auto bench = shownBench();
+    ControlSite& num = bench->insert(QStringLiteral("Sevlit.Num"));
+    ControlSite& ind = bench->insert(QStringLiteral("Sevlit.Ind"));
+    ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
+    struct Row {
+        ControlSite* site;
+        const char* name;
+        const char* text;
+        bool written;
+        QStringList shown; // what the message boxes said, in part
+        const char16_t* property;
+        Variant after;
+    };
+    const Row rows[] = {
+        {&num, "Max", "500", true, {}, u"Max", Variant(500)},
+        {&num, "value", " 42 ", true, {}, u"Value", Variant(42)},
+        {&num,
+         "Value",
+         "900",
+         true,
+         {"Максимальное значение установлено в 500"},
+         u"Value",
+         Variant(42)},
+        {&ind,
+         "Number",
+         "abc",
+         false,
+         {"Ind1.Number = \"abc\"", "type mismatch"},
+         u"Number",
+         Variant(std::int16_t(0))},
+        {&ind,
+         "Number",
+         "70000",
+         false,
+         {"Ind1.Number = \"70000\"", "overflow"},
+         u"Number",
+         Variant(std::int16_t(0))},
+        {&sec,
+         "Value",
+         "01:00:00",
+         false,
+         {"Sec1.Value = \"01:00:00\"", "read only"},
+         u"Value",
+         Variant("00:00:00")},
+        {&sec, "Nothing", "1", false, {"Sec1.Nothing = \"1\""}, u"StartTime", Variant("00:00:00")},
+        {&num, "Left", "3000", true, {}, u"Left", Variant(3000.0f)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.name << " " << r.text);
+        prompts.clear();
+        EXPECT_EQ(bench->writeProperty(*r.site, QLatin1String(r.name), QString::fromUtf8(r.text)),
+                  r.written);
+        if (r.shown.isEmpty()) {
+            EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(prompts.size(), 1) << prompts.join(u'|').toStdString();
+            for (const QString& part : r.shown)
+                EXPECT_TRUE(prompts[0].contains(part)) << prompts[0].toStdString();
+        }
+        EXPECT_EQ(r.site->getByName(r.property), r.after);
+    }
+}
+
+TEST_F(Container, LogsEventsWithTheirArgumentsAndSelectsByClicks) {
+    const auto bench = shownBench();
+    ControlSite& num = bench->insert(QStringLiteral("Sevlit.Num"));
+    ControlSite& ind = bench->insert(QStringLiteral("Sevlit.Ind"));
+    ASSERT_EQ(bench->current(), &ind);
+    bench->clearLog();
+
+    // Over the first digit of Num1, 50 twips right and 100 down from its corner.
+    platform::testing::click(inside(num, 50, 100));
+    EXPECT_EQ(bench->selection(), std::vector<ControlSite*>{&num});
+    const QStringList log = bench->log();
+    ASSERT_GE(log.size(), 3) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Num1.MouseDown(Button=1, Shift=0, X=50, Y=100)")))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Num1.MouseUp(Button=1, Shift=0, X=50, Y=100)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Num1.Click()")));
+
+    platform::testing::click(inside(ind, 20, 20), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(bench->selection(), (std::vector<ControlSite*>{&num, &ind}));
+    EXPECT_TRUE(
+        bench->log().contains(QStringLiteral("Ind1.MouseDown(Button=1, Shift=2, X=20, Y=20)")));
+    platform::testing::click(inside(ind, 20, 20), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(bench->selection(), std::vector<ControlSite*>{&num}) << "Ctrl+click takes it out";
+
+    const QPoint empty = platform::testing::screenPoint(bench->surface(), 6000, 4500);
+    platform::testing::click(empty);
+    EXPECT_TRUE(bench->selection().empty()) << "a click on the surface selects nothing";
+
+    bench->clearLog();
+    bench->writeProperty(num, QStringLiteral("Max"), QStringLiteral("5000"));
+    EXPECT_TRUE(bench->log().contains(QStringLiteral("Num1: Max changed")));
+}
+
+TEST_F(Container, ADragOnTheFrameMovesTheSelection) {
+    const auto bench = shownBench();
+    ControlSite& num = bench->insert(QStringLiteral("Sevlit.Num"));
+    ControlSite& ind = bench->insert(QStringLiteral("Sevlit.Ind"));
+    num.moveTwips(1000, 1000);
+    ind.moveTwips(3000, 1000);
+    bench->select(&num);
+    bench->toggleSelected(&ind);
+    auto* frame = bench->surface()->findChild<QWidget*>(QStringLiteral("frame:Num1"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), num.widget()->geometry().adjusted(-5, -5, 5, 5));
+    int moves = 0;
+    QObject::connect(bench.get(), &Workbench::placesChanged, [&] { ++moves; });
+
+    const QPoint from = frame->mapToGlobal(QPoint(2, 2));
+    platform::testing::mousePress(from);
+    platform::testing::mouseMove(from + QPoint(10, 5));
+    platform::testing::mouseMove(from + QPoint(30, 20));
+    platform::testing::mouseRelease(from + QPoint(30, 20));
+    EXPECT_EQ(num.leftTwips(), 1300);
+    EXPECT_EQ(num.topTwips(), 1200);
+    EXPECT_EQ(ind.leftTwips(), 3300) << "every selected control goes along";
+    EXPECT_EQ(ind.topTwips(), 1200);
+    EXPECT_GE(moves, 2);
+    EXPECT_EQ(frame->geometry(), num.widget()->geometry().adjusted(-5, -5, 5, 5))
+        << "the frame follows";
+    EXPECT_EQ(bench->selection().size(), 2u) << "a drag on the frame keeps the selection";
+
+    // A press inside the control is the control's own: it selects, it does not move.
+    platform::testing::mousePress(inside(num, 50, 50));
+    platform::testing::mouseMove(inside(num, 50, 50) + QPoint(40, 40));
+    platform::testing::mouseRelease(inside(num, 50, 50) + QPoint(40, 40));
+    EXPECT_EQ(num.leftTwips(), 1300);
+    EXPECT_EQ(bench->selection(), std::vector<ControlSite*>{&num});
+}
+
+TEST_F(Container, SavesAndLoadsEverySetting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("arrangement.txt"));
+    {
+        const auto bench = shownBench();
+        ControlSite& num = bench->insert(QStringLiteral("Sevlit.Num"));
+        ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
+        ControlSite& punct = bench->insert(QStringLiteral("Sevlit.Punct"));
+        for (auto [site, name, text] : {std::tuple{&num, "Max", "500"},
+                                        {&num, "Min", "5"},
+                                        {&num, "Value", "42"},
+                                        {&num, "NumColor", "0x0000FF00"},
+                                        {&num, "BackColor", "0"},
+                                        {&sec, "StartTime", "12:34:56"},
+                                        {&sec, "TrafficRoute", "1"},
+                                        {&sec, "SecColor", "0x00FF00FF"},
+                                        {&punct, "Entries", ";"}})
+            ASSERT_TRUE(bench->writeProperty(*site, QLatin1String(name), QLatin1String(text)));
+        num.moveTwips(600, 1500);
+        testcontainer::saveArrangement(path, bench->arrangement());
+    }
+    const auto loaded = Workbench::fromArrangement(testcontainer::loadArrangement(path), path);
+    loaded->surface()->show();
+    ASSERT_EQ(loaded->sites().size(), 3u);
+    ControlSite* num = loaded->find(u"Num1");
+    ControlSite* sec = loaded->find(u"Sec1");
+    ControlSite* punct = loaded->find(u"Punct1");
+    ASSERT_TRUE(num && sec && punct);
+    EXPECT_EQ(num->getByName(u"Max"), Variant(500));
+    EXPECT_EQ(num->getByName(u"Min"), Variant(5));
+    EXPECT_EQ(num->getByName(u"Value"), Variant(42));
+    EXPECT_EQ(num->getByName(u"NumColor"), Variant::color(0x0000FF00));
+    EXPECT_EQ(num->getByName(u"BackColor"), Variant::color(0));
+    EXPECT_EQ(num->leftTwips(), 600);
+    EXPECT_EQ(num->topTwips(), 1500);
+    EXPECT_EQ(sec->getByName(u"StartTime"), Variant("12:34:56"));
+    EXPECT_EQ(sec->getByName(u"TrafficRoute"), Variant(1));
+    EXPECT_EQ(sec->getByName(u"SecColor"), Variant::color(0x00FF00FF));
+    EXPECT_EQ(punct->getByName(u"Entries"), Variant(";"));
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'|').toStdString();
+
+    // Saved again, it is the same file.
+    QFile first(path);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testcontainer::formatArrangement(loaded->arrangement()),
+              QString::fromUtf8(first.readAll()));
+}
+
+TEST_F(Container, AFileThatCannotBeLoadedLosesNothingOfWhatIsOpen) {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.show();
+    ControlSite* num = window.insertControl(QStringLiteral("Sevlit.Num"));
+    ASSERT_NE(num, nullptr);
+    ASSERT_TRUE(window.workbench().writeProperty(*num, QStringLiteral("Max"), QStringLiteral("7")));
+    const QString good = dir.filePath(QStringLiteral("good.txt"));
+    ASSERT_TRUE(window.saveFile(good));
+    EXPECT_EQ(window.fileName(), good);
+
+    struct Row {
+        const char* file;
+        QString text;
+        int line;
+    };
+    const QString head = QStringLiteral("[control]\nclass = \"Sevlit.Ind\"\nname = \"Ind1\"\n"
+                                        "place = 0, 0, 210, 390\n");
+    const Row rows[] = {
+        {"syntax.txt", head + "Number 3\n", 5},
+        {"unknown.txt",
+         head + "\n[control]\nclass = \"Sevlit.Nothing\"\nname = \"X1\"\n"
+                "place = 0, 0, 1, 1\n",
+         6},
+        {"refused.txt",
+         head + "\n[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\n"
+                "place = 0, 0, 1, 1\nMax = \"many\"\n",
+         6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        const QString path = dir.filePath(QLatin1String(r.file));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.text.toUtf8());
+        f.close();
+        prompts.clear();
+        EXPECT_FALSE(window.openFile(path));
+        ASSERT_EQ(prompts.size(), 1);
+        EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("%1:%2: ").arg(path).arg(r.line)))
+            << prompts[0].toStdString();
+        EXPECT_EQ(window.workbench().sites(), std::vector<ControlSite*>{num}) << "still open";
+        EXPECT_EQ(num->getByName(u"Max"), Variant(7));
+        EXPECT_EQ(window.fileName(), good) << "Save still writes the file that is open";
+    }
+    EXPECT_FALSE(window.openFile(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_EQ(window.workbench().sites(), std::vector<ControlSite*>{num});
+
+    ASSERT_TRUE(window.openFile(dir.filePath(QStringLiteral("good.txt"))));
+    ASSERT_EQ(window.workbench().sites().size(), 1u);
+    EXPECT_EQ(window.workbench().sites()[0]->getByName(u"Max"), Variant(7));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("good.txt")));
+}
+
+TEST_F(Container, ThePropertyGridReadsWritesAndGreysTheReadOnly) {
+    MainWindow window;
+    window.show();
+    ControlSite* sec = window.insertControl(QStringLiteral("Sevlit.Sec"));
+    ASSERT_NE(sec, nullptr);
+    QTableWidget* grid = window.propertyGrid();
+    auto rowOf = [&](const char* name) {
+        for (int i = 0; i < grid->rowCount(); ++i)
+            if (grid->item(i, 0)->text() == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(rowOf("Value"), 0);
+    const int value = rowOf("Value");
+    const int start = rowOf("StartTime");
+    EXPECT_FALSE(grid->item(value, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->item(start, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_NE(grid->item(value, 1)->foreground().color(),
+              grid->item(start, 1)->foreground().color())
+        << "the read-only one is greyed";
+
+    grid->item(start, 1)->setText(QStringLiteral("08:15:00"));
+    QApplication::processEvents();
+    EXPECT_EQ(sec->getByName(u"StartTime"), Variant("08:15:00"));
+    EXPECT_EQ(grid->item(start, 1)->text(), QStringLiteral("08:15:00"));
+
+    // The control refuses with its own message; the grid shows what it holds then.
+    grid->item(start, 1)->setText(QStringLiteral("late"));
+    QApplication::processEvents();
+    EXPECT_EQ(prompts, QStringList{"Введите в формате '00:00:00'"});
+    EXPECT_EQ(grid->item(start, 1)->text(), QStringLiteral("00:00:00"));
+
+    prompts.clear();
+    const int route = rowOf("TrafficRoute");
+    grid->item(route, 1)->setText(QStringLiteral("back"));
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("Sec1.TrafficRoute = \"back\": ")));
+    EXPECT_EQ(grid->item(route, 1)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(window.isVisible()) << "the container goes on";
+}
+
+TEST_F(Container, OpensThePropertySheetOfTheFirstSelectedControl) {
+    const auto bench = shownBench();
+    EXPECT_THROW(bench->propertySheet(nullptr), Error) << "nothing selected";
+    ControlSite& a = bench->insert(QStringLiteral("Sevlit.Num"));
+    ControlSite& b = bench->insert(QStringLiteral("Sevlit.Num"));
+    bench->select(&a);
+    bench->toggleSelected(&b);
+    const auto sheet = bench->propertySheet(nullptr);
+    ASSERT_EQ(sheet->pageCount(), 2);
+    EXPECT_EQ(sheet->caption(0), QStringLiteral("Число"));
+    EXPECT_EQ(sheet->page(0).selection(), (std::vector<platform::Dispatch*>{&a, &b}));
+    EXPECT_EQ(sheet->page(0).selection().front(), &a);
+}
+
+TEST_F(Container, CallsAboutAndReturnsWhenTheBoxIsClosed) {
+    const auto bench = shownBench();
+    ControlSite& punct = bench->insert(QStringLiteral("Sevlit.Punct"));
+    QString title;
+    QTimer::singleShot(50, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            title = box->windowTitle();
+            box->close();
+        }
+    });
+    EXPECT_TRUE(bench->about(punct));
+    EXPECT_EQ(title, QStringLiteral("Гливер"));
+}
+
+TEST_F(Container, TheToolboxShowsEveryRegisteredControlWithItsPicture) {
+    // A class whose server file is gone is listed with the reason, and the others still are.
+    platform::Registry::update([](platform::RegistryData& data) {
+        platform::ClassEntry broken;
+        broken.clsid = platform::Guid::fromString(u"{0D3A5C44-0000-4000-8000-00000000B0B0}");
+        broken.name = QStringLiteral("Gone");
+        broken.progId = QStringLiteral("Broken.Gone");
+        broken.server = QStringLiteral("/nonexistent/gone.so");
+        broken.control = true;
+        data.classes[broken.clsid] = broken;
+    });
+    const auto entries = testcontainer::registeredControls();
+    QStringList ids;
+    for (const auto& e : entries)
+        ids << e.progId;
+    EXPECT_EQ(ids, (QStringList{"Broken.Gone", "Sevlit.Ind", "Sevlit.Num", "Sevlit.Punct",
+                                "Sevlit.Sec"}));
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.progId.toStdString());
+        EXPECT_FALSE(e.picture.isNull());
+        EXPECT_EQ(e.problem.isEmpty(), e.progId != QLatin1String("Broken.Gone"));
+    }
+    EXPECT_EQ(entries[0].picture.toImage(), testcontainer::placeholderPicture().toImage());
+    platform::Registry::update([](platform::RegistryData& data) {
+        data.classes.erase(platform::Guid::fromString(u"{0D3A5C44-0000-4000-8000-00000000B0B0}"));
+    });
+
+    // A class's own picture, or the placeholder when it names none or none is there.
+    QTemporaryDir dir;
+    QImage red(16, 15, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
+    platform::ClassInfo info;
+    info.toolboxResourcePath = dir.filePath(QStringLiteral("red.png"));
+    EXPECT_EQ(testcontainer::toolboxPicture(info).toImage().convertToFormat(QImage::Format_RGB32),
+              red);
+    info.toolboxResourcePath = dir.filePath(QStringLiteral("none.png"));
+    EXPECT_EQ(testcontainer::toolboxPicture(info).toImage(),
+              testcontainer::placeholderPicture().toImage());
+    info.toolboxResourcePath.clear();
+    EXPECT_EQ(testcontainer::toolboxPicture(info).toImage(),
+              testcontainer::placeholderPicture().toImage());
+}
+
+} // namespace
