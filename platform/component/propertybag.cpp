@@ -183,8 +183,8 @@ Variant parseBagValue(QStringView text, const QString& context) {
         if (t.startsWith(u"0x", Qt::CaseInsensitive) || t.startsWith(u"&h", Qt::CaseInsensitive))
             return Variant(asText.toInt32());
         const double d = asText.toDouble();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d)) && d >= -2147483648.0 &&
-            d <= 2147483647.0 && !t.contains(u'.'))
+        if (d >= -2147483648.0 && d <= 2147483647.0 &&
+            d == static_cast<double>(static_cast<std::int64_t>(d)) && !t.contains(u'.'))
             return Variant(static_cast<std::int32_t>(d));
         return Variant(d);
     } catch (const Error&) {

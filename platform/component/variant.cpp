@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -114,7 +115,8 @@ TextNumber parseNumber(QStringView text) {
     bool ok = false;
     n.value = QLocale::c().toDouble(text.toString(), &ok);
     n.ok = ok || n.huge;
-    if (n.huge)
+    // A whole part beyond 64 bits is still a fine double; integer targets refuse it by n.huge.
+    if (!ok && n.huge)
         n.value = n.negative ? -HUGE_VAL : HUGE_VAL;
     return n;
 }
@@ -128,7 +130,7 @@ double roundHalfEven(double d) {
 // Integer value of a text number, rounded half to even, as a long double-free 64-bit pair:
 // returns false when it does not fit in int64.
 bool textToInteger(const TextNumber& n, std::int64_t& out) {
-    if (n.huge || n.whole > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    if (n.huge || n.whole >= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return false;
     std::int64_t v = static_cast<std::int64_t>(n.whole);
     if (n.roundUp == 2 || (n.roundUp == 1 && (v % 2) != 0))
@@ -150,15 +152,16 @@ bool parseBool(QStringView text, bool& out) {
     return false;
 }
 
-QString shortestFloat(float f) {
-    if (std::isnan(f))
+// The shortest plain decimal text that reads back as the same value: no exponent, since the
+// text-to-number rule takes none ("1200", not "1.2e+03").
+template <class T> QString shortestDecimal(T value) {
+    if (std::isnan(value))
         return QStringLiteral("NaN");
-    for (int precision = 1; precision <= 9; ++precision) {
-        const QString s = QString::number(static_cast<double>(f), 'g', precision);
-        if (s.toFloat() == f)
-            return s;
-    }
-    return QString::number(static_cast<double>(f), 'g', 9);
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, r.ptr - buffer);
 }
 
 } // namespace
@@ -307,9 +310,9 @@ QString Variant::convertToString() const {
         return QStringLiteral("0x") +
                QString::number(static_cast<std::uint32_t>(i_), 16).rightJustified(8, u'0').toUpper();
     case VarType::Single:
-        return shortestFloat(static_cast<float>(d_));
+        return shortestDecimal(static_cast<float>(d_));
     case VarType::Double:
-        return QString::number(d_, 'g', QLocale::FloatingPointShortest);
+        return shortestDecimal(d_);
     case VarType::String:
         return s_;
     }

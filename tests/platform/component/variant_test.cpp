@@ -107,10 +107,20 @@ INSTANTIATE_TEST_SUITE_P(
         // numbers to text: plain decimal text
         Conversion{Variant(std::int32_t(-42)), VarType::String, ok(Variant("-42"))},
         Conversion{Variant(0.1f), VarType::String, ok(Variant("0.1"))},
+        Conversion{Variant(1200.0f), VarType::String, ok(Variant("1200"))},
+        Conversion{Variant(1e20), VarType::String, ok(Variant("100000000000000000000"))},
+        Conversion{Variant(-0.000125), VarType::String, ok(Variant("-0.000125"))},
         // Empty is 0, false or the empty text
         Conversion{Variant(), VarType::Int32, ok(Variant(std::int32_t(0)))},
         Conversion{Variant(), VarType::String, ok(Variant(""))},
         Conversion{Variant(), VarType::Bool, ok(Variant(false))}));
+
+TEST(Variant, NumbersGoToTextAndBackUnchanged) {
+    for (double d : {0.0, 1200.0, -2.5, 0.1, 1e-7, 123456789.125, 3e30})
+        EXPECT_EQ(Variant(Variant(d).toString()).toDouble(), d) << d;
+    for (float f : {1200.0f, 0.1f, -7.75f, 3.4e38f, 1e-30f})
+        EXPECT_EQ(Variant(Variant(f).toString()).toSingle(), f) << f;
+}
 
 TEST(Variant, EqualityNeedsTheSameType) {
     EXPECT_EQ(Variant(std::int32_t(5)), Variant(std::int32_t(5)));
