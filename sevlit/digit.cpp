@@ -2,6 +2,7 @@
 
 #include "frame.h"
 #include "identity.h"
+#include "pictures.h"
 
 #include "platform/component/error.h"
 #include "platform/forms/color.h"
@@ -375,8 +376,9 @@ const platform::ClassInfo& Ind::info() {
         i.events =
             controlEvents(QStringLiteral("Выполняемые действия при щелчке мышью"),
                           QStringLiteral("Выполняемые действия придвойном  щелчке мышью"), true);
-        i.propertyPages = {platform::Guid::fromString(ids::IndPageClass)};
+        i.propertyPages = controlPages(ids::IndPageClass);
         i.toolboxResource = 30003;
+        i.toolboxResourcePath = toolboxPicturePath(i.toolboxResource);
         i.miscStatus = ControlMiscStatus;
         return i;
     }();

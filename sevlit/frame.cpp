@@ -5,10 +5,12 @@
 #include "digit.h"
 #include "identity.h"
 #include "number.h"
+#include "pages.h"
+#include "punct.h"
+#include "stopwatch.h"
 
 #include "platform/component/guid.h"
-
-#include <QDialog>
+#include "platform/hosting/propertypage.h"
 
 #define SEVLIT_EXPORT __attribute__((visibility("default")))
 
@@ -29,11 +31,27 @@ platform::ServerModule& serverModule() {
 std::span<const ServedClass> servedClasses() {
     static SimpleClassFactory<Ind> ind(serverModule());
     static SimpleClassFactory<Num> num(serverModule());
+    static SimpleClassFactory<Punct> punct(serverModule());
+    static SimpleClassFactory<Sec> sec(serverModule());
+    static SimpleClassFactory<IndPage> indPage(serverModule());
+    static SimpleClassFactory<NumPage> numPage(serverModule());
+    static SimpleClassFactory<PunctPage> punctPage(serverModule());
+    static SimpleClassFactory<SecPage> secPage(serverModule());
     static const ServedClass classes[] = {
         {&Ind::info(), &ind},
         {&Num::info(), &num},
+        {&Punct::info(), &punct},
+        {&Sec::info(), &sec},
+        {&IndPage::info(), &indPage},
+        {&NumPage::info(), &numPage},
+        {&PunctPage::info(), &punctPage},
+        {&SecPage::info(), &secPage},
     };
     return classes;
+}
+
+std::vector<platform::Guid> controlPages(const char16_t* ownPageClass) {
+    return {platform::Guid::fromString(ownPageClass), platform::standardColorPageId()};
 }
 
 namespace {
@@ -42,8 +60,8 @@ platform::EnumInfo trafficEnum() {
     platform::EnumInfo e;
     e.name = QStringLiteral("constTraffic");
     e.guid = platform::Guid::fromString(ids::TrafficEnum);
-    e.constants = {{QStringLiteral("Forvard"), 0, QStringLiteral("Forvard")},
-                   {QStringLiteral("Back"), 1, QStringLiteral("Back")}};
+    e.constants = {{QStringLiteral("Forvard"), Forvard, QStringLiteral("Forvard")},
+                   {QStringLiteral("Back"), Back, QStringLiteral("Back")}};
     return e;
 }
 
@@ -67,15 +85,7 @@ const platform::TypeLibInfo& typeLibrary() {
     return lib;
 }
 
-// A stand-in until the library's own about box is drawn: the same title, modal, no owner.
-void showAboutBox() {
-    QDialog box(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint);
-    box.setWindowTitle(QStringLiteral("Гливер"));
-    box.setObjectName(QStringLiteral("frmAbout"));
-    box.setStyleSheet(QStringLiteral("QDialog { background: black; }"));
-    box.exec();
-}
+// showAboutBox() is the about box's own (about.cpp).
 
 namespace {
 
@@ -87,6 +97,10 @@ const platform::VersionString versionStrings[] = {
     {"InternalName", "Sevlit"},
     {"OriginalFilename", "Sevlit.ocx"},
     {"OLESelfRegister", ""},
+    // The maker's details.
+    {"CompanyName", "Гливер"},
+    {"FileDescription", "Гливер: индикатор, число, пунктуация, секундомер"},
+    {"LegalCopyright", "© Гливер"},
     {nullptr, nullptr},
 };
 
@@ -97,7 +111,7 @@ const platform::VersionString versionStrings[] = {
 extern "C" {
 
 SEVLIT_EXPORT extern const platform::VersionRecord ServerVersionRecord = {
-    {1, 1, 0, 4}, {1, 1, 0, 4}, "dynamic-link library", 0x0409, 1200, sevlit::versionStrings};
+    {1, 1, 0, 4}, {1, 1, 0, 4}, "dynamic-link library, for 32-bit Windows", 0x0409, 1200, sevlit::versionStrings};
 
 SEVLIT_EXPORT extern const platform::TypeLibInfo* const ServerTypeLibrary = &sevlit::typeLibrary();
 

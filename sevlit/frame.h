@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace sevlit {
 
@@ -25,6 +26,10 @@ platform::ServerModule& serverModule();
 
 // The classes that the library serves, each with its factory, in type library order.
 std::span<const platform::ServedClass> servedClasses();
+
+// The property pages of a control's class, in order: its own page, then the platform's standard
+// colour page.
+std::vector<platform::Guid> controlPages(const char16_t* ownPageClass);
 
 // The type library "Sevlit" 1.0.
 const platform::TypeLibInfo& typeLibrary();

@@ -2,6 +2,7 @@
 
 #include "frame.h"
 #include "identity.h"
+#include "pictures.h"
 
 #include "platform/component/error.h"
 #include "platform/forms/services.h"
@@ -83,8 +84,9 @@ const platform::ClassInfo& Num::info() {
             QStringLiteral("Occurs when the user presses and releases a mouse button and then "
                            "presses and releases it again over an object."),
             true);
-        i.propertyPages = {platform::Guid::fromString(ids::NumPageClass)};
+        i.propertyPages = controlPages(ids::NumPageClass);
         i.toolboxResource = 30001;
+        i.toolboxResourcePath = toolboxPicturePath(i.toolboxResource);
         i.miscStatus = ControlMiscStatus;
         return i;
     }();
@@ -134,6 +136,11 @@ void Num::setMax(std::int32_t value) {
         const Place before = digitPlace(i - 1);
         lefts_[i] = before.left + before.width + DigitGap;
         placeEmbedded(d, lefts_[i], before.top);
+        // Until the next writes of Value and the colours, a new digit looks like the row it
+        // joins: a zero in digit 0's colours, not a creation-blue 8.
+        d->setIndColor(digits_[0]->indColor());
+        d->setBackColor(digits_[0]->backColor());
+        d->setNumber(0);
         d->show();
     }
     fitSize();

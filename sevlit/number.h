@@ -12,9 +12,11 @@ namespace sevlit {
 
 class Num : public SurfaceControl {
     Q_OBJECT
-    Q_PROPERTY(int Value READ value WRITE setValue)
+    // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
+    // them in this order, and Value is checked against them.
     Q_PROPERTY(int Max READ max WRITE setMax)
     Q_PROPERTY(int Min READ min WRITE setMin)
+    Q_PROPERTY(int Value READ value WRITE setValue)
     Q_PROPERTY(uint NumColor READ numColor WRITE setNumColor)
     Q_PROPERTY(uint BackColor READ backColor WRITE setBackColor)
 public:

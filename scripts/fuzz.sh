@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into
+# build-fuzz/ (or $FUZZ_BUILD_DIR) and runs each for a bounded time, starting from its seed corpus
+# in fuzz/corpus/ and its dictionary in fuzz/dict/. Fails when any target crashes or breaks an
+# invariant; the input that did it is kept in build-fuzz/fuzz-artifacts/.
+#
+#     bash scripts/fuzz.sh [seconds-per-target] [target...]     # default: 20 s, every target
+#
+# A kept input reproduces with: build-fuzz/fuzz/<target>_fuzz build-fuzz/fuzz-artifacts/<file>
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
+seconds=${1:-20}
+shift || true
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  targets=(variant propertybag registry isdate controls)
+fi
+
+bash "$here/scripts/setup.sh"
+missing=()
+for p in clang libclang-rt-14-dev; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]} > 0)); then
+  echo "fuzz: installing ${missing[*]}"
+  sudo=()
+  [[ $(id -u) != 0 ]] && sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Until the top level adds fuzz/ itself, attach.cmake adds it.
+attach=()
+if ! grep -q '^ *add_subdirectory(fuzz)' "$here/CMakeLists.txt"; then
+  attach=(-DCMAKE_PROJECT_INCLUDE="$here/fuzz/attach.cmake")
+fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTILVO_FUZZ=ON \
+  -DTILVO_SANITIZE=ON -DTILVO_BUILD_TESTS=OFF -DTILVO_BUILD_BENCH=OFF "${attach[@]}" >/dev/null
+cmake --build "$build" --target fuzz_targets -- -j"$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=abort_on_error=1:detect_odr_violation=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$here/tests/soak/lsan.supp:print_suppressions=0
+artifacts=$build/fuzz-artifacts
+mkdir -p "$artifacts"
+failed=()
+for t in "${targets[@]}"; do
+  fuzzer=$build/fuzz/${t}_fuzz
+  [[ -x $fuzzer ]] || { echo "fuzz: no target $t"; failed+=("$t"); continue; }
+  work=$build/fuzz-corpus/$t # what the run adds; the seeds in fuzz/corpus stay as they are
+  log=$build/fuzz-$t.log
+  mkdir -p "$work"
+  dict=()
+  [[ -f $here/fuzz/dict/$t.dict ]] && dict=(-dict="$here/fuzz/dict/$t.dict")
+  if "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$t-" "${dict[@]}" "$work" "$here/fuzz/corpus/$t" >"$log" 2>&1; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz: $t: no crash in ${seconds} s ($runs runs)"
+  else
+    echo "fuzz: $t: CRASH (log $log)"
+    # What broke, and where, without libFuzzer's own frames.
+    sed -n -E '/invariant broken|ERROR: |runtime error/,$p' "$log" |
+      grep -v -E '^ +#[0-9]+ .*(fuzzer::|libc\.so|__sanitizer_|/nptl/|/stdlib/|/signal/)' |
+      grep -v -E '^(stat::|MS: |0x[0-9a-f]{2},)' | head -n 40
+    failed+=("$t")
+  fi
+done
+if ((${#failed[@]} > 0)); then
+  echo "fuzz: failed: ${failed[*]}"
+  exit 1
+fi
+echo "fuzz: every target ran ${seconds} s without a crash"

@@ -1,0 +1,217 @@
+// The Sevlit controls in Qt's tools: the Designer plugin's widget box entries, and a .ui form
+// with all four controls built by QUiLoader through that plugin, as a Qt developer would.
+#include "platform/component/dispatch.h"
+#include "platform/forms/services.h"
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMetaProperty>
+#include <QPluginLoader>
+#include <QUiLoader>
+#include <QWidget>
+#include <QtDesigner/QFormBuilder>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QString pluginDir() {
+    return testsupport::binaryDir() + QStringLiteral("/plugins/designer");
+}
+
+QString pluginFile() {
+    return pluginDir() + QStringLiteral("/libsevlit_designer.so");
+}
+
+struct ControlRow {
+    const char* className;
+    const char* picture; // the toolbox picture in the source tree
+    std::vector<const char*> properties;
+    const char* readOnly;
+};
+
+const std::vector<ControlRow>& controls() {
+    static const std::vector<ControlRow> rows = {
+        {"sevlit::Ind", "ind.bmp", {"Number", "IndColor", "BackColor"}, ""},
+        {"sevlit::Num", "num.bmp", {"Value", "Max", "Min", "NumColor", "BackColor"}, ""},
+        {"sevlit::Punct", "punct.bmp", {"Entries", "PunctColor", "BackColor"}, ""},
+        {"sevlit::Sec",
+         "sec.bmp",
+         {"SecOn", "SecColor", "BackColor", "StartTime", "TrafficRoute", "Value"},
+         "Value"},
+    };
+    return rows;
+}
+
+// Records every message box instead of showing it.
+class NoMessages {
+public:
+    NoMessages() {
+        platform::testing::setMessageBoxHandler(
+            [this](const platform::MessageBoxRequest& r) { prompts << r.prompt; });
+    }
+    ~NoMessages() { platform::testing::setMessageBoxHandler(nullptr); }
+    QStringList prompts;
+};
+
+TEST(SevlitDesignerPlugin, TheWidgetBoxEntries) {
+    QPluginLoader loader(pluginFile());
+    QObject* instance = loader.instance();
+    ASSERT_NE(instance, nullptr) << loader.errorString().toStdString();
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(instance);
+    ASSERT_NE(collection, nullptr);
+    const QList<QDesignerCustomWidgetInterface*> widgets = collection->customWidgets();
+    ASSERT_EQ(widgets.size(), static_cast<qsizetype>(controls().size()));
+    NoMessages messages;
+    for (std::size_t i = 0; i < controls().size(); ++i) {
+        const ControlRow& row = controls()[i];
+        QDesignerCustomWidgetInterface* w = widgets[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(row.className);
+        EXPECT_EQ(w->name(), QLatin1String(row.className));
+        EXPECT_EQ(w->group(), QStringLiteral("Sevlit"));
+        EXPECT_FALSE(w->isContainer());
+        EXPECT_TRUE(w->toolTip().startsWith(QStringLiteral("Sevlit.")));
+        EXPECT_TRUE(w->domXml().contains(QStringLiteral("class=\"%1\"").arg(w->name())));
+
+        // The widget box shows the control's toolbox picture.
+        const QImage picture(testsupport::sourceDir() + QStringLiteral("/sevlit/pictures/") +
+                             QLatin1String(row.picture));
+        ASSERT_FALSE(picture.isNull());
+        const QImage icon = w->icon().pixmap(QSize(16, 15)).toImage();
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32),
+                  picture.convertToFormat(QImage::Format_RGB32));
+
+        // The property editor lists the control's own properties.
+        std::unique_ptr<QWidget> made(w->createWidget(nullptr));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(QLatin1String(made->metaObject()->className()), w->name());
+        for (const char* name : row.properties) {
+            const int index = made->metaObject()->indexOfProperty(name);
+            ASSERT_GE(index, 0) << name;
+            const QMetaProperty p = made->metaObject()->property(index);
+            EXPECT_TRUE(p.isDesignable()) << name;
+            EXPECT_EQ(p.isWritable(), std::string(name) != row.readOnly) << name;
+        }
+        EXPECT_FALSE(made->sizeHint().isEmpty());
+    }
+    EXPECT_TRUE(messages.prompts.isEmpty());
+}
+
+TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
+    platform::setLogicalDpiOverride(144); // 10 twips a pixel
+    NoMessages messages;
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(pluginDir());
+    const QStringList available = loader.availableWidgets();
+    for (const ControlRow& row : controls())
+        EXPECT_TRUE(available.contains(QLatin1String(row.className))) << row.className;
+
+    QFile file(testsupport::sourceDir() + QStringLiteral("/tests/designer/sevlit_form.ui"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+
+    struct Placed {
+        const char* name;
+        const char* className;
+        std::map<const char*, QVariant> properties;
+    };
+    const Placed placed[] = {
+        {"Ind1", "sevlit::Ind", {{"Number", 7}, {"IndColor", 255u}, {"BackColor", 0u}}},
+        {"Num1", "sevlit::Num", {{"Max", 20}, {"Value", 20}, {"NumColor", 65280u}}},
+        {"Punct1", "sevlit::Punct", {{"Entries", QStringLiteral(":")}, {"PunctColor", 65535u}}},
+        {"Sec1",
+         "sevlit::Sec",
+         {{"StartTime", QStringLiteral("12:34:56")},
+          {"Value", QStringLiteral("12:34:56")},
+          {"TrafficRoute", 1},
+          {"SecColor", 16776960u},
+          {"SecOn", false}}},
+    };
+    std::map<QString, QWidget*> found;
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        auto* w = form->findChild<QWidget*>(QLatin1String(p.name));
+        ASSERT_NE(w, nullptr);
+        found[QLatin1String(p.name)] = w;
+        EXPECT_EQ(QLatin1String(w->metaObject()->className()), QLatin1String(p.className));
+        for (const auto& [property, value] : p.properties)
+            EXPECT_EQ(w->property(property), value) << property;
+    }
+    // They are the library's controls, with its dispatch interface, as well.
+    auto* num = dynamic_cast<platform::Dispatch*>(found[QStringLiteral("Num1")]);
+    ASSERT_NE(num, nullptr);
+    EXPECT_EQ(num->getByName(u"Value").toInt32(), 20);
+    EXPECT_EQ(num->classInfo().progId, QStringLiteral("Sevlit.Num"));
+    EXPECT_TRUE(messages.prompts.isEmpty()) << messages.prompts.join(u'\n').toStdString();
+
+    // And they show what the form set: read back from the screen image.
+    form->show();
+    const auto pixel = [&](const char* name, QPoint at) {
+        QWidget* w = found[QLatin1String(name)];
+        return form->grab().toImage().pixel(w->mapTo(form.get(), at)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel("Ind1", {10, 1}), 0xFF0000u) << "7: the top bar in red";
+    EXPECT_EQ(pixel("Ind1", {19, 10}), 0xFF0000u) << "7: the upper right bar";
+    EXPECT_EQ(pixel("Ind1", {10, 19}), 0x000000u) << "7: no middle bar";
+    EXPECT_EQ(pixel("Num1", {10, 19}), 0x00FF00u) << "2: the middle bar in green";
+    EXPECT_EQ(pixel("Num1", {37, 19}), 0x000000u) << "0: no middle bar";
+    EXPECT_EQ(pixel("Num1", {37, 1}), 0x00FF00u) << "0: the top bar";
+    EXPECT_EQ(pixel("Punct1", {10, 9}), 0xFFFF00u) << "the colon's upper point in yellow";
+    EXPECT_EQ(pixel("Punct1", {4, 19}), 0x000000u) << "no dash";
+    int cyan = 0;
+    const QImage sec = found[QStringLiteral("Sec1")]->grab().toImage();
+    for (int y = 0; y < sec.height(); ++y)
+        for (int x = 0; x < sec.width(); ++x)
+            cyan += (sec.pixel(x, y) & 0xFFFFFF) == 0x00FFFFu;
+    EXPECT_GT(cyan, 100) << "the digits of the stopwatch in cyan";
+    platform::setLogicalDpiOverride(0);
+}
+
+// A form saved the way Designer writes it (its properties in the order of the class's Qt
+// properties) loads back as it was saved: Num's range comes before its value.
+TEST(SevlitDesignerPlugin, AFormSavedAsDesignerWritesItLoadsBack) {
+    NoMessages messages;
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(pluginDir());
+    QFile file(testsupport::sourceDir() + QStringLiteral("/tests/designer/sevlit_form.ui"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    QWidget* num = form->findChild<QWidget*>(QStringLiteral("Num1"));
+    ASSERT_NE(num, nullptr);
+    // As a user sets them in the property editor: a wider range, then a value within it.
+    num->setProperty("Max", 500);
+    num->setProperty("Min", -50);
+    num->setProperty("Value", 300);
+    ASSERT_TRUE(messages.prompts.isEmpty());
+
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    QFormBuilder writer;
+    writer.save(&saved, form.get());
+    saved.close();
+    const QByteArray text = saved.data();
+    ASSERT_TRUE(text.contains("sevlit::Num")) << text.toStdString();
+
+    saved.open(QIODevice::ReadOnly);
+    std::unique_ptr<QWidget> again(loader.load(&saved));
+    ASSERT_NE(again, nullptr) << loader.errorString().toStdString();
+    QWidget* num2 = again->findChild<QWidget*>(QStringLiteral("Num1"));
+    ASSERT_NE(num2, nullptr);
+    EXPECT_EQ(num2->property("Max"), QVariant(500));
+    EXPECT_EQ(num2->property("Min"), QVariant(-50));
+    EXPECT_EQ(num2->property("Value"), QVariant(300));
+    EXPECT_TRUE(messages.prompts.isEmpty()) << messages.prompts.join(u'\n').toStdString();
+}
+
+} // namespace
