@@ -52,6 +52,7 @@ platform::FormDesign AboutWindow::design() {
              .visible = false,
              .backColor = designs::Black,
              .foreColor = designs::Green,
+             .font = designs::defaultTextFont(),
              .locked = true,
              .scrollBars = ScrollBars::Vertical,
              .mousePointer = MousePointer::Custom,

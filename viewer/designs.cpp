@@ -28,6 +28,10 @@ platform::PropertyBag mainTickerSettings() {
     });
 }
 
+platform::FontSpec defaultTextFont() {
+    return {.family = QStringLiteral("MS Sans Serif"), .pointSize = 8.25, .charset = 204};
+}
+
 platform::ControlDesign lawTextBox(double left, double top, double width, double height) {
     return {.kind = platform::ControlKind::TextBox,
             .name = QStringLiteral("Text1"),
@@ -37,8 +41,7 @@ platform::ControlDesign lawTextBox(double left, double top, double width, double
             .height = height,
             .backColor = Black,
             .foreColor = Green,
-            // The runtime's classic default face for text boxes.
-            .font = {.family = QStringLiteral("MS Sans Serif"), .pointSize = 8.25, .charset = 204},
+            .font = defaultTextFont(),
             .scrollBars = platform::ScrollBars::None,
             .mousePointer = platform::MousePointer::Arrow};
 }

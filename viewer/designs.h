@@ -23,6 +23,9 @@ platform::PropertyBag buttonSettings(const QString& caption, platform::Color hig
 // The ticker line of the main and extended windows.
 platform::PropertyBag mainTickerSettings();
 
+// The runtime's classic default face of text boxes: "MS Sans Serif" 8.25 pt, Cyrillic.
+platform::FontSpec defaultTextFont();
+
 // The text box of the main and extended windows: editable, no scroll bars, green on black, the
 // default font, the arrow pointer.
 platform::ControlDesign lawTextBox(double left, double top, double width, double height);
