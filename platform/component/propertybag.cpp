@@ -85,6 +85,14 @@ QString formatBagValue(const Variant& value) {
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case VarType::Color:
         return value.toString(); // 0x8000000F
+    case VarType::Single:
+    case VarType::Double: {
+        // A fraction mark keeps a whole number a floating one when it is read back.
+        QString text = value.toString();
+        if (!text.contains(u'.') && !text.contains(u'N') && !text.contains(u'I'))
+            text += QStringLiteral(".0");
+        return text;
+    }
     case VarType::String: {
         QString out = QStringLiteral("\"");
         for (QChar c : value.toString()) {

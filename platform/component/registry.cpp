@@ -80,15 +80,18 @@ QString RegistryData::toText() const {
         out += QStringLiteral("server = %1\n").arg(q(c.server));
         if (!c.progId.isEmpty())
             out += QStringLiteral("progid = %1\n").arg(q(c.progId));
-        if (c.control) {
+        // Every field that is set is written, control or not, so that the text reads back whole.
+        if (c.control)
             out += QStringLiteral("control = True\n");
+        if (!c.typeLib.isNull())
             out += QStringLiteral("typelib = %1\n").arg(q(c.typeLib.toString()));
+        if (!c.typeLibVersion.isEmpty())
             out += QStringLiteral("typelibversion = %1\n").arg(q(c.typeLibVersion));
-            if (c.toolboxResource)
-                out += QStringLiteral("toolbox = %1\n")
-                           .arg(q(c.toolboxFile + u',' + QString::number(c.toolboxResource)));
+        if (!c.toolboxFile.isEmpty() || c.toolboxResource)
+            out += QStringLiteral("toolbox = %1\n")
+                       .arg(q(c.toolboxFile + u',' + QString::number(c.toolboxResource)));
+        if (c.miscStatus)
             out += QStringLiteral("miscstatus = %1\n").arg(Variant::color(c.miscStatus).toString());
-        }
     }
     return out;
 }

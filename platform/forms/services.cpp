@@ -152,7 +152,7 @@ void beep() {
 
 namespace {
 bool validTime(QStringView text) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\z"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return false;
@@ -163,9 +163,9 @@ bool validTime(QStringView text) {
 }
 
 bool validDate(QStringView text) {
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    static const QRegularExpression dotted(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
-    static const QRegularExpression slashed(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\z"));
+    static const QRegularExpression dotted(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})\\z"));
+    static const QRegularExpression slashed(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})\\z"));
     auto ok = [](QStringView y, QStringView m, QStringView d) {
         return QDate::isValid(y.toInt(), m.toInt(), d.toInt());
     };

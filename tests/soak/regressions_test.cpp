@@ -1,5 +1,4 @@
-// Inputs that the fuzz targets (fuzz/) found, each with what it must give. Tests named
-// DISABLED_ fail until the fix in the file they name is made; enable them with it.
+// Inputs that the fuzz targets (fuzz/) found, each with what it must give.
 #include "platform/component/error.h"
 #include "platform/component/propertybag.h"
 #include "platform/component/registry.h"
@@ -40,9 +39,9 @@ TEST(VariantRegressions, TextAtTheEdgeOfTheInt64RangeIsAnOverflow) {
         }
 }
 
-// variant.cpp, Variant::convertToString and shortestFloat: large and small floating values are
-// written with an exponent ("1e+20"), which text-to-number refuses as a type mismatch.
-TEST(VariantRegressions, DISABLED_FloatingValuesWriteTextThatConvertsBack) {
+// variant.cpp, Variant::convertToString: large and small floating values were written with an
+// exponent ("1e+20"), which text-to-number refuses as a type mismatch.
+TEST(VariantRegressions, FloatingValuesWriteTextThatConvertsBack) {
     const Variant values[] = {Variant(1e20),         Variant(1e-7),        Variant(-2.5e300),
                               Variant(4294967296.5), Variant(16777217.0f), Variant(2147483648.0f),
                               Variant(1e-10f),       Variant(3.4e38f)};
@@ -57,9 +56,9 @@ TEST(VariantRegressions, DISABLED_FloatingValuesWriteTextThatConvertsBack) {
     }
 }
 
-// variant.cpp, parseNumber: a whole part of 2^64 or more is taken as infinite, so that text well
-// inside the range of Double ("18446744073709551616") is an overflow for it.
-TEST(VariantRegressions, DISABLED_LongWholeNumbersConvertToDouble) {
+// variant.cpp, parseNumber: a whole part of 2^64 or more was taken as infinite, so that text well
+// inside the range of Double ("18446744073709551616") was an overflow for it.
+TEST(VariantRegressions, LongWholeNumbersConvertToDouble) {
     const struct {
         const char* text;
         double value;
@@ -94,7 +93,7 @@ TEST(PropertyBagRegressions, WholeNumbersBeyondInt64ReadAsDouble) {
 
 // propertybag.cpp, formatBagValue: a Double is written as Variant text, so a whole one comes
 // back as Int32 ("5.0" -> 5) and a large one does not read at all ("1e+20").
-TEST(PropertyBagRegressions, DISABLED_DoublesWriteTextThatReadsBackAsTheSameDouble) {
+TEST(PropertyBagRegressions, DoublesWriteTextThatReadsBackAsTheSameDouble) {
     const char* texts[] = {"A = 5.0", "A = -0.0", "A = 100000000000000000000", "A = 0.0000001",
                            "A = 2147483648"};
     for (const char* text : texts) {
@@ -113,7 +112,7 @@ TEST(PropertyBagRegressions, DISABLED_DoublesWriteTextThatReadsBackAsTheSameDoub
 
 // registry.cpp, RegistryData::toText: typelib, typelibversion, toolbox and miscstatus are read
 // for every class but written only for a control, and a toolbox of resource 0 not at all.
-TEST(RegistryRegressions, DISABLED_ClassEntriesKeepEveryFieldThroughTheirText) {
+TEST(RegistryRegressions, ClassEntriesKeepEveryFieldThroughTheirText) {
     const char* texts[] = {
         "[class {6E435CD0-78A3-4043-A59F-26413E6E09B4}]\n"
         "name = \"NumPage\"\nserver = \"/opt/Sevlit.ocx\"\n"
@@ -135,7 +134,7 @@ TEST(RegistryRegressions, DISABLED_ClassEntriesKeepEveryFieldThroughTheirText) {
 
 // services.cpp, isDate: the patterns end in $, which also matches before a final line break,
 // so a date part followed by a line break passes.
-TEST(DateCheckRegressions, DISABLED_ALineBreakInsideTheTextIsRefused) {
+TEST(DateCheckRegressions, ALineBreakInsideTheTextIsRefused) {
     const char* texts[] = {
         "2020-01-01\n 12:00",
         "01.01.2020\n 12:00:00",
