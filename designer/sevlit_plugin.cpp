@@ -7,17 +7,39 @@
 
 #include "platform/component/typeinfo.h"
 
+#include <QEvent>
 #include <QIcon>
 
 namespace sevlitdesigner {
 
 namespace {
 
-// A new control as a host makes one: its defaults, then shown with them.
+// Designer and QUiLoader are the control's host here: like any host they let it initialise its
+// properties when it is made, and call its Show whenever it is shown, so that what the form's
+// Qt properties set is in place (a stopwatch's counters take its start time).
+class ShowAsHost : public QObject {
+public:
+    explicit ShowAsHost(platform::Control* control, QWidget* widget)
+        : QObject(widget), control_(control) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent())
+            control_->onShow();
+        return false;
+    }
+
+private:
+    platform::Control* control_;
+};
+
 template <class T> QWidget* createControl(QWidget* parent) {
     auto* control = new T(parent);
     control->initProperties();
     control->onShow();
+    new ShowAsHost(control, control);
     return control;
 }
 

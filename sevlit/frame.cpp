@@ -89,6 +89,9 @@ const platform::TypeLibInfo& typeLibrary() {
 
 namespace {
 
+// As the record's fixed part names it on the platform that the library was drawn for.
+constexpr char fileType[] = "dynamic-link library, for 32-bit Windows";
+
 const platform::VersionString versionStrings[] = {
     {"Comments", "Гливер, секундомер, пунктуация"},
     {"ProductName", "Гливер"},
@@ -111,7 +114,7 @@ const platform::VersionString versionStrings[] = {
 extern "C" {
 
 SEVLIT_EXPORT extern const platform::VersionRecord ServerVersionRecord = {
-    {1, 1, 0, 4}, {1, 1, 0, 4}, "dynamic-link library, for 32-bit Windows", 0x0409, 1200, sevlit::versionStrings};
+    {1, 1, 0, 4}, {1, 1, 0, 4}, sevlit::fileType, 0x0409, 1200, sevlit::versionStrings};
 
 SEVLIT_EXPORT extern const platform::TypeLibInfo* const ServerTypeLibrary = &sevlit::typeLibrary();
 

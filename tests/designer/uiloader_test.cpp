@@ -12,13 +12,20 @@
 #include <QPluginLoader>
 #include <QUiLoader>
 #include <QWidget>
-#include <QtDesigner/QFormBuilder>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <ostream>
+
+// For the messages of failed checks.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+    *os << v.typeName() << " " << v.toString().toStdString();
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -176,42 +183,63 @@ TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
     platform::setLogicalDpiOverride(0);
 }
 
-// A form saved the way Designer writes it (its properties in the order of the class's Qt
-// properties) loads back as it was saved: Num's range comes before its value.
-TEST(SevlitDesignerPlugin, AFormSavedAsDesignerWritesItLoadsBack) {
+// A form written the way Designer writes it, each control's properties in the order of its
+// class's Qt properties, loads back as it was written: Num's range comes before its value, and
+// a running stopwatch starts from its start time.
+TEST(SevlitDesignerPlugin, AFormWrittenAsDesignerWritesItLoadsBack) {
     NoMessages messages;
     QUiLoader loader;
     loader.clearPluginPaths();
     loader.addPluginPath(pluginDir());
-    QFile file(testsupport::sourceDir() + QStringLiteral("/tests/designer/sevlit_form.ui"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    std::unique_ptr<QWidget> form(loader.load(&file));
+    // What the user set in the property editor, control by control.
+    const std::map<QString, std::map<QString, QString>> edits = {
+        {QStringLiteral("sevlit::Num"),
+         {{QStringLiteral("Value"), QStringLiteral("<number>300</number>")},
+          {QStringLiteral("Min"), QStringLiteral("<number>-50</number>")},
+          {QStringLiteral("Max"), QStringLiteral("<number>500</number>")}}},
+        {QStringLiteral("sevlit::Sec"),
+         {{QStringLiteral("StartTime"), QStringLiteral("<string>23:59:58</string>")},
+          {QStringLiteral("SecOn"), QStringLiteral("<bool>true</bool>")}}},
+    };
+    QString ui = QStringLiteral("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"Form\">");
+    for (const auto& [className, properties] : edits) {
+        std::unique_ptr<QWidget> probe(loader.createWidget(className));
+        ASSERT_NE(probe, nullptr) << className.toStdString();
+        const QMetaObject* meta = probe->metaObject();
+        ui += QStringLiteral("<widget class=\"%1\" name=\"%2\">")
+                  .arg(className, className.mid(8) + QStringLiteral("1"));
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const auto p = properties.find(QLatin1String(meta->property(i).name()));
+            if (p != properties.end())
+                ui +=
+                    QStringLiteral("<property name=\"%1\">%2</property>").arg(p->first, p->second);
+        }
+        ui += QStringLiteral("</widget>");
+    }
+    ui += QStringLiteral("</widget></ui>");
+
+    QBuffer buffer;
+    buffer.setData(ui.toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<QWidget> form(loader.load(&buffer));
     ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    form->show();
     QWidget* num = form->findChild<QWidget*>(QStringLiteral("Num1"));
     ASSERT_NE(num, nullptr);
-    // As a user sets them in the property editor: a wider range, then a value within it.
-    num->setProperty("Max", 500);
-    num->setProperty("Min", -50);
-    num->setProperty("Value", 300);
-    ASSERT_TRUE(messages.prompts.isEmpty());
-
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    QFormBuilder writer;
-    writer.save(&saved, form.get());
-    saved.close();
-    const QByteArray text = saved.data();
-    ASSERT_TRUE(text.contains("sevlit::Num")) << text.toStdString();
-
-    saved.open(QIODevice::ReadOnly);
-    std::unique_ptr<QWidget> again(loader.load(&saved));
-    ASSERT_NE(again, nullptr) << loader.errorString().toStdString();
-    QWidget* num2 = again->findChild<QWidget*>(QStringLiteral("Num1"));
-    ASSERT_NE(num2, nullptr);
-    EXPECT_EQ(num2->property("Max"), QVariant(500));
-    EXPECT_EQ(num2->property("Min"), QVariant(-50));
-    EXPECT_EQ(num2->property("Value"), QVariant(300));
+    EXPECT_EQ(num->property("Max"), QVariant(500));
+    EXPECT_EQ(num->property("Min"), QVariant(-50));
+    EXPECT_EQ(num->property("Value"), QVariant(300));
     EXPECT_TRUE(messages.prompts.isEmpty()) << messages.prompts.join(u'\n').toStdString();
+
+    QWidget* sec = form->findChild<QWidget*>(QStringLiteral("Sec1"));
+    ASSERT_NE(sec, nullptr);
+    auto* timer = sec->findChild<platform::Timer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isEnabled());
+    timer->fire();
+    EXPECT_EQ(sec->property("Value"), QVariant(QStringLiteral("23:59:59")))
+        << "counting on from the start time";
+    timer->setEnabled(false);
 }
 
 } // namespace

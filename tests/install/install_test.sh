@@ -78,7 +78,8 @@ e2e_check "staged: the entry names /opt/sevlit/bin/tilvo" \
 mkdir -p "$work/host"
 cp "$here/host.cmake" "$work/host/CMakeLists.txt"
 cp "$here/host.cpp" "$work/host/"
-if cmake -S "$work/host" -B "$work/host-build" -G Ninja -DCMAKE_PREFIX_PATH="$P" \
+# shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
+if cmake -S "$work/host" -B "$work/host-build" -G Ninja -DCMAKE_PREFIX_PATH="$P" ${HOST_CMAKE_ARGS:-} \
   >"$work/host.log" 2>&1 && cmake --build "$work/host-build" >>"$work/host.log" 2>&1; then
   e2e_pass "a host project finds the package and builds"
 else
