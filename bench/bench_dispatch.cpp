@@ -17,10 +17,18 @@ const platform::ClassInfo& info() {
         platform::ClassInfo i;
         i.name = QStringLiteral("Gauge");
         for (int n = 0; n < 5; ++n)
-            i.members.push_back({QStringLiteral("Other%1").arg(n), platform::MemberKind::Property,
-                                 platform::VarType::Int32, 0x68030010 + n, {}, {}});
-        i.members.push_back({QStringLiteral("Value"), platform::MemberKind::Property,
-                             platform::VarType::Int32, 0x68030000, {}, {}});
+            i.members.push_back({QStringLiteral("Other%1").arg(n),
+                                 platform::MemberKind::Property,
+                                 platform::VarType::Int32,
+                                 0x68030010 + n,
+                                 {},
+                                 {}});
+        i.members.push_back({QStringLiteral("Value"),
+                             platform::MemberKind::Property,
+                             platform::VarType::Int32,
+                             0x68030000,
+                             {},
+                             {}});
         return i;
     }();
     return c;

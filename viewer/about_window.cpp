@@ -20,48 +20,48 @@ platform::FormDesign AboutWindow::design() {
                              .classId = QStringLiteral("axButtonControl.axButton"),
                              .settings = designs::buttonSettings(caption, 0)};
     };
-    return {
-        .name = QStringLiteral("About"),
-        .title = QStringLiteral("About"),
-        .border = BorderStyle::None,
-        .backColor = designs::Black,
-        .clientWidth = 3630,
-        .clientHeight = 2535,
-        .showInTaskbar = false,
-        .controls = {
-            button("axButton3", 960, true, QStringLiteral("Об авторе.")),
-            {.kind = ControlKind::Hosted,
-             .name = QStringLiteral("CooLine1"),
-             .left = 120,
-             .top = 120,
-             .width = 3375,
-             .height = 375,
-             .visible = false,
-             .classId = QStringLiteral("CooLinePrj.CooLine"),
-             .settings = settingsBag({{QStringLiteral("display"), Variant(QString())},
-                                      {QStringLiteral("inschr"), Variant(std::int16_t(95))},
-                                      {QStringLiteral("replay"), Variant(false)},
-                                      {QStringLiteral("font"), Variant("Times New Roman,9,400,204")},
-                                      {QStringLiteral("forecolor"), Variant(std::int32_t(designs::Green))}})},
-            {.kind = ControlKind::TextBox,
-             .name = QStringLiteral("Text1"),
-             .left = 120,
-             .top = 480,
-             .width = 3375,
-             .height = 1335,
-             .visible = false,
-             .backColor = designs::Black,
-             .foreColor = designs::Green,
-             .font = designs::defaultTextFont(),
-             .locked = true,
-             .scrollBars = ScrollBars::Vertical,
-             .mousePointer = MousePointer::Custom,
-             .mouseIcon = QStringLiteral(":/viewer/pointer.png")},
-            button("axButton1", 120, true, QStringLiteral("О программе.")),
-            button("axButton2", 1920, true, QStringLiteral("Закрыть.")),
-            button("axButton4", 1920, false, QStringLiteral("Закрыть.")),
-            button("axButton5", 1920, false, QStringLiteral("Закрыть.")),
-        }};
+    return {.name = QStringLiteral("About"),
+            .title = QStringLiteral("About"),
+            .border = BorderStyle::None,
+            .backColor = designs::Black,
+            .clientWidth = 3630,
+            .clientHeight = 2535,
+            .showInTaskbar = false,
+            .controls = {
+                button("axButton3", 960, true, QStringLiteral("Об авторе.")),
+                {.kind = ControlKind::Hosted,
+                 .name = QStringLiteral("CooLine1"),
+                 .left = 120,
+                 .top = 120,
+                 .width = 3375,
+                 .height = 375,
+                 .visible = false,
+                 .classId = QStringLiteral("CooLinePrj.CooLine"),
+                 .settings = settingsBag(
+                     {{QStringLiteral("display"), Variant(QString())},
+                      {QStringLiteral("inschr"), Variant(std::int16_t(95))},
+                      {QStringLiteral("replay"), Variant(false)},
+                      {QStringLiteral("font"), Variant("Times New Roman,9,400,204")},
+                      {QStringLiteral("forecolor"), Variant(std::int32_t(designs::Green))}})},
+                {.kind = ControlKind::TextBox,
+                 .name = QStringLiteral("Text1"),
+                 .left = 120,
+                 .top = 480,
+                 .width = 3375,
+                 .height = 1335,
+                 .visible = false,
+                 .backColor = designs::Black,
+                 .foreColor = designs::Green,
+                 .font = designs::defaultTextFont(),
+                 .locked = true,
+                 .scrollBars = ScrollBars::Vertical,
+                 .mousePointer = MousePointer::Custom,
+                 .mouseIcon = QStringLiteral(":/viewer/pointer.png")},
+                button("axButton1", 120, true, QStringLiteral("О программе.")),
+                button("axButton2", 1920, true, QStringLiteral("Закрыть.")),
+                button("axButton4", 1920, false, QStringLiteral("Закрыть.")),
+                button("axButton5", 1920, false, QStringLiteral("Закрыть.")),
+            }};
 }
 
 QString AboutWindow::programText() {
@@ -89,10 +89,12 @@ AboutWindow::AboutWindow() : Form(design()) {
         };
     };
     onClick("axButton1", [this] {
-        openPage(QStringLiteral("Информация о программе."), programText(), QStringLiteral("axButton5"));
+        openPage(QStringLiteral("Информация о программе."), programText(),
+                 QStringLiteral("axButton5"));
     });
     onClick("axButton3", [this] {
-        openPage(QStringLiteral("Информация об авторе."), authorText(), QStringLiteral("axButton4"));
+        openPage(QStringLiteral("Информация об авторе."), authorText(),
+                 QStringLiteral("axButton4"));
     });
     onClick("axButton4", [this] { backToMenu(); });
     onClick("axButton5", [this] { backToMenu(); });
@@ -106,7 +108,8 @@ void AboutWindow::setShown(QStringView control, bool on) {
         site(control).set(platform::DispIdVisible, Variant(on));
 }
 
-void AboutWindow::openPage(const QString& heading, const QString& text, const QString& closeButton) {
+void AboutWindow::openPage(const QString& heading, const QString& text,
+                           const QString& closeButton) {
     setShown(u"axButton2", false);
     setShown(u"axButton3", false);
     setShown(u"axButton1", false);

@@ -43,7 +43,9 @@ constexpr const char16_t* texts[] = {
 };
 static_assert(std::size(texts) == TextCount);
 
-int clamp(int n) { return n < FirstLaw ? FirstLaw : (n > LastLaw ? LastLaw : n); }
+int clamp(int n) {
+    return n < FirstLaw ? FirstLaw : (n > LastLaw ? LastLaw : n);
+}
 
 } // namespace
 

@@ -75,7 +75,10 @@ platform::FormDesign MainWindow::design() {
              .classId = QStringLiteral("CooLinePrj.CooLine"),
              .settings = designs::mainTickerSettings()},
             designs::lawTextBox(120, 480, 5535, 2055),
-            {.kind = ControlKind::Timer, .name = QStringLiteral("Timer1"), .enabled = true, .interval = 1000},
+            {.kind = ControlKind::Timer,
+             .name = QStringLiteral("Timer1"),
+             .enabled = true,
+             .interval = 1000},
         }};
 }
 

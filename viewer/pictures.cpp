@@ -26,6 +26,8 @@ QImage clipboardImage() {
     return img;
 }
 
-QIcon clipboardIcon() { return QIcon(QPixmap::fromImage(clipboardImage())); }
+QIcon clipboardIcon() {
+    return QIcon(QPixmap::fromImage(clipboardImage()));
+}
 
 } // namespace pictures

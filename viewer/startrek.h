@@ -19,7 +19,8 @@ namespace collapse {
 // Converts to a 32-bit integer, rounding to nearest with ties to even; out of range is an error.
 inline std::int32_t roundToInt32(float value) {
     const double r = std::nearbyint(static_cast<double>(value));
-    if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
+    if (!(r >= std::numeric_limits<std::int32_t>::min() &&
+          r <= std::numeric_limits<std::int32_t>::max()))
         throw platform::Error(platform::Error::Code::Overflow,
                               QStringLiteral("overflow in the collapse: %1").arg(value));
     return static_cast<std::int32_t>(r);
@@ -50,6 +51,8 @@ template <class Window, class Events> void startrek(Window& window, Events&& doE
     }
 }
 
-template <class Window> void startrek(Window& window) { startrek(window, [] { platform::doEvents(); }); }
+template <class Window> void startrek(Window& window) {
+    startrek(window, [] { platform::doEvents(); });
+}
 
 } // namespace collapse

@@ -14,7 +14,9 @@ const MemberInfo& Dispatch::memberFor(std::int32_t id) const {
     if (const MemberInfo* m = info.member(id))
         return *m;
     throw Error(Error::Code::UnknownMember,
-                QStringLiteral("%1 has no member with id %2").arg(info.progId.isEmpty() ? info.name : info.progId).arg(id));
+                QStringLiteral("%1 has no member with id %2")
+                    .arg(info.progId.isEmpty() ? info.name : info.progId)
+                    .arg(id));
 }
 
 Variant Dispatch::get(std::int32_t id) {
@@ -39,7 +41,8 @@ void Dispatch::setChecked(std::int32_t id, const Variant& value) {
         converted = value.convertedTo(m.type);
     } catch (const Error& e) {
         // The caller learns which property refused the value.
-        throw Error(e.code(), QStringLiteral("%1 of %2: %3").arg(m.name, classInfo().name, e.message()));
+        throw Error(e.code(),
+                    QStringLiteral("%1 of %2: %3").arg(m.name, classInfo().name, e.message()));
     }
     setProperty(id, converted);
 }
@@ -60,7 +63,8 @@ std::int32_t Dispatch::idOfName(QStringView name) const {
     if (const MemberInfo* m = info.member(name))
         return m->id;
     throw Error(Error::Code::UnknownMember,
-                QStringLiteral("%1 has no member named %2").arg(info.progId.isEmpty() ? info.name : info.progId, name));
+                QStringLiteral("%1 has no member named %2")
+                    .arg(info.progId.isEmpty() ? info.name : info.progId, name));
 }
 
 Variant Dispatch::invokeMethod(std::int32_t id, std::span<Variant>) {

@@ -37,10 +37,11 @@ std::map<QString, LoadedServer>& loadedServers() {
 
 LoadedServer& loadServer(const QString& path, const QString& className) {
     if (!QDir::isAbsolutePath(path))
-        throw Error(Error::Code::BadServer,
-                    QStringLiteral("the server of %1 is not an absolute path: %2 (register it again "
-                                   "with its full path)")
-                        .arg(className, path));
+        throw Error(
+            Error::Code::BadServer,
+            QStringLiteral("the server of %1 is not an absolute path: %2 (register it again "
+                           "with its full path)")
+                .arg(className, path));
     auto it = loadedServers().find(path);
     if (it != loadedServers().end())
         return it->second;
@@ -51,7 +52,8 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
     // RTLD_NODELETE: releasing a library closes our handle but leaves its code and constant
     // data mapped, since Qt keeps pointers into them (font and string caches, metatypes) that
     // would dangle if the file were unmapped while the program runs on.
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* handle =
+        dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle)
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 cannot be loaded: %2")
@@ -70,7 +72,9 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
     return loadedServers().emplace(path, s).first->second;
 }
 
-QString registryName() { return Registry::path(); }
+QString registryName() {
+    return Registry::path();
+}
 
 } // namespace
 
@@ -78,7 +82,9 @@ void registerClassObject(const Guid& clsid, const QString& progId, ClassFactory*
     localClasses()[clsid] = {progId, factory};
 }
 
-void revokeClassObject(const Guid& clsid) { localClasses().erase(clsid); }
+void revokeClassObject(const Guid& clsid) {
+    localClasses().erase(clsid);
+}
 
 Guid classIdFromProgId(const QString& progId) {
     for (const auto& [id, c] : localClasses())
@@ -87,8 +93,9 @@ Guid classIdFromProgId(const QString& progId) {
     const RegistryData data = Registry::load();
     if (const ClassEntry* e = data.classByProgId(progId))
         return e->clsid;
-    throw Error(Error::Code::NotRegistered,
-                QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryName()));
+    throw Error(
+        Error::Code::NotRegistered,
+        QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryName()));
 }
 
 ClassFactory* classFactory(const Guid& clsid) {
@@ -98,15 +105,17 @@ ClassFactory* classFactory(const Guid& clsid) {
     const RegistryData data = Registry::load();
     const ClassEntry* e = data.classById(clsid);
     if (!e)
-        throw Error(Error::Code::NotRegistered, QStringLiteral("class %1 is not registered (registry %2)")
-                                                    .arg(clsid.toString(), registryName()));
+        throw Error(Error::Code::NotRegistered,
+                    QStringLiteral("class %1 is not registered (registry %2)")
+                        .arg(clsid.toString(), registryName()));
     const QString name = e->progId.isEmpty() ? e->name : e->progId;
     LoadedServer& server = loadServer(e->server, name);
     ClassFactory* factory = nullptr;
     const std::int32_t result = server.getClassObject(&clsid, &factory);
     if (result != ServerOk || !factory)
-        throw Error(Error::Code::NotRegistered,
-                    QStringLiteral("%1 does not serve class %2 %3").arg(e->server, name, clsid.toString()));
+        throw Error(
+            Error::Code::NotRegistered,
+            QStringLiteral("%1 does not serve class %2 %3").arg(e->server, name, clsid.toString()));
     return factory;
 }
 
@@ -138,6 +147,8 @@ int freeUnusedLibraries() {
     return freed;
 }
 
-int loadedLibraryCount() { return static_cast<int>(loadedServers().size()); }
+int loadedLibraryCount() {
+    return static_cast<int>(loadedServers().size());
+}
 
 } // namespace platform

@@ -30,16 +30,17 @@ Variant PropertyBag::read(QStringView key, const Variant& defaultValue) const {
 }
 
 void PropertyBag::write(const QString& key, const Variant& value, const Variant& defaultValue) {
-    if (value == defaultValue ||
-        (!defaultValue.isEmpty() && value.type() != defaultValue.type() &&
-         value.convertedTo(defaultValue.type()) == defaultValue)) {
+    if (value == defaultValue || (!defaultValue.isEmpty() && value.type() != defaultValue.type() &&
+                                  value.convertedTo(defaultValue.type()) == defaultValue)) {
         remove(key);
         return;
     }
     set(key, value);
 }
 
-bool PropertyBag::contains(QStringView key) const { return find(key) != nullptr; }
+bool PropertyBag::contains(QStringView key) const {
+    return find(key) != nullptr;
+}
 
 Variant PropertyBag::value(QStringView key) const {
     const Entry* e = find(key);

@@ -37,7 +37,8 @@ public:
 
     QString toText() const;
     // sourceName names the text in error messages ("file.txt:3: ...").
-    static PropertyBag fromText(const QString& text, const QString& sourceName = QStringLiteral("text"));
+    static PropertyBag fromText(const QString& text,
+                                const QString& sourceName = QStringLiteral("text"));
 
     void save(const QString& path) const;
     static PropertyBag load(const QString& path);

@@ -18,7 +18,9 @@ QString& pathOverride() {
     return path;
 }
 
-QString q(const QString& s) { return formatBagValue(Variant(s)); }
+QString q(const QString& s) {
+    return formatBagValue(Variant(s));
+}
 } // namespace
 
 QString Registry::path() {
@@ -33,7 +35,9 @@ QString Registry::path() {
     return data + QStringLiteral("/component-registry/registry.txt");
 }
 
-void Registry::setPath(const QString& path) { pathOverride() = path; }
+void Registry::setPath(const QString& path) {
+    pathOverride() = path;
+}
 
 const ClassEntry* RegistryData::classByProgId(QStringView progId) const {
     for (const auto& [id, e] : classes)
@@ -53,8 +57,8 @@ bool operator==(const TypeLibEntry& a, const TypeLibEntry& b) {
 }
 
 bool operator==(const ClassEntry& a, const ClassEntry& b) {
-    return a.clsid == b.clsid && a.name == b.name && a.server == b.server &&
-           a.progId == b.progId && a.control == b.control && a.typeLib == b.typeLib &&
+    return a.clsid == b.clsid && a.name == b.name && a.server == b.server && a.progId == b.progId &&
+           a.control == b.control && a.typeLib == b.typeLib &&
            a.typeLibVersion == b.typeLibVersion && a.toolboxFile == b.toolboxFile &&
            a.toolboxResource == b.toolboxResource && a.miscStatus == b.miscStatus;
 }
@@ -124,7 +128,8 @@ RegistryData RegistryData::fromText(const QString& text, const QString& fileName
             cls = nullptr;
             if (kind == u"typelib") {
                 if (data.typeLibs.count(*id))
-                    throw damaged(QStringLiteral("type library %1 listed twice").arg(id->toString()));
+                    throw damaged(
+                        QStringLiteral("type library %1 listed twice").arg(id->toString()));
                 lib = &data.typeLibs[*id];
                 lib->libid = *id;
             } else if (kind == u"class") {
@@ -239,8 +244,9 @@ void Registry::update(const std::function<void(RegistryData&)>& change) {
     const QString file = path();
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
-        throw Error(Error::Code::RegistryIo,
-                    QStringLiteral("cannot create the registry folder %1").arg(info.absolutePath()));
+        throw Error(
+            Error::Code::RegistryIo,
+            QStringLiteral("cannot create the registry folder %1").arg(info.absolutePath()));
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(20000))
@@ -250,12 +256,14 @@ void Registry::update(const std::function<void(RegistryData&)>& change) {
     change(data);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw Error(Error::Code::RegistryIo,
-                    QStringLiteral("cannot write the registry %1: %2").arg(file, out.errorString()));
+        throw Error(
+            Error::Code::RegistryIo,
+            QStringLiteral("cannot write the registry %1: %2").arg(file, out.errorString()));
     out.write(data.toText().toUtf8());
     if (!out.commit())
-        throw Error(Error::Code::RegistryIo,
-                    QStringLiteral("cannot write the registry %1: %2").arg(file, out.errorString()));
+        throw Error(
+            Error::Code::RegistryIo,
+            QStringLiteral("cannot write the registry %1: %2").arg(file, out.errorString()));
 }
 
 } // namespace platform

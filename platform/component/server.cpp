@@ -20,8 +20,12 @@ QString& lastError() {
 }
 } // namespace
 
-QString lastServerError() { return lastError(); }
-void setLastServerError(const QString& message) { lastError() = message; }
+QString lastServerError() {
+    return lastError();
+}
+void setLastServerError(const QString& message) {
+    lastError() = message;
+}
 
 QString modulePathOf(const void* address) {
     Dl_info info{};
@@ -49,7 +53,8 @@ QString describeVersionRecord(const VersionRecord& r) {
                .arg(r.language, 4, 16, QLatin1Char('0'))
                .arg(r.codePage);
     for (const VersionString* s = r.strings; s && s->key; ++s)
-        out << QStringLiteral("%1: \"%2\"").arg(QString::fromUtf8(s->key), QString::fromUtf8(s->value));
+        out << QStringLiteral("%1: \"%2\"")
+                   .arg(QString::fromUtf8(s->key), QString::fromUtf8(s->value));
     return out.join(u'\n') + u'\n';
 }
 
@@ -130,7 +135,8 @@ static std::int32_t serveRegistration(const void* anchor, const TypeLibInfo& lib
     try {
         const QString path = modulePathOf(anchor);
         if (path.isEmpty())
-            throw Error(Error::Code::BadServer, QStringLiteral("cannot find the library's own file"));
+            throw Error(Error::Code::BadServer,
+                        QStringLiteral("cannot find the library's own file"));
         if (add)
             registerServer(path, lib);
         else

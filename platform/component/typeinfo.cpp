@@ -111,7 +111,8 @@ QString classKindText(ClassKind k) {
 
 QString describeTypeLib(const TypeLibInfo& lib) {
     QStringList out;
-    out << QStringLiteral("library %1 %2 %3").arg(lib.name, lib.versionText(), lib.libid.toString());
+    out << QStringLiteral("library %1 %2 %3")
+               .arg(lib.name, lib.versionText(), lib.libid.toString());
     out << QStringLiteral("  help string: \"%1\"").arg(lib.help);
     out << QStringLiteral("  locale: %1").arg(lib.lcid);
     if (lib.containsControls)
@@ -147,9 +148,9 @@ QString describeTypeLib(const TypeLibInfo& lib) {
             for (const auto& e : c->events) {
                 QStringList args;
                 for (const auto& a : e.args)
-                    args << QStringLiteral("%1%2 %3")
-                                .arg(a.byRef ? QStringLiteral("ByRef ") : QString(),
-                                     QLatin1String(varTypeName(a.type)), a.name);
+                    args << QStringLiteral("%1%2 %3").arg(
+                        a.byRef ? QStringLiteral("ByRef ") : QString(),
+                        QLatin1String(varTypeName(a.type)), a.name);
                 QString line = QStringLiteral("    %1 %2(%3)")
                                    .arg(e.id)
                                    .arg(e.name, args.join(QStringLiteral(", ")));
@@ -167,7 +168,8 @@ QString describeTypeLib(const TypeLibInfo& lib) {
         if (c->toolboxResource)
             out << QStringLiteral("  toolbox picture: resource %1").arg(c->toolboxResource);
         if (c->miscStatus)
-            out << QStringLiteral("  status flags: 0x%1").arg(c->miscStatus, 8, 16, QLatin1Char('0'));
+            out << QStringLiteral("  status flags: 0x%1")
+                       .arg(c->miscStatus, 8, 16, QLatin1Char('0'));
         if (c->kind == ClassKind::PropertyPage)
             out << QStringLiteral("  caption \"%1\", %2 x %3 twips")
                        .arg(c->pageCaption)

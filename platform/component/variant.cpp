@@ -36,8 +36,9 @@ const char* varTypeName(VarType type) noexcept {
 namespace {
 
 [[noreturn]] void mismatch(const Variant& v, VarType to) {
-    throw Error(Error::Code::TypeMismatch, QStringLiteral("type mismatch: %1 cannot be converted to %2")
-                                               .arg(v.describe(), QLatin1String(varTypeName(to))));
+    throw Error(Error::Code::TypeMismatch,
+                QStringLiteral("type mismatch: %1 cannot be converted to %2")
+                    .arg(v.describe(), QLatin1String(varTypeName(to))));
 }
 
 [[noreturn]] void overflow(const Variant& v, VarType to) {
@@ -168,7 +169,8 @@ template <class T> QString shortestDecimal(T value) {
 
 // Integer conversions share one routine: the value as int64 within [lo, hi], or an error.
 static std::int64_t toInteger(const Variant& v, std::int64_t lo, std::int64_t hi, VarType to,
-                              const std::int64_t& rawInt, double rawDouble, const QString& rawText) {
+                              const std::int64_t& rawInt, double rawDouble,
+                              const QString& rawText) {
     switch (v.type()) {
     case VarType::Empty:
         return 0;
@@ -231,9 +233,9 @@ std::int32_t Variant::convertToInt32() const {
 }
 
 Color Variant::convertToColor() const {
-    const std::int64_t v = toInteger(*this, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::uint32_t>::max(), VarType::Color, i_,
-                                     d_, s_);
+    const std::int64_t v =
+        toInteger(*this, std::numeric_limits<std::int32_t>::min(),
+                  std::numeric_limits<std::uint32_t>::max(), VarType::Color, i_, d_, s_);
     return static_cast<Color>(static_cast<std::uint64_t>(v) & 0xFFFFFFFFu);
 }
 
@@ -307,8 +309,9 @@ QString Variant::convertToString() const {
     case VarType::Bool:
         return i_ ? QStringLiteral("True") : QStringLiteral("False");
     case VarType::Color:
-        return QStringLiteral("0x") +
-               QString::number(static_cast<std::uint32_t>(i_), 16).rightJustified(8, u'0').toUpper();
+        return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(i_), 16)
+                                          .rightJustified(8, u'0')
+                                          .toUpper();
     case VarType::Single:
         return shortestDecimal(static_cast<float>(d_));
     case VarType::Double:

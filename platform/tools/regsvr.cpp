@@ -14,7 +14,9 @@
 
 namespace {
 
-void print(const QString& s) { std::fputs(s.toUtf8().constData(), stdout); }
+void print(const QString& s) {
+    std::fputs(s.toUtf8().constData(), stdout);
+}
 int fail(const QString& s) {
     std::fprintf(stderr, "regsvr: %s\n", s.toUtf8().constData());
     return 1;
@@ -41,7 +43,8 @@ void* openServer(const QString& file, QString& error) {
     }
     if (!dlsym(h, "DllRegisterServer") || !dlsym(h, "DllUnregisterServer") ||
         !dlsym(h, "DllGetClassObject") || !dlsym(h, "DllCanUnloadNow")) {
-        error = QStringLiteral("%1: not a server library (it lacks the server entry points)").arg(file);
+        error =
+            QStringLiteral("%1: not a server library (it lacks the server entry points)").arg(file);
         dlclose(h);
         return nullptr;
     }
@@ -105,11 +108,14 @@ int main(int argc, char** argv) {
             const char* symbol = typelib ? "ServerTypeLibrary" : "ServerVersionRecord";
             const void* data = dlsym(h, symbol);
             if (!data)
-                return fail(QStringLiteral("%1: has no %2").arg(files[0], typelib ? "type library" : "version record"));
+                return fail(QStringLiteral("%1: has no %2")
+                                .arg(files[0], typelib ? "type library" : "version record"));
             if (typelib)
-                print(platform::describeTypeLib(**static_cast<const platform::TypeLibInfo* const*>(data)));
+                print(platform::describeTypeLib(
+                    **static_cast<const platform::TypeLibInfo* const*>(data)));
             else
-                print(platform::describeVersionRecord(*static_cast<const platform::VersionRecord*>(data)));
+                print(platform::describeVersionRecord(
+                    *static_cast<const platform::VersionRecord*>(data)));
             return 0;
         }
         const auto entry = reinterpret_cast<std::int32_t (*)()>(

@@ -7,10 +7,18 @@
 
 namespace testsupport {
 
-QString binaryDir() { return qEnvironmentVariable("TEST_BINARY_DIR"); }
-QString sourceDir() { return qEnvironmentVariable("TEST_SOURCE_DIR"); }
-QString testServerPath() { return binaryDir() + QStringLiteral("/lib/testserver.so"); }
-QString sevlitPath() { return binaryDir() + QStringLiteral("/lib/Sevlit.ocx"); }
+QString binaryDir() {
+    return qEnvironmentVariable("TEST_BINARY_DIR");
+}
+QString sourceDir() {
+    return qEnvironmentVariable("TEST_SOURCE_DIR");
+}
+QString testServerPath() {
+    return binaryDir() + QStringLiteral("/lib/testserver.so");
+}
+QString sevlitPath() {
+    return binaryDir() + QStringLiteral("/lib/Sevlit.ocx");
+}
 
 QString useFreshRegistry() {
     static QTemporaryDir dir;
@@ -32,8 +40,8 @@ void registerServer(const QString& path) {
     p.start(binaryDir() + QStringLiteral("/bin/regsvr"),
             {QStringLiteral("--registry"), platform::Registry::path(), path});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        ADD_FAILURE() << "regsvr " << path.toStdString() << " failed: "
-                      << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << "regsvr " << path.toStdString()
+                      << " failed: " << p.readAllStandardError().toStdString();
 }
 
 void registerTestServer() {

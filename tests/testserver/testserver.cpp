@@ -43,10 +43,30 @@ const ClassInfo& lampInfo() {
         c.eventInterfaceName = QStringLiteral("__Lamp");
         c.eventIid = Guid::fromString(u"{6C0A1D2E-3B4F-4A51-9C62-7D8E9FA0B1C4}");
         c.members = {
-            {QStringLiteral("Caption"), MemberKind::Property, VarType::String, IdCaption, QStringLiteral("Text on the lamp"), {}},
-            {QStringLiteral("Color"), MemberKind::Property, VarType::Color, IdColor, QStringLiteral("Colour of the lamp"), {}},
-            {QStringLiteral("Level"), MemberKind::Property, VarType::Int32, IdLevel, QStringLiteral("Brightness"), {}},
-            {QStringLiteral("Clicks"), MemberKind::ReadOnlyProperty, VarType::Int32, IdClicks, QStringLiteral("Clicks so far"), {}},
+            {QStringLiteral("Caption"),
+             MemberKind::Property,
+             VarType::String,
+             IdCaption,
+             QStringLiteral("Text on the lamp"),
+             {}},
+            {QStringLiteral("Color"),
+             MemberKind::Property,
+             VarType::Color,
+             IdColor,
+             QStringLiteral("Colour of the lamp"),
+             {}},
+            {QStringLiteral("Level"),
+             MemberKind::Property,
+             VarType::Int32,
+             IdLevel,
+             QStringLiteral("Brightness"),
+             {}},
+            {QStringLiteral("Clicks"),
+             MemberKind::ReadOnlyProperty,
+             VarType::Int32,
+             IdClicks,
+             QStringLiteral("Clicks so far"),
+             {}},
             {QStringLiteral("About"), MemberKind::Method, VarType::Empty, DispIdAboutBox, {}, {}},
         };
         c.events = mouseEvents();
@@ -180,16 +200,16 @@ const TypeLibInfo& typeLib() {
     return lib;
 }
 
-const VersionString versionStrings[] = {{"ProductName", "Test server"},
-                                        {"OLESelfRegister", ""},
-                                        {nullptr, nullptr}};
+const VersionString versionStrings[] = {
+    {"ProductName", "Test server"}, {"OLESelfRegister", ""}, {nullptr, nullptr}};
 
 } // namespace
 
 extern "C" {
 __attribute__((visibility("default"))) extern const VersionRecord ServerVersionRecord = {
     {1, 0, 0, 1}, {1, 0, 0, 1}, "shared library", 0x0409, 1200, versionStrings};
-__attribute__((visibility("default"))) extern const TypeLibInfo* const ServerTypeLibrary = &typeLib();
+__attribute__((visibility("default"))) extern const TypeLibInfo* const ServerTypeLibrary =
+    &typeLib();
 
 __attribute__((visibility("default"))) std::int32_t DllCanUnloadNow() {
     return module.canUnload() ? ServerOk : ServerFalse;

@@ -36,7 +36,8 @@ protected:
     }
 
     void SetUp() override {
-        pt::setMessageBoxHandler([this](const platform::MessageBoxRequest& r) { messages << r.prompt; });
+        pt::setMessageBoxHandler(
+            [this](const platform::MessageBoxRequest& r) { messages << r.prompt; });
         pt::setEndHandler([this] { ++ends; });
     }
     void TearDown() override {
@@ -47,10 +48,16 @@ protected:
         pt::setMessageBoxHandler(nullptr);
     }
 
-    MainWindow& main() { return *static_cast<MainWindow*>(platform::showForm(QStringLiteral("Form1"))); }
-    static platform::Form* form(const char* name) { return platform::findForm(QString::fromLatin1(name)); }
+    MainWindow& main() {
+        return *static_cast<MainWindow*>(platform::showForm(QStringLiteral("Form1")));
+    }
+    static platform::Form* form(const char* name) {
+        return platform::findForm(QString::fromLatin1(name));
+    }
     static bool shown(platform::Form* f) { return f && f->isVisible(); }
-    static QString heading(platform::Form& f) { return f.site(u"CooLine1").get(TickerDisplay).toString(); }
+    static QString heading(platform::Form& f) {
+        return f.site(u"CooLine1").get(TickerDisplay).toString();
+    }
     static void clickButton(platform::Form& f, const char* name) {
         pt::click(pt::screenPoint(f.control(QString::fromLatin1(name)), 100, 100));
     }
@@ -108,8 +115,8 @@ TEST_F(Windows, CommandWordsAreExactAndCaseSensitive) {
         const char* text;
         const char* opens; // nullptr: nothing
     } cases[] = {
-        {"about", "About"},   {"expand", "expand"}, {"About", nullptr},   {" about", nullptr},
-        {"about ", nullptr},  {"about\n", nullptr}, {"Expand", nullptr},  {"expand ", nullptr},
+        {"about", "About"},   {"expand", "expand"}, {"About", nullptr},  {" about", nullptr},
+        {"about ", nullptr},  {"about\n", nullptr}, {"Expand", nullptr}, {"expand ", nullptr},
         {" about ", nullptr}, {"abou", nullptr},    {"aboutt", nullptr},
     };
     for (const auto& c : cases) {
@@ -233,7 +240,8 @@ TEST_F(Windows, AboutWindowMenuAndPages) {
     platform::Form& a = *form("About");
     auto visibleSet = [&] {
         QStringList out;
-        for (const char* n : {"axButton1", "axButton2", "axButton3", "axButton4", "axButton5", "CooLine1", "Text1"})
+        for (const char* n :
+             {"axButton1", "axButton2", "axButton3", "axButton4", "axButton5", "CooLine1", "Text1"})
             if (visibleControl(a, n))
                 out << QString::fromLatin1(n);
         return out.join(u' ');
@@ -271,7 +279,8 @@ TEST_F(Windows, AboutWindowMenuAndPages) {
     QApplication::processEvents();
     EXPECT_FALSE(form("About"));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.textBox(u"Text1").text(), QStringLiteral("about")) << "the main window comes back unchanged";
+    EXPECT_EQ(w.textBox(u"Text1").text(), QStringLiteral("about"))
+        << "the main window comes back unchanged";
     // Opening again starts in the menu.
     w.textBox(u"Text1").setText(QStringLiteral("x"));
     w.textBox(u"Text1").setText(QStringLiteral("about"));

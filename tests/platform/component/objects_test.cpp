@@ -29,7 +29,8 @@ RegsvrResult regsvr(const QString& registry, const QStringList& args) {
             QStringList{QStringLiteral("--registry"), registry} + args);
     p.waitForFinished(30000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 void expectError(Error::Code code, const QString& fragment, const std::function<void()>& f) {
@@ -68,7 +69,8 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
         EXPECT_EQ(byName->idOfName(u"caption"), 1);
         expectError(Error::Code::ReadOnly, QStringLiteral("Clicks"),
                     [&] { byName->setByName(u"Clicks", Variant(std::int32_t(1))); });
-        expectError(Error::Code::TypeMismatch, QStringLiteral("Level of Lamp: type mismatch: String \"abc\""),
+        expectError(Error::Code::TypeMismatch,
+                    QStringLiteral("Level of Lamp: type mismatch: String \"abc\""),
                     [&] { byName->setByName(u"Level", Variant("abc")); });
         EXPECT_EQ(byName->get(3), Variant(std::int32_t(12))) << "a refused write changes nothing";
         expectError(Error::Code::UnknownMember, QStringLiteral("Brightness"),
@@ -120,7 +122,8 @@ TEST(Objects, ClassesThatAProcessServesItself) {
     const QString reg = testsupport::useFreshRegistry();
     ASSERT_EQ(regsvr(reg, {testsupport::testServerPath()}).status, 0);
     const Guid localId = Guid::fromString(u"{00000000-1111-2222-3333-444444444444}");
-    platform::registerClassObject(localId, QStringLiteral("Local.Lamp"), platform::classFactory(lampId));
+    platform::registerClassObject(localId, QStringLiteral("Local.Lamp"),
+                                  platform::classFactory(lampId));
     EXPECT_EQ(platform::classIdFromProgId(QStringLiteral("LOCAL.LAMP")), localId);
     EXPECT_NE(platform::createObject(QStringLiteral("Local.Lamp")), nullptr);
     platform::revokeClassObject(localId);
@@ -171,7 +174,8 @@ TEST(Regsvr, ExitStatusAndOneLineReasons) {
         const char* reason;
     } cases[] = {
         {{QStringLiteral("/nonexistent/x.ocx")}, "no such file"},
-        {{testsupport::binaryDir() + QStringLiteral("/lib/libplatform.so")}, "not a server library"},
+        {{testsupport::binaryDir() + QStringLiteral("/lib/libplatform.so")},
+         "not a server library"},
         {{reg + QStringLiteral(".txt")}, "no such file"},
         {{}, "usage"},
     };
@@ -186,17 +190,21 @@ TEST(Regsvr, ExitStatusAndOneLineReasons) {
     f.close();
     const RegsvrResult damaged = regsvr(reg, {testsupport::testServerPath()});
     EXPECT_NE(damaged.status, 0);
-    EXPECT_TRUE(damaged.err.contains(QStringLiteral("registry damaged"))) << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("registry damaged")))
+        << damaged.err.toStdString();
     EXPECT_EQ(damaged.err.count(u'\n'), 1) << "one line";
     const RegsvrResult listDamaged = regsvr(reg, {QStringLiteral("--list")});
     EXPECT_NE(listDamaged.status, 0);
 
-    const RegsvrResult version = regsvr(reg, {QStringLiteral("--version"), testsupport::testServerPath()});
+    const RegsvrResult version =
+        regsvr(reg, {QStringLiteral("--version"), testsupport::testServerPath()});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.contains(QStringLiteral("OLESelfRegister")));
-    const RegsvrResult lib = regsvr(reg, {QStringLiteral("--typelib"), testsupport::testServerPath()});
+    const RegsvrResult lib =
+        regsvr(reg, {QStringLiteral("--typelib"), testsupport::testServerPath()});
     EXPECT_EQ(lib.status, 0);
-    EXPECT_TRUE(lib.out.contains(QStringLiteral("0x00000003 property Level : Int32"))) << lib.out.toStdString();
+    EXPECT_TRUE(lib.out.contains(QStringLiteral("0x00000003 property Level : Int32")))
+        << lib.out.toStdString();
 }
 
 } // namespace

@@ -62,8 +62,7 @@ TEST(PropertyBag, TextRoundTripKeepsEveryTypeAndCharacter) {
     bag.set(QStringLiteral("Ratio"), Variant(2.25));
     bag.set(QStringLiteral("On"), Variant(true));
     bag.set(QStringLiteral("Colour"), Variant::color(0x8000000F));
-    bag.set(QStringLiteral("Text"),
-            Variant(QStringLiteral("Законы \"Тилво\"\\ a\nb\tc \x01 end")));
+    bag.set(QStringLiteral("Text"), Variant(QStringLiteral("Законы \"Тилво\"\\ a\nb\tc \x01 end")));
     bag.set(QStringLiteral("Empty"), Variant(QString()));
     const QString text = bag.toText();
     const PropertyBag back = PropertyBag::fromText(text);
@@ -80,8 +79,9 @@ TEST(PropertyBag, TextRoundTripKeepsEveryTypeAndCharacter) {
 }
 
 TEST(PropertyBag, HandWrittenFileWithCommentsAndBlanks) {
-    const PropertyBag bag = PropertyBag::fromText(QStringLiteral("# a comment\n\n  backcolor =  0 \n"
-                                                                 "numcolor=65280\r\nmax = 20\n"));
+    const PropertyBag bag =
+        PropertyBag::fromText(QStringLiteral("# a comment\n\n  backcolor =  0 \n"
+                                             "numcolor=65280\r\nmax = 20\n"));
     EXPECT_EQ(bag.read(u"BackColor", Variant(std::int32_t(1))).toInt32(), 0);
     EXPECT_EQ(bag.read(u"NumColor", Variant(std::int32_t(0))).toInt32(), 65280);
     EXPECT_EQ(bag.read(u"Max", Variant(std::int32_t(100))).toInt32(), 20);

@@ -22,12 +22,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 TEST(Registry, DefaultPlaceFollowsXdgDataHome) {
     Registry::setPath(QString());
     qputenv("XDG_DATA_HOME", "/tmp/some-data-home");
-    EXPECT_EQ(Registry::path(), QStringLiteral("/tmp/some-data-home/component-registry/registry.txt"));
+    EXPECT_EQ(Registry::path(),
+              QStringLiteral("/tmp/some-data-home/component-registry/registry.txt"));
     qputenv("COMPONENT_REGISTRY", "/tmp/elsewhere.txt");
     EXPECT_EQ(Registry::path(), QStringLiteral("/tmp/elsewhere.txt"));
     qunsetenv("COMPONENT_REGISTRY");
     qunsetenv("XDG_DATA_HOME");
-    EXPECT_TRUE(Registry::path().endsWith(QStringLiteral("/.local/share/component-registry/registry.txt")));
+    EXPECT_TRUE(
+        Registry::path().endsWith(QStringLiteral("/.local/share/component-registry/registry.txt")));
 }
 
 TEST(Registry, MissingFileIsEmptyAndUpdatesRoundTrip) {
@@ -69,10 +71,12 @@ TEST(Registry, DamagedFileIsReportedWithFileAndLineAndKept) {
         {"[widget {11111111-2222-3333-4444-555555555555}]\n", 1},
         {"name = \"x\"\n", 1},
         {"[class {11111111-2222-3333-4444-555555555555}]\nserver = /unquoted\n", 2},
-        {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\nmiscstatus = \"x\"\n", 3},
+        {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\nmiscstatus = \"x\"\n",
+         3},
         {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\ncolour = 1\n", 3},
         {"[class {11111111-2222-3333-4444-555555555555}]\nserver = \"/a.so\"\n"
-         "[class {11111111-2222-3333-4444-555555555555}]\n", 3},
+         "[class {11111111-2222-3333-4444-555555555555}]\n",
+         3},
         {"[class {11111111-2222-3333-4444-555555555555\n", 1},
     };
     for (const auto& c : cases) {
@@ -109,7 +113,8 @@ TEST(Registry, TwoProcessesUpdatingAtOnceLoseNothing) {
     EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
     EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
     const RegistryData data = Registry::load();
-    const auto counter = data.classById(Guid::fromString(u"{00000000-0000-0000-0000-0000000000C0}"));
+    const auto counter =
+        data.classById(Guid::fromString(u"{00000000-0000-0000-0000-0000000000C0}"));
     ASSERT_NE(counter, nullptr);
     // Every one of the 2 x 150 locked updates counted: none was lost to the other process.
     EXPECT_EQ(counter->miscStatus, 2u * rounds);

@@ -19,7 +19,9 @@ struct Conversion {
     Error::Code error = Error::Code::Failed;
 };
 
-std::optional<Variant> ok(Variant v) { return v; }
+std::optional<Variant> ok(Variant v) {
+    return v;
+}
 
 class VariantConversion : public ::testing::TestWithParam<Conversion> {};
 
@@ -27,9 +29,9 @@ TEST_P(VariantConversion, FollowsTheRules) {
     const Conversion& c = GetParam();
     if (c.expected) {
         const Variant got = c.from.convertedTo(c.to);
-        EXPECT_EQ(got, *c.expected) << c.from.describe().toStdString() << " -> "
-                                    << platform::varTypeName(c.to) << " gave "
-                                    << got.describe().toStdString();
+        EXPECT_EQ(got, *c.expected)
+            << c.from.describe().toStdString() << " -> " << platform::varTypeName(c.to) << " gave "
+            << got.describe().toStdString();
     } else {
         try {
             c.from.convertedTo(c.to);
@@ -97,8 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{Variant("yes"), VarType::Bool, std::nullopt, Mismatch},
         Conversion{Variant(true), VarType::String, ok(Variant("True"))},
         // colours are bit patterns
-        Conversion{Variant::color(0x8000000F), VarType::Int32, ok(Variant(std::int32_t(-2147483633)))},
-        Conversion{Variant(std::int32_t(-2147483633)), VarType::Color, ok(Variant::color(0x8000000F))},
+        Conversion{Variant::color(0x8000000F), VarType::Int32,
+                   ok(Variant(std::int32_t(-2147483633)))},
+        Conversion{Variant(std::int32_t(-2147483633)), VarType::Color,
+                   ok(Variant::color(0x8000000F))},
         Conversion{Variant(std::int32_t(65280)), VarType::Color, ok(Variant::color(0x0000FF00))},
         Conversion{Variant(4294967295.0), VarType::Color, ok(Variant::color(0xFFFFFFFF))},
         Conversion{Variant(4294967296.0), VarType::Color, std::nullopt, Over},

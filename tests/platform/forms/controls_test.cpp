@@ -11,10 +11,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QFontInfo>
 #include <gtest/gtest.h>
 
 using namespace platform;
