@@ -20,6 +20,20 @@ using platform::Variant;
 
 // ---- Events
 
+platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
+                                 const char16_t* interfaceId, const char16_t* eventsId) {
+    platform::ClassInfo i;
+    i.name = name;
+    i.progId = QStringLiteral("Sevlit.") + name;
+    i.kind = platform::ClassKind::Control;
+    i.clsid = platform::Guid::fromString(classId);
+    i.interfaceName = u'_' + name;
+    i.iid = platform::Guid::fromString(interfaceId);
+    i.eventInterfaceName = QStringLiteral("__") + name;
+    i.eventIid = platform::Guid::fromString(eventsId);
+    return i;
+}
+
 std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
                                                const QString& dblClickHelp, bool mouseHelp) {
     using platform::EventArgInfo;
@@ -338,15 +352,8 @@ const platform::ClassInfo& Ind::info() {
     static const platform::ClassInfo c = [] {
         using platform::MemberKind;
         using platform::VarType;
-        platform::ClassInfo i;
-        i.name = QStringLiteral("Ind");
-        i.progId = QStringLiteral("Sevlit.Ind");
-        i.kind = platform::ClassKind::Control;
-        i.clsid = platform::Guid::fromString(ids::IndClass);
-        i.interfaceName = QStringLiteral("_Ind");
-        i.iid = platform::Guid::fromString(ids::IndInterface);
-        i.eventInterfaceName = QStringLiteral("__Ind");
-        i.eventIid = platform::Guid::fromString(ids::IndEvents);
+        platform::ClassInfo i =
+            controlClass(QStringLiteral("Ind"), ids::IndClass, ids::IndInterface, ids::IndEvents);
         i.members = {
             {QStringLiteral("BackColor"),
              MemberKind::Property,

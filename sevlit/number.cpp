@@ -30,15 +30,8 @@ const platform::ClassInfo& Num::info() {
     static const platform::ClassInfo c = [] {
         using platform::MemberKind;
         using platform::VarType;
-        platform::ClassInfo i;
-        i.name = QStringLiteral("Num");
-        i.progId = QStringLiteral("Sevlit.Num");
-        i.kind = platform::ClassKind::Control;
-        i.clsid = platform::Guid::fromString(ids::NumClass);
-        i.interfaceName = QStringLiteral("_Num");
-        i.iid = platform::Guid::fromString(ids::NumInterface);
-        i.eventInterfaceName = QStringLiteral("__Num");
-        i.eventIid = platform::Guid::fromString(ids::NumEvents);
+        platform::ClassInfo i =
+            controlClass(QStringLiteral("Num"), ids::NumClass, ids::NumInterface, ids::NumEvents);
         i.members = {
             {QStringLiteral("BackColor"),
              MemberKind::Property,

@@ -66,15 +66,8 @@ const platform::ClassInfo& Punct::info() {
     static const platform::ClassInfo c = [] {
         using platform::MemberKind;
         using platform::VarType;
-        platform::ClassInfo i;
-        i.name = QStringLiteral("Punct");
-        i.progId = QStringLiteral("Sevlit.Punct");
-        i.kind = platform::ClassKind::Control;
-        i.clsid = platform::Guid::fromString(ids::PunctClass);
-        i.interfaceName = QStringLiteral("_Punct");
-        i.iid = platform::Guid::fromString(ids::PunctInterface);
-        i.eventInterfaceName = QStringLiteral("__Punct");
-        i.eventIid = platform::Guid::fromString(ids::PunctEvents);
+        platform::ClassInfo i = controlClass(QStringLiteral("Punct"), ids::PunctClass,
+                                             ids::PunctInterface, ids::PunctEvents);
         i.members = {
             {QStringLiteral("BackColor"),
              MemberKind::Property,

@@ -62,15 +62,8 @@ const platform::ClassInfo& Sec::info() {
     static const platform::ClassInfo c = [] {
         using platform::MemberKind;
         using platform::VarType;
-        platform::ClassInfo i;
-        i.name = QStringLiteral("Sec");
-        i.progId = QStringLiteral("Sevlit.Sec");
-        i.kind = platform::ClassKind::Control;
-        i.clsid = platform::Guid::fromString(ids::SecClass);
-        i.interfaceName = QStringLiteral("_Sec");
-        i.iid = platform::Guid::fromString(ids::SecInterface);
-        i.eventInterfaceName = QStringLiteral("__Sec");
-        i.eventIid = platform::Guid::fromString(ids::SecEvents);
+        platform::ClassInfo i =
+            controlClass(QStringLiteral("Sec"), ids::SecClass, ids::SecInterface, ids::SecEvents);
         i.members = {
             {QStringLiteral("SecOn"),
              MemberKind::Property,

@@ -10,15 +10,7 @@ using platform::Variant;
 platform::FormDesign AboutWindow::design() {
     using namespace platform;
     auto button = [](const char* name, double top, bool visible, const QString& caption) {
-        return ControlDesign{.kind = ControlKind::Hosted,
-                             .name = QString::fromLatin1(name),
-                             .left = 120,
-                             .top = top,
-                             .width = 3375,
-                             .height = 495,
-                             .visible = visible,
-                             .classId = QStringLiteral("axButtonControl.axButton"),
-                             .settings = designs::buttonSettings(caption, 0)};
+        return designs::button(QString::fromLatin1(name), 120, top, 3375, 495, visible, caption, 0);
     };
     return {.name = QStringLiteral("About"),
             .title = QStringLiteral("About"),

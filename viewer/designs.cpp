@@ -17,15 +17,36 @@ platform::PropertyBag buttonSettings(const QString& caption, platform::Color hig
     });
 }
 
-platform::PropertyBag mainTickerSettings() {
-    return platform::settingsBag({
-        {QStringLiteral("display"), Variant(QStringLiteral("Законы Тилво"))},
-        {QStringLiteral("speed"), Variant(std::int16_t(50))},
-        {QStringLiteral("inschr"), Variant(std::int16_t(95))},
-        {QStringLiteral("replay"), Variant(false)},
-        {QStringLiteral("font"), Variant("MS Sans Serif,8.25,400,204")},
-        {QStringLiteral("forecolor"), Variant(std::int32_t(Green))},
-    });
+platform::ControlDesign mainTicker() {
+    return {.kind = platform::ControlKind::Hosted,
+            .name = QStringLiteral("CooLine1"),
+            .left = 120,
+            .top = 120,
+            .width = 5535,
+            .height = 375,
+            .classId = QStringLiteral("CooLinePrj.CooLine"),
+            .settings = platform::settingsBag({
+                {QStringLiteral("display"), Variant(QStringLiteral("Законы Тилво"))},
+                {QStringLiteral("speed"), Variant(std::int16_t(50))},
+                {QStringLiteral("inschr"), Variant(std::int16_t(95))},
+                {QStringLiteral("replay"), Variant(false)},
+                {QStringLiteral("font"), Variant("MS Sans Serif,8.25,400,204")},
+                {QStringLiteral("forecolor"), Variant(std::int32_t(Green))},
+            })};
+}
+
+platform::ControlDesign button(const QString& name, double left, double top, double width,
+                               double height, bool visible, const QString& caption,
+                               platform::Color highlight) {
+    return {.kind = platform::ControlKind::Hosted,
+            .name = name,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
+            .visible = visible,
+            .classId = QStringLiteral("axButtonControl.axButton"),
+            .settings = buttonSettings(caption, highlight)};
 }
 
 platform::FontSpec defaultTextFont() {

@@ -20,11 +20,16 @@ inline constexpr std::int32_t ButtonClick = 1;
 // A button of the viewer: black face, green text, "Times New Roman" 12 pt Cyrillic.
 platform::PropertyBag buttonSettings(const QString& caption, platform::Color highlight);
 
-// The ticker line of the main and extended windows.
-platform::PropertyBag mainTickerSettings();
+// The ticker line of the main and extended windows, CooLine1 at the top.
+platform::ControlDesign mainTicker();
 
 // The runtime's classic default face of text boxes: "MS Sans Serif" 8.25 pt, Cyrillic.
 platform::FontSpec defaultTextFont();
+
+// A button of the viewer placed on a window.
+platform::ControlDesign button(const QString& name, double left, double top, double width,
+                               double height, bool visible, const QString& caption,
+                               platform::Color highlight);
 
 // The text box of the main and extended windows: editable, no scroll bars, green on black, the
 // default font, the arrow pointer.
