@@ -102,6 +102,9 @@ void Form::setVisible(bool visible) {
         }
         prepareNativeWindow();
         QWidget::setVisible(true);
+        // Qt writes its own Motif hints as it shows the window: ours go after them.
+        if (border_ == BorderStyle::FixedDialog)
+            windowsystem::setFixedDialogHints(this);
         statesPending_ = true;
         return;
     }

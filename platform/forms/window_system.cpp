@@ -127,6 +127,28 @@ void setAbove(QWidget* window, bool above) {
     setStates(window, "_NET_WM_STATE_ABOVE", nullptr, above);
 }
 
+void setFixedDialogHints(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window)
+        return;
+    enum : std::uint32_t {
+        HintsFunctions = 1u << 0,
+        HintsDecorations = 1u << 1,
+        FuncMove = 1u << 2,
+        FuncClose = 1u << 5,
+        DecorBorder = 1u << 1,
+        DecorTitle = 1u << 3,
+        DecorMenu = 1u << 4,
+    };
+    // flags, functions, decorations, input mode, status
+    const std::uint32_t hints[5] = {HintsFunctions | HintsDecorations, FuncMove | FuncClose,
+                                    DecorBorder | DecorTitle | DecorMenu, 0, 0};
+    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif,
+                        motif, 32, 5, hints);
+    xcb_flush(c);
+}
+
 void cancelSystemMove(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c || !window || !window->testAttribute(Qt::WA_WState_Created))
@@ -165,6 +187,7 @@ bool isX11() {
 }
 void setSkipTaskbar(QWidget*, bool) {}
 void setAbove(QWidget*, bool) {}
+void setFixedDialogHints(QWidget*) {}
 void cancelSystemMove(QWidget*) {}
 void flush() {}
 

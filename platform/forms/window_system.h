@@ -19,6 +19,9 @@ void setSkipTaskbar(QWidget* window, bool skip);
 // The same for _NET_WM_STATE_ABOVE, for a window that is already shown (before the first show,
 // Qt::WindowStaysOnTopHint does it).
 void setAbove(QWidget* window, bool above);
+// A fixed dialog frame: the window manager offers moving and closing only (no minimise,
+// maximise or resize), through the Motif hints that Qt otherwise leaves at "all functions".
+void setFixedDialogHints(QWidget* window);
 
 // Asks the window manager to drop a move that it started for the window (_NET_WM_MOVERESIZE
 // cancel): for a move begun just as the mouse button came up, which the window manager would

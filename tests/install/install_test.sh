@@ -131,6 +131,9 @@ if [[ -n $box ]]; then
   e2e_check "not resizable" bash -c "grep -q 'minimum size: 240 by 130' <<<'$hints' && grep -q 'maximum size: 240 by 130' <<<'$hints'"
   e2e_check "out of the taskbar" bash -c "xprop -id $box _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
   e2e_check "a dialog's frame with a title bar" bash -c "xprop -id $box _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG"
+  # Motif hints: functions move and close only (0x24), decorations border, title and menu (0x1a).
+  motif=$(xprop -id "$box" _MOTIF_WM_HINTS | awk -F'= ' '{print $2}')
+  e2e_check "no minimise or maximise box (hints $motif)" test "$motif" = "0x3, 0x24, 0x1a, 0x0, 0x0"
   e2e_check "its own icon (32 and 16 pixels)" bash -c "xprop -id $box _NET_WM_ICON | grep -q 'Icon (32 x 32)' && xprop -id $box _NET_WM_ICON | grep -q 'Icon (16 x 16)'"
   e2e_check "About has not returned while the box is up" bash -c "! grep -q 'about returned' '$work/about.log'"
   xdotool windowactivate --sync "$box" key --clearmodifiers alt+F4
