@@ -77,7 +77,7 @@ struct FontSpec {
     bool isDefault() const {
         return family.isEmpty() && pointSize <= 0 && !bold && !italic && !underline;
     }
-    // base with what this spec names changed.
+    // base with what this font names changed.
     QFont toQFont(const QFont& base) const;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
