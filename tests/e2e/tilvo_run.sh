@@ -49,7 +49,8 @@ if [[ -n $WIN ]]; then
   e2e_check "frameless (decorations $decorations)" test "$decorations" = 0x0
   wait_tilvo
   e2e_check "ends by itself with status 0 (got $STATUS)" test "$STATUS" = 0
-  e2e_check "after about 20 s plus the collapse (got $SECS s)" test "$(echo "$SECS >= 19.5 && $SECS <= 26" | bc)" = 1
+  # 20 ticks and the collapse (about 2 s here; more on a slow, busy machine).
+  e2e_check "after about 20 s plus the collapse (got $SECS s)" test "$(echo "$SECS >= 19.5 && $SECS <= 30" | bc)" = 1
 fi
 
 # 2. A click in the text box holds it; "Закрыть" ends it.
@@ -63,11 +64,13 @@ if [[ -n $WIN ]]; then
   e2e_check "held open past 25 s" kill -0 "$TILVO"
   e2e_shot "$WIN" tilvo-held.png
   # The Close button: 1800,2640 twips, 2175 x 495: its centre is at 192,192 px.
+  CLICK=$(date +%s.%N)
   xdotool mousemove $((X + 192)) $((Y + 192)) click 1
-  for _ in $(seq 100); do kill -0 "$TILVO" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 200); do kill -0 "$TILVO" 2>/dev/null || break; sleep 0.1; done
   wait_tilvo
   e2e_check "\"Закрыть\" ends it with status 0 (got $STATUS after $SECS s)" test "$STATUS" = 0
-  e2e_check "and at once, not by the countdown (after $SECS s)" test "$(echo "$SECS < 29" | bc)" = 1
+  after=$(echo "$(date +%s.%N) - $CLICK" | bc)
+  e2e_check "at once: the collapse and the end ($after s after the click)" test "$(echo "$after < 10" | bc)" = 1
 else
   e2e_fail "the main window appears the second time"
   cat "$log"

@@ -19,14 +19,14 @@ e2e_check "the main window appears" test -n "$MAIN"
 at() { # window x y: click at pixel x, y of the window's client area
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  sleep 0.4
+  sleep 0.8
 }
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 type_command() { # text: replaces the main window's text box content with it
   at "$MAIN" 180 100 # in Text1; this also holds the countdown
   xdotool key ctrl+a
   xdotool type --delay 40 "$1"
-  sleep 0.6
+  sleep 1
 }
 
 type_command about
@@ -45,7 +45,7 @@ if [[ -n $ABOUT ]]; then
   e2e_shot "$ABOUT" tilvo-about-back.png
   e2e_check "back in the menu" compare -metric AE "$E2E_SHOTS/tilvo-about-menu.png" "$E2E_SHOTS/tilvo-about-back.png" null:
   at "$ABOUT" 120 144 # "Закрыть." of the menu: close
-  sleep 0.5
+  sleep 1
   e2e_check "closing shows the main window again" visible Form1
   e2e_check "and the about window is gone" bash -c "! xdotool search --onlyvisible --name '^About\$' | grep -q ."
 fi
@@ -56,12 +56,12 @@ e2e_check "\"expand\" opens the extended window" test -n "$EXT"
 if [[ -n $EXT ]]; then
   e2e_shot "$EXT" tilvo-expand-empty.png
   at "$EXT" 276 192 # ">>"
-  sleep 0.5
+  sleep 1
   e2e_shot "$EXT" tilvo-expand-law.png
   e2e_check "\">>\" shows a law" \
     bash -c "! compare -metric AE '$E2E_SHOTS/tilvo-expand-empty.png' '$E2E_SHOTS/tilvo-expand-law.png' null: 2>/dev/null"
   at "$EXT" 160 192 # "Закрыть"
-  sleep 0.5
+  sleep 1
   e2e_check "closing the extended window shows the main window again" visible Form1
 fi
 e2e_check "tilvo is still running" kill -0 "$TILVO"
