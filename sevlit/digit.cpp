@@ -21,7 +21,8 @@ using platform::Variant;
 // ---- Events
 
 platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
-                                 const char16_t* interfaceId, const char16_t* eventsId) {
+                                 const char16_t* interfaceId, const char16_t* eventsId,
+                                 const char16_t* pageClassId, int toolboxResource) {
     platform::ClassInfo i;
     i.name = name;
     i.progId = QStringLiteral("Sevlit.") + name;
@@ -31,6 +32,10 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
     i.iid = platform::Guid::fromString(interfaceId);
     i.eventInterfaceName = QStringLiteral("__") + name;
     i.eventIid = platform::Guid::fromString(eventsId);
+    i.propertyPages = controlPages(pageClassId);
+    i.toolboxResource = toolboxResource;
+    i.toolboxResourcePath = toolboxPicturePath(toolboxResource);
+    i.miscStatus = ControlMiscStatus;
     return i;
 }
 
@@ -353,7 +358,8 @@ const platform::ClassInfo& Ind::info() {
         using platform::MemberKind;
         using platform::VarType;
         platform::ClassInfo i =
-            controlClass(QStringLiteral("Ind"), ids::IndClass, ids::IndInterface, ids::IndEvents);
+            controlClass(QStringLiteral("Ind"), ids::IndClass, ids::IndInterface, ids::IndEvents,
+                         ids::IndPageClass, 30003);
         i.members = {
             {QStringLiteral("BackColor"),
              MemberKind::Property,
@@ -383,10 +389,6 @@ const platform::ClassInfo& Ind::info() {
         i.events =
             controlEvents(QStringLiteral("Выполняемые действия при щелчке мышью"),
                           QStringLiteral("Выполняемые действия придвойном  щелчке мышью"), true);
-        i.propertyPages = controlPages(ids::IndPageClass);
-        i.toolboxResource = 30003;
-        i.toolboxResourcePath = toolboxPicturePath(i.toolboxResource);
-        i.miscStatus = ControlMiscStatus;
         return i;
     }();
     return c;

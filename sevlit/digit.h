@@ -37,10 +37,12 @@ struct Place {
 std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
                                                const QString& dblClickHelp, bool mouseHelp);
 
-// The identity part of a control's class table: its names ("Num" gives Sevlit.Num, _Num and
-// __Num) and the identifiers of the class, its interface and its event interface.
+// What every control's class table holds besides its members and events: its names ("Num"
+// gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event
+// interface, its pages (its own, then StandardColor), its toolbox picture and status flags.
 platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
-                                 const char16_t* interfaceId, const char16_t* eventsId);
+                                 const char16_t* interfaceId, const char16_t* eventsId,
+                                 const char16_t* pageClassId, int toolboxResource);
 
 // A control of the library: a control surface of its own colour with fixed elements on it,
 // rectangles in twips painted by one routine, and, for composite controls, embedded controls

@@ -31,7 +31,8 @@ const platform::ClassInfo& Num::info() {
         using platform::MemberKind;
         using platform::VarType;
         platform::ClassInfo i =
-            controlClass(QStringLiteral("Num"), ids::NumClass, ids::NumInterface, ids::NumEvents);
+            controlClass(QStringLiteral("Num"), ids::NumClass, ids::NumInterface, ids::NumEvents,
+                         ids::NumPageClass, 30001);
         i.members = {
             {QStringLiteral("BackColor"),
              MemberKind::Property,
@@ -77,10 +78,6 @@ const platform::ClassInfo& Num::info() {
             QStringLiteral("Occurs when the user presses and releases a mouse button and then "
                            "presses and releases it again over an object."),
             true);
-        i.propertyPages = controlPages(ids::NumPageClass);
-        i.toolboxResource = 30001;
-        i.toolboxResourcePath = toolboxPicturePath(i.toolboxResource);
-        i.miscStatus = ControlMiscStatus;
         return i;
     }();
     return c;

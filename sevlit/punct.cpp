@@ -66,8 +66,9 @@ const platform::ClassInfo& Punct::info() {
     static const platform::ClassInfo c = [] {
         using platform::MemberKind;
         using platform::VarType;
-        platform::ClassInfo i = controlClass(QStringLiteral("Punct"), ids::PunctClass,
-                                             ids::PunctInterface, ids::PunctEvents);
+        platform::ClassInfo i =
+            controlClass(QStringLiteral("Punct"), ids::PunctClass, ids::PunctInterface,
+                         ids::PunctEvents, ids::PunctPageClass, 30000);
         i.members = {
             {QStringLiteral("BackColor"),
              MemberKind::Property,
@@ -96,10 +97,6 @@ const platform::ClassInfo& Punct::info() {
         };
         // The events of __Punct carry no help strings.
         i.events = controlEvents(QString(), QString(), false);
-        i.propertyPages = controlPages(ids::PunctPageClass);
-        i.toolboxResource = 30000;
-        i.toolboxResourcePath = toolboxPicturePath(i.toolboxResource);
-        i.miscStatus = ControlMiscStatus;
         return i;
     }();
     return c;

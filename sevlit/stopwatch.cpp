@@ -63,7 +63,8 @@ const platform::ClassInfo& Sec::info() {
         using platform::MemberKind;
         using platform::VarType;
         platform::ClassInfo i =
-            controlClass(QStringLiteral("Sec"), ids::SecClass, ids::SecInterface, ids::SecEvents);
+            controlClass(QStringLiteral("Sec"), ids::SecClass, ids::SecInterface, ids::SecEvents,
+                         ids::SecPageClass, 30002);
         i.members = {
             {QStringLiteral("SecOn"),
              MemberKind::Property,
@@ -111,10 +112,6 @@ const platform::ClassInfo& Sec::info() {
             QStringLiteral("Occurs when the user presses and releases a mouse button and then "
                            "presses and releases it again over an object."),
             true);
-        i.propertyPages = controlPages(ids::SecPageClass);
-        i.toolboxResource = 30002;
-        i.toolboxResourcePath = toolboxPicturePath(i.toolboxResource);
-        i.miscStatus = ControlMiscStatus;
         return i;
     }();
     return c;
