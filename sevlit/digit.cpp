@@ -20,6 +20,24 @@ using platform::Variant;
 
 // ---- Events
 
+std::vector<platform::EventInfo> standardControlEvents() {
+    return controlEvents(
+        QStringLiteral(
+            "Occurs when the user presses and then releases a mouse button over an object."),
+        QStringLiteral("Occurs when the user presses and releases a mouse button and then presses "
+                       "and releases it again over an object."),
+        true);
+}
+
+platform::MemberInfo aboutMember() {
+    return {QStringLiteral("About"),
+            platform::MemberKind::Method,
+            platform::VarType::Empty,
+            platform::DispIdAboutBox,
+            {},
+            {}};
+}
+
 platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* interfaceId, const char16_t* eventsId,
                                  const char16_t* pageClassId, int toolboxResource) {
@@ -379,12 +397,7 @@ const platform::ClassInfo& Ind::info() {
              IdNumber,
              QStringLiteral("Число, высвечиваемое индикатором"),
              {}},
-            {QStringLiteral("About"),
-             MemberKind::Method,
-             VarType::Empty,
-             platform::DispIdAboutBox,
-             {},
-             {}},
+            aboutMember(),
         };
         i.events =
             controlEvents(QStringLiteral("Выполняемые действия при щелчке мышью"),

@@ -36,6 +36,11 @@ struct Place {
 // three mouse events, or none.
 std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
                                                const QString& dblClickHelp, bool mouseHelp);
+// The events with the usual help strings of all five, as Num and Sec declare them.
+std::vector<platform::EventInfo> standardControlEvents();
+
+// The About method (member id -552) that ends every control's member list.
+platform::MemberInfo aboutMember();
 
 // What every control's class table holds besides its members and events: its names ("Num"
 // gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event

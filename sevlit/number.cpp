@@ -65,19 +65,9 @@ const platform::ClassInfo& Num::info() {
              IdValue,
              QStringLiteral("Текущее значение"),
              {}},
-            {QStringLiteral("About"),
-             MemberKind::Method,
-             VarType::Empty,
-             platform::DispIdAboutBox,
-             {},
-             {}},
+            aboutMember(),
         };
-        i.events = controlEvents(
-            QStringLiteral(
-                "Occurs when the user presses and then releases a mouse button over an object."),
-            QStringLiteral("Occurs when the user presses and releases a mouse button and then "
-                           "presses and releases it again over an object."),
-            true);
+        i.events = standardControlEvents();
         return i;
     }();
     return c;

@@ -88,12 +88,7 @@ const platform::ClassInfo& Punct::info() {
              IdEntries,
              QStringLiteral("Значение индикатора"),
              {}},
-            {QStringLiteral("About"),
-             MemberKind::Method,
-             VarType::Empty,
-             platform::DispIdAboutBox,
-             {},
-             {}},
+            aboutMember(),
         };
         // The events of __Punct carry no help strings.
         i.events = controlEvents(QString(), QString(), false);

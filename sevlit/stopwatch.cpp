@@ -99,19 +99,9 @@ const platform::ClassInfo& Sec::info() {
              IdValue,
              QStringLiteral("Возвращает текущее состояние секундомера (только для чтения)"),
              {}},
-            {QStringLiteral("About"),
-             MemberKind::Method,
-             VarType::Empty,
-             platform::DispIdAboutBox,
-             {},
-             {}},
+            aboutMember(),
         };
-        i.events = controlEvents(
-            QStringLiteral(
-                "Occurs when the user presses and then releases a mouse button over an object."),
-            QStringLiteral("Occurs when the user presses and releases a mouse button and then "
-                           "presses and releases it again over an object."),
-            true);
+        i.events = standardControlEvents();
         return i;
     }();
     return c;
