@@ -43,6 +43,8 @@ for f in bin/tilvo bin/regsvr lib/Sevlit.ocx lib/libplatform.so.1 ${plugin#"$P"/
   e2e_check "$f needs nothing from the build folder" \
     bash -c "! readelf -d '$P/$f' | grep -q '$build'"
 done
+e2e_check "no RUNPATH entry of the install reads the current folder" \
+  bash "$here/../runpath/check_runpaths.sh" "$P/bin" "$P/lib"
 e2e_check "the icon is a 32 x 32 PNG" \
   test "$(identify -format '%m %wx%h' "$P/share/icons/hicolor/32x32/apps/tilvo.png")" = "PNG 32x32"
 e2e_check "the icon is tilvo's clipboard (dark red board, white sheet)" bash -c "
