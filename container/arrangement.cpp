@@ -1,13 +1,14 @@
 #include "arrangement.h"
 
 #include "platform/component/error.h"
+#include "platform/component/textfile.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace testcontainer {
 
@@ -18,6 +19,10 @@ using platform::VarType;
 namespace {
 
 const QString sectionHeader = QStringLiteral("[control]");
+
+// The largest place, in twips, that stays a whole number of pixels with room for sums at any
+// screen resolution (Qt's largest widget size).
+constexpr double PlaceLimit = 16777215;
 
 // Digits and a decimal fraction, never an exponent, so that it reads back as it was.
 QString number(double value) {
@@ -80,7 +85,7 @@ std::vector<ArrangedControl> parseArrangement(const QString& text, const QString
                       QStringLiteral("the section ends before its class, name and place"));
     };
 
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    const QList<QStringView> lines = platform::textLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1;
         const QStringView t = lines[i].trimmed();
@@ -149,6 +154,12 @@ std::vector<ArrangedControl> parseArrangement(const QString& text, const QString
                 throw bad(where(lineNo), QStringLiteral("place must be left, top, width, height "
                                                         "in twips, found: %1")
                                              .arg(valueText));
+            if (!std::all_of(p.begin(), p.end(),
+                             [](double v) { return std::abs(v) <= PlaceLimit; }))
+                throw bad(where(lineNo), QStringLiteral("place out of range: each value must lie "
+                                                        "within %1 twips of 0, found: %2")
+                                             .arg(PlaceLimit, 0, 'f', 0)
+                                             .arg(valueText));
             c.place = QRectF(p[0], p[1], p[2], p[3]);
             break;
         }
@@ -163,22 +174,14 @@ std::vector<ArrangedControl> parseArrangement(const QString& text, const QString
 }
 
 void saveArrangement(const QString& path, const std::vector<ArrangedControl>& controls) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw Error(Error::Code::BadFile,
-                    QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
-    file.write(formatArrangement(controls).toUtf8());
-    if (!file.commit())
-        throw Error(Error::Code::BadFile,
-                    QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+    platform::saveFileWhole(path, formatArrangement(controls).toUtf8(), Error::Code::BadFile,
+                            QStringLiteral("%1: cannot write: ").arg(path));
 }
 
 std::vector<ArrangedControl> loadArrangement(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(Error::Code::BadFile,
-                    QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
-    return parseArrangement(QString::fromUtf8(file.readAll()), path);
+    const QByteArray bytes = platform::readFileWhole(path, Error::Code::BadFile,
+                                                     QStringLiteral("%1: cannot read: ").arg(path));
+    return parseArrangement(platform::decodeTextFile(bytes, path, Error::Code::BadFile), path);
 }
 
 } // namespace testcontainer

@@ -230,14 +230,24 @@ ControlSite& Workbench::insert(const QString& classId) {
 }
 
 ControlSite& Workbench::insert(const ArrangedControl& c) {
-    ControlSite& site = host({.kind = platform::ControlKind::Hosted,
-                              .name = c.name,
-                              .left = c.place.left(),
-                              .top = c.place.top(),
-                              .width = c.place.width(),
-                              .height = c.place.height(),
-                              .classId = c.classId,
-                              .settings = c.settings});
+    const platform::ControlDesign design{.kind = platform::ControlKind::Hosted,
+                                         .name = c.name,
+                                         .left = c.place.left(),
+                                         .top = c.place.top(),
+                                         .width = c.place.width(),
+                                         .height = c.place.height(),
+                                         .classId = c.classId,
+                                         .settings = c.settings};
+    ControlSite& site = host(design);
+    // A setting that the control did not read would be gone after the next save.
+    const QStringList unread = design.settings->unreadKeys();
+    if (!unread.isEmpty()) {
+        remove(&site);
+        throw Error(Error::Code::BadFile,
+                    QStringLiteral("%1 (%2) does not know the setting%3 %4")
+                        .arg(c.name, c.classId, unread.size() > 1 ? QStringLiteral("s") : QString(),
+                             unread.join(QStringLiteral(", "))));
+    }
     fitSurface();
     emit controlsChanged();
     return site;

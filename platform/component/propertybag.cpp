@@ -1,9 +1,7 @@
 #include "propertybag.h"
 
 #include "error.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "textfile.h"
 
 namespace platform {
 
@@ -22,6 +20,7 @@ Variant PropertyBag::read(QStringView key, const Variant& defaultValue) const {
     const Entry* e = find(key);
     if (!e)
         return defaultValue;
+    e->read = true;
     try {
         return e->value.convertedTo(defaultValue.type());
     } catch (const Error& error) {
@@ -64,6 +63,14 @@ QStringList PropertyBag::keys() const {
     QStringList out;
     for (const auto& e : entries_)
         out << e.key;
+    return out;
+}
+
+QStringList PropertyBag::unreadKeys() const {
+    QStringList out;
+    for (const auto& e : entries_)
+        if (!e.read)
+            out << e.key;
     return out;
 }
 
@@ -166,8 +173,23 @@ Variant parseBagValue(QStringView text, const QString& context) {
                 const uint code = t.mid(i + 1, 4).toUInt(&ok, 16);
                 if (!ok || i + 4 >= t.size())
                     throw bad(QStringLiteral("bad \\u escape in text"));
-                out += QChar(static_cast<char16_t>(code));
                 i += 4;
+                // Half of a character cannot be stored as UTF-8: only a whole pair is taken.
+                if (QChar::isHighSurrogate(code) && i + 6 < t.size() && t[i + 1] == u'\\' &&
+                    t[i + 2] == u'u') {
+                    const uint low = t.mid(i + 3, 4).toUInt(&ok, 16);
+                    if (ok && QChar::isLowSurrogate(low)) {
+                        out += QChar(static_cast<char16_t>(code));
+                        out += QChar(static_cast<char16_t>(low));
+                        i += 6;
+                        break;
+                    }
+                }
+                if (QChar::isSurrogate(code))
+                    throw bad(QStringLiteral("\\u%1 in text is half of a character (a lone "
+                                             "surrogate)")
+                                  .arg(code, 4, 16, QLatin1Char('0')));
+                out += QChar(static_cast<char16_t>(code));
                 break;
             }
             default:
@@ -210,7 +232,7 @@ QString PropertyBag::toText() const {
 
 PropertyBag PropertyBag::fromText(const QString& text, const QString& sourceName) {
     PropertyBag bag;
-    const auto lines = QStringView(text).split(u'\n');
+    const auto lines = textLines(text);
     int lineNo = 0;
     for (QStringView line : lines) {
         ++lineNo;
@@ -236,22 +258,14 @@ PropertyBag PropertyBag::fromText(const QString& text, const QString& sourceName
 }
 
 void PropertyBag::save(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw Error(Error::Code::BadFile,
-                    QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
-    file.write(toText().toUtf8());
-    if (!file.commit())
-        throw Error(Error::Code::BadFile,
-                    QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+    saveFileWhole(path, toText().toUtf8(), Error::Code::BadFile,
+                  QStringLiteral("%1: cannot write: ").arg(path));
 }
 
 PropertyBag PropertyBag::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(Error::Code::BadFile,
-                    QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
-    return fromText(QString::fromUtf8(file.readAll()), path);
+    const QByteArray bytes =
+        readFileWhole(path, Error::Code::BadFile, QStringLiteral("%1: cannot read: ").arg(path));
+    return fromText(decodeTextFile(bytes, path, Error::Code::BadFile), path);
 }
 
 } // namespace platform

@@ -18,6 +18,8 @@ namespace platform {
 //     Key = 0x8000000F     hexadecimal number (Int32 bit pattern)
 //     Key = True           boolean (True or False)
 //     Key = "text"         text; \" \\ \n \t and \uXXXX escapes
+//
+// Lines may end in LF, CRLF or CR alone; files are UTF-8, with or without a byte-order mark.
 class PropertyBag {
 public:
     // The stored value converted to the default's type, or the default when the key is absent.
@@ -32,6 +34,8 @@ public:
     void set(const QString& key, const Variant& value);
     void remove(QStringView key);
     QStringList keys() const;
+    // The keys that no read() has asked for, in their order: settings that a control left alone.
+    QStringList unreadKeys() const;
     bool isEmpty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
 
@@ -49,6 +53,7 @@ private:
     struct Entry {
         QString key;
         Variant value;
+        mutable bool read = false;
     };
     std::vector<Entry> entries_;
     const Entry* find(QStringView key) const;

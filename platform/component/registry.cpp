@@ -2,13 +2,18 @@
 
 #include "error.h"
 #include "propertybag.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -21,17 +26,83 @@ QString& pathOverride() {
 QString q(const QString& s) {
     return formatBagValue(Variant(s));
 }
+
+QString homeFolder() {
+    const QString home = QDir::homePath();
+    if (QDir::isAbsolutePath(home))
+        return home;
+    char buffer[4096];
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        QDir::isAbsolutePath(QFile::decodeName(found->pw_dir)))
+        return QFile::decodeName(found->pw_dir);
+    return QDir::rootPath();
+}
+
+// The file itself where path is a symbolic link or lies in a linked folder, so that every name
+// of one registry leads to one lock.
+QString resolvedFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QFileInfo target(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? target.absoluteFilePath() : folder + u'/' + target.fileName();
+}
+
+// Why a folder cannot be made: the first folder up the path that exists says it.
+QString mkpathCause(const QString& folder) {
+    QFileInfo up(folder);
+    while (!up.exists() && !up.isRoot())
+        up.setFile(up.absolutePath());
+    if (!up.isDir())
+        return QStringLiteral("%1 is not a folder").arg(up.absoluteFilePath());
+    if (::access(QFile::encodeName(up.absoluteFilePath()).constData(), W_OK) != 0)
+        return QStringLiteral("%1 in %2").arg(fileErrorCause(errno), up.absoluteFilePath());
+    return QStringLiteral("the folder cannot be made");
+}
+
+// QLockFile tells only that it could not make its file: doing the same once more (create, write
+// a line, remove) tells why.
+QString lockFileCause(const QString& lockPath) {
+    const QByteArray name = QFile::encodeName(lockPath);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? QStringLiteral("another process made it meanwhile")
+                               : fileErrorCause(errno);
+    const char line[] = "probe\n";
+    const bool written = ::write(fd, line, sizeof line - 1) == sizeof line - 1;
+    const int error = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return written ? QStringLiteral("the lock file cannot be made") : fileErrorCause(error);
+}
+
+RegistryData loadFile(const QString& file) {
+    bool missing = false;
+    const QByteArray bytes =
+        readFileWhole(file, Error::Code::RegistryIo,
+                      QStringLiteral("registry not readable: %1: ").arg(file), &missing);
+    if (missing)
+        return {};
+    return RegistryData::fromText(decodeTextFile(bytes, file, Error::Code::RegistryDamaged,
+                                                 QStringLiteral("registry damaged: ")),
+                                  file);
+}
 } // namespace
 
 QString Registry::path() {
     if (!pathOverride().isEmpty())
         return pathOverride();
+    // A relative path from the environment would name another file in every folder that a
+    // program starts from: like a relative XDG_DATA_HOME, it does not count.
     const QString env = qEnvironmentVariable("COMPONENT_REGISTRY");
-    if (!env.isEmpty())
+    if (QDir::isAbsolutePath(env))
         return env;
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
+    if (!QDir::isAbsolutePath(data))
+        data = homeFolder() + QStringLiteral("/.local/share");
     return data + QStringLiteral("/component-registry/registry.txt");
 }
 
@@ -105,7 +176,7 @@ RegistryData RegistryData::fromText(const QString& text, const QString& fileName
     TypeLibEntry* lib = nullptr;
     ClassEntry* cls = nullptr;
     int lineNo = 0;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    for (QStringView line : textLines(text)) {
         ++lineNo;
         const QString where = QStringLiteral("%1:%2").arg(fileName).arg(lineNo);
         auto damaged = [&](const QString& why) {
@@ -225,45 +296,40 @@ RegistryData RegistryData::fromText(const QString& text, const QString& fileName
 }
 
 RegistryData Registry::load() {
-    const QString file = path();
-    QFile f(file);
-    if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(Error::Code::RegistryIo,
-                    QStringLiteral("registry not readable: %1: %2").arg(file, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
-        throw Error(Error::Code::RegistryDamaged,
-                    QStringLiteral("registry damaged: %1: not UTF-8 text").arg(file));
-    return RegistryData::fromText(text, file);
+    return loadFile(path());
 }
 
 void Registry::update(const std::function<void(RegistryData&)>& change) {
-    const QString file = path();
-    const QFileInfo info(file);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw Error(
-            Error::Code::RegistryIo,
-            QStringLiteral("cannot create the registry folder %1").arg(info.absolutePath()));
-    QLockFile lock(file + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(20000))
+    const QString folder = QFileInfo(path()).absolutePath();
+    if (!QDir().mkpath(folder))
         throw Error(Error::Code::RegistryIo,
-                    QStringLiteral("registry is locked by another process: %1.lock").arg(file));
-    RegistryData data = load();
+                    QStringLiteral("cannot create the registry folder %1: %2")
+                        .arg(folder, mkpathCause(folder)));
+    const QString file = resolvedFile(path());
+    const QString lockPath = file + QStringLiteral(".lock");
+    const QFileInfo lockInfo(lockPath);
+    if (lockInfo.isSymLink() || (lockInfo.exists() && !lockInfo.isFile()))
+        throw Error(Error::Code::RegistryIo,
+                    QStringLiteral("cannot lock the registry %1: its lock file %2 is %3, not a "
+                                   "file (remove it)")
+                        .arg(file, lockPath,
+                             lockInfo.isSymLink() ? QStringLiteral("a symbolic link")
+                             : lockInfo.isDir()   ? QStringLiteral("a folder")
+                                                  : QStringLiteral("a special file")));
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(20000)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw Error(Error::Code::RegistryIo,
+                        QStringLiteral("registry is locked by another process: %1").arg(lockPath));
+        throw Error(Error::Code::RegistryIo,
+                    QStringLiteral("cannot lock the registry %1: cannot make its lock file %2: %3")
+                        .arg(file, lockPath, lockFileCause(lockPath)));
+    }
+    RegistryData data = loadFile(file);
     change(data);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw Error(
-            Error::Code::RegistryIo,
-            QStringLiteral("cannot write the registry %1: %2").arg(file, out.errorString()));
-    out.write(data.toText().toUtf8());
-    if (!out.commit())
-        throw Error(
-            Error::Code::RegistryIo,
-            QStringLiteral("cannot write the registry %1: %2").arg(file, out.errorString()));
+    saveFileWhole(file, data.toText().toUtf8(), Error::Code::RegistryIo,
+                  QStringLiteral("cannot write the registry %1: ").arg(file));
 }
 
 } // namespace platform

@@ -50,17 +50,20 @@ struct RegistryData {
 
 // The persistent store of class ids, programmatic ids and type libraries: one text file.
 //
-// Its place: the file named by the environment variable COMPONENT_REGISTRY if set, else
-// registry.txt in $XDG_DATA_HOME/component-registry (or ~/.local/share/component-registry).
-// Updates take a lock file beside it, read, change and write a temporary file that is then
-// renamed over the old one, so that a crash or two writers at once never leave a broken file.
+// Its place: the file named by the environment variable COMPONENT_REGISTRY if that is an
+// absolute path, else registry.txt in $XDG_DATA_HOME/component-registry (or
+// ~/.local/share/component-registry); relative paths from the environment do not count.
+// Updates take a lock file beside the file itself (symbolic links resolved), read, change and
+// write a temporary file that is then renamed over the old one, so that a crash, a full disk or
+// two writers at once never leave a broken file.
 class Registry {
 public:
     static QString path();
     // Points this process at another file (an empty path goes back to the default).
     static void setPath(const QString& path);
 
-    // A missing file is an empty registry; a damaged or unreadable one throws platform::Error.
+    // A missing file is an empty registry; a damaged or unreadable one, or one that is no
+    // regular file, throws platform::Error.
     static RegistryData load();
     // Runs change on the current contents under the lock and saves the result atomically.
     static void update(const std::function<void(RegistryData&)>& change);

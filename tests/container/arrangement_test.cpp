@@ -108,6 +108,17 @@ TEST(Arrangement, AMalformedFileIsRefusedAtItsLine) {
         {head + "Max 12\n", 5, "expected key = value"},
         {head + "Caption = \"open\n", 5, ""},
         {head + "Two words = 1\n", 5, "bad key"},
+        {"[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\nplace = 32212254000, 0, 750, 390\n",
+         4, "place out of range"},
+        {"[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\nplace = 0, -16777216, 750, 390\n", 4,
+         "place out of range"},
+        {"[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\nplace = 0, 0, 99999999999999999999, "
+         "390\n",
+         4, "place out of range"},
+        {head + "Caption = \"\\uD800\"\n", 5, "lone surrogate"},
+        {"[control]\nclass = \"Sevlit.N\\uDC00um\"\n", 2, "lone surrogate"},
+        {"[control]\rclass = \"Sevlit.Num\"\rname = \"Num1\"\rplace = 0, 0, 750\r", 4,
+         "place must be"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text.toStdString());
@@ -120,6 +131,52 @@ TEST(Arrangement, AMalformedFileIsRefusedAtItsLine) {
                 << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(r.says)))
                 << e.message().toStdString();
+        }
+    }
+}
+
+// Read from the file as it is: CR, LF or CRLF, with or without a byte-order mark; bytes that are
+// not UTF-8 are refused at their line, never read as something else.
+TEST(Arrangement, OddFilesAreReadAsTheyAreOrRefusedAtTheirLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("odd.txt"));
+    const QByteArray num = "[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\n"
+                           "place = 240, 240, 750, 390\nMax = 500\n";
+    const QByteArray ind = "[control]\nclass = \"Sevlit.Ind\"\nname = \"Ind1\"\n"
+                           "place = 0, 0, 210, 390\n";
+    QByteArray crOnly = "# written on an old machine\n" + num + ind;
+    crOnly.replace('\n', '\r');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int line; // 0: read as the two controls
+        const char* says;
+    } rows[] = {
+        {"CR line ends", crOnly, 0, ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" + num + ind, 0, ""},
+        {"CRLF", QByteArray(num + ind).replace("\n", "\r\n"), 0, ""},
+        {"invalid UTF-8", num + "Caption = \"caf\xE9\"\n" + ind, 6, "not UTF-8 text (byte 0xe9)"},
+        {"invalid UTF-8 after CR line ends", QByteArray(num).replace('\n', '\r') + "\xC0\xAF", 6,
+         "not UTF-8 text (byte 0xc0)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(r.bytes);
+        f.close();
+        try {
+            const auto got = testcontainer::loadArrangement(path);
+            EXPECT_EQ(r.line, 0) << "accepted";
+            ASSERT_EQ(got.size(), 2u);
+            EXPECT_EQ(got[0].name, QStringLiteral("Num1"));
+            EXPECT_EQ(got[0].settings.value(u"Max"), Variant(500));
+            EXPECT_EQ(got[1].name, QStringLiteral("Ind1"));
+        } catch (const Error& e) {
+            EXPECT_NE(r.line, 0) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("%1:%2: ").arg(path).arg(r.line)))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(r.says))) << e.message().toStdString();
         }
     }
 }

@@ -1,6 +1,7 @@
 // The test container driven as a developer drives it, with the control library registered:
 // insert, select, move, read and write properties, events in the log, the property sheet, and
 // the arrangement saved and loaded.
+#include "container/arrangement.h"
 #include "container/main_window.h"
 #include "container/toolbox.h"
 #include "container/workbench.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 using platform::ControlSite;
 using platform::Error;
@@ -337,6 +339,10 @@ TEST_F(Container, AFileThatCannotBeLoadedLosesNothingOfWhatIsOpen) {
          head + "\n[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\n"
                 "place = 0, 0, 1, 1\nMax = \"many\"\n",
          6},
+        // A setting that the control does not read would be gone after the next save.
+        {"unknown-key.txt", head + "Number = 3\nColour = 5\n", 1},
+        {"far.txt",
+         "[control]\nclass = \"Sevlit.Ind\"\nname = \"Ind1\"\nplace = 32212254000, 0, 1, 1\n", 4},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.file);
@@ -361,6 +367,70 @@ TEST_F(Container, AFileThatCannotBeLoadedLosesNothingOfWhatIsOpen) {
     ASSERT_EQ(window.workbench().sites().size(), 1u);
     EXPECT_EQ(window.workbench().sites()[0]->getByName(u"Max"), Variant(7));
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("good.txt")));
+}
+
+// A save that cannot be written whole says why in a message and leaves the file as it was.
+TEST_F(Container, ASaveThatFailsSaysWhyAndKeepsTheFile) {
+    const QString disk = testsupport::smallDisk();
+    if (disk.isEmpty()) {
+        bool passed = false;
+        const auto out = testsupport::runOnSmallDisk(
+            QStringLiteral("Container.ASaveThatFailsSaysWhyAndKeepsTheFile"), 256, &passed);
+        if (!out)
+            std::cout << "SKIP: the full-disk case (no small tmpfs can be mounted here); the "
+                         "file-size limit case runs\n";
+        else
+            EXPECT_TRUE(passed) << out->toStdString();
+    }
+    QTemporaryDir dir;
+    const QString folder = disk.isEmpty() ? dir.path() : disk;
+    MainWindow window;
+    window.show();
+    ASSERT_NE(window.insertControl(QStringLiteral("Sevlit.Num")), nullptr);
+    const QString path = folder + QStringLiteral("/arrangement.txt");
+    ASSERT_TRUE(window.saveFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    f.close();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NE(window.insertControl(QStringLiteral("Sevlit.Sec")), nullptr);
+    prompts.clear();
+    if (disk.isEmpty()) {
+        testsupport::FileSizeLimit limit(1024);
+        EXPECT_FALSE(window.saveFile(path));
+    } else {
+        testsupport::fillDisk(disk, 0);
+        EXPECT_FALSE(window.saveFile(path));
+    }
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith(path + QStringLiteral(": cannot write: ")))
+        << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[0].contains(disk.isEmpty() ? QStringLiteral("file-size limit (1024 bytes)")
+                                                   : QStringLiteral("the disk is full")))
+        << prompts[0].toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == old) << "the old file, byte for byte";
+}
+
+// A file from another machine, with CR line ends: opened with its controls, saved whole.
+TEST_F(Container, AFileWithCRLineEndsOpensAndSavesWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old-machine.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# from an old machine\r[control]\rclass = \"Sevlit.Num\"\rname = \"Num1\"\r"
+            "place = 0, 0, 750, 390\rMax = 500\rValue = 42\r");
+    f.close();
+    MainWindow window;
+    ASSERT_TRUE(window.openFile(path)) << prompts.join(u'|').toStdString();
+    ASSERT_EQ(window.workbench().sites().size(), 1u);
+    EXPECT_EQ(window.workbench().sites()[0]->getByName(u"Value"), Variant(42));
+    ASSERT_TRUE(window.saveFile(path));
+    const auto back = testcontainer::loadArrangement(path);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].settings.value(u"Max"), Variant(500));
+    EXPECT_EQ(back[0].settings.value(u"Value"), Variant(42));
 }
 
 TEST_F(Container, ThePropertyGridReadsWritesAndGreysTheReadOnly) {

@@ -23,3 +23,39 @@ void registerServer(const QString& path);
 void registerTestServer();
 void registerSevlit();
 } // namespace testsupport
+
+#include <functional>
+#include <optional>
+
+namespace testsupport {
+
+// While it lives, files that this process writes may not grow past bytes (as `ulimit -f` sets
+// it), and a write past it fails with EFBIG instead of the signal SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long soft_;
+};
+// The same for a child process, set between fork and exec (for QProcess).
+std::function<void()> fileSizeLimitForChild(long long bytes);
+
+// The folder of a small tmpfs when this process runs on one (see runOnSmallDisk), else empty.
+QString smallDisk();
+// Runs the named test of this test program again in a mount namespace of its own, with a
+// tmpfs of kib KiB at the folder that smallDisk() names there. Returns the run's output, or
+// nothing when no namespace or tmpfs can be had here; *passed tells whether the test passed.
+std::optional<QString> runOnSmallDisk(const QString& test, int kib, bool* passed);
+// Fills the file system of folder until a write fails, then frees keepFree bytes again.
+void fillDisk(const QString& folder, long long keepFree);
+
+// Runs body as an ordinary user: directly when this process is not root, else in a child
+// process with the uid and gid of nobody (root may write where others may not). Returns what
+// body returns, or nothing when the child could not be made (the reason in *why).
+std::optional<QString> asOrdinaryUser(const std::function<QString()>& body, QString* why);
+
+} // namespace testsupport

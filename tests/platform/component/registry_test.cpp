@@ -2,7 +2,9 @@
 #include "platform/component/registry.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -26,10 +28,20 @@ TEST(Registry, DefaultPlaceFollowsXdgDataHome) {
               QStringLiteral("/tmp/some-data-home/component-registry/registry.txt"));
     qputenv("COMPONENT_REGISTRY", "/tmp/elsewhere.txt");
     EXPECT_EQ(Registry::path(), QStringLiteral("/tmp/elsewhere.txt"));
+    // Relative paths from the environment would name another file in every folder.
+    qputenv("COMPONENT_REGISTRY", "relative/registry.txt");
+    EXPECT_EQ(Registry::path(),
+              QStringLiteral("/tmp/some-data-home/component-registry/registry.txt"));
     qunsetenv("COMPONENT_REGISTRY");
     qunsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(
         Registry::path().endsWith(QStringLiteral("/.local/share/component-registry/registry.txt")));
+    const QByteArray home = qgetenv("HOME");
+    for (const char* relative : {"some/home", "."}) {
+        qputenv("HOME", relative);
+        EXPECT_TRUE(QDir::isAbsolutePath(Registry::path())) << Registry::path().toStdString();
+    }
+    qputenv("HOME", home);
 }
 
 TEST(Registry, MissingFileIsEmptyAndUpdatesRoundTrip) {
@@ -101,30 +113,49 @@ TEST(Registry, DamagedFileIsReportedWithFileAndLineAndKept) {
     EXPECT_THROW(Registry::load(), Error);
 }
 
+// Two writers at once, each by its own name of the same file: one lock for them all.
 TEST(Registry, TwoProcessesUpdatingAtOnceLoseNothing) {
     const QString path = testsupport::useFreshRegistry();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString linkedFile = folder + QStringLiteral("/linked-registry.txt");
+    const QString linkedFolder = folder + QStringLiteral("/linked-folder");
+    ASSERT_TRUE(QFile::link(path, linkedFile));
+    ASSERT_TRUE(QFile::link(folder, linkedFolder));
     const QString worker = testsupport::binaryDir() + QStringLiteral("/tests/registry_worker");
     const int rounds = 150;
-    QProcess a, b;
-    a.start(worker, {path, QStringLiteral("0"), QString::number(rounds)});
-    b.start(worker, {path, QStringLiteral("1"), QString::number(rounds)});
-    ASSERT_TRUE(a.waitForFinished(120000));
-    ASSERT_TRUE(b.waitForFinished(120000));
-    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
-    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
-    const RegistryData data = Registry::load();
-    const auto counter =
-        data.classById(Guid::fromString(u"{00000000-0000-0000-0000-0000000000C0}"));
-    ASSERT_NE(counter, nullptr);
-    // Every one of the 2 x 150 locked updates counted: none was lost to the other process.
-    EXPECT_EQ(counter->miscStatus, 2u * rounds);
-    Guid even = counter->clsid, odd = counter->clsid;
-    even.data1 = 0x100;
-    odd.data1 = 0x101;
-    EXPECT_NE(data.classById(even), nullptr);
-    EXPECT_EQ(data.classById(odd), nullptr);
-    EXPECT_EQ(data.classes.size(), 2u);
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
+    const struct {
+        const char* what;
+        QString second; // the first one always uses path
+    } rows[] = {
+        {"both by the path", path},
+        {"one through a symbolic link", linkedFile},
+        {"one through a linked folder", linkedFolder + u'/' + QFileInfo(path).fileName()},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QFile::remove(path);
+        QProcess a, b;
+        a.start(worker, {path, QStringLiteral("0"), QString::number(rounds)});
+        b.start(worker, {r.second, QStringLiteral("1"), QString::number(rounds)});
+        ASSERT_TRUE(a.waitForFinished(120000));
+        ASSERT_TRUE(b.waitForFinished(120000));
+        EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+        EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+        const RegistryData data = Registry::load();
+        const auto counter =
+            data.classById(Guid::fromString(u"{00000000-0000-0000-0000-0000000000C0}"));
+        ASSERT_NE(counter, nullptr);
+        // Every one of the 2 x 150 locked updates counted: none was lost to the other process.
+        EXPECT_EQ(counter->miscStatus, 2u * rounds);
+        Guid even = counter->clsid, odd = counter->clsid;
+        even.data1 = 0x100;
+        odd.data1 = 0x101;
+        EXPECT_NE(data.classById(even), nullptr);
+        EXPECT_EQ(data.classById(odd), nullptr);
+        EXPECT_EQ(data.classes.size(), 2u);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
+        EXPECT_TRUE(QFileInfo(linkedFile).isSymLink()) << "the link stays a link";
+    }
 }
 
 } // namespace

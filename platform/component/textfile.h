@@ -1,0 +1,39 @@
+#pragma once
+
+// The text files of the runtime and its tools (registry, property bags, arrangements): how they
+// are read, decoded, split into lines and written.
+
+#include "error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+// Why a file operation failed, in plain words, from an errno value: "the disk is full", ...
+QString fileErrorCause(int error);
+
+// Replaces the file at path with bytes, whole or not at all. Every write is checked and the data
+// is on the disk before the new file takes the old one's place; on any failure the old file stays
+// as it was and Error(code, context + cause) is thrown. A temporary file that an interrupted
+// save of the same file left behind is removed.
+void saveFileWhole(const QString& path, const QByteArray& bytes, Error::Code code,
+                   const QString& context);
+
+// The bytes of a regular file. Anything else (a folder, a FIFO, a device) is refused at once.
+// A file that does not exist sets *missing and gives nothing when missing is given, and throws
+// like any other failure when it is not. Errors: Error(code, context + cause).
+QByteArray readFileWhole(const QString& path, Error::Code code, const QString& context,
+                         bool* missing = nullptr);
+
+// The bytes of a text file as text: UTF-8, a leading byte-order mark left out. Invalid UTF-8 is
+// refused with its line: Error(code, prefix + "sourceName:line: not UTF-8 text ...").
+QString decodeTextFile(const QByteArray& bytes, const QString& sourceName, Error::Code code,
+                       const QString& prefix = QString());
+
+// The lines of a text, whichever line ends it uses: LF, CRLF or CR alone.
+QList<QStringView> textLines(QStringView text);
+
+} // namespace platform
