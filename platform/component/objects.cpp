@@ -45,15 +45,23 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
     auto it = loadedServers().find(path);
     if (it != loadedServers().end())
         return it->second;
+    // Through /proc a path names a file of whichever process reads it (/proc/self/cwd/...).
+    if (path.startsWith(QLatin1String("/proc/")) || path.startsWith(QLatin1String("/dev/fd/")))
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server of %1 is named by a path that depends on the "
+                                   "process: %2 (register it again by its real path)")
+                        .arg(className, path));
     const QFileInfo info(path);
     if (!info.exists())
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 is missing: %2").arg(className, path));
+    requireSafeServerFile(path);
     // RTLD_NODELETE: releasing a library closes our handle but leaves its code and constant
     // data mapped, since Qt keeps pointers into them (font and string caches, metatypes) that
-    // would dangle if the file were unmapped while the program runs on.
-    void* handle =
-        dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    // would dangle if the file were unmapped while the program runs on. The resolved path is
+    // the one just checked.
+    void* handle = dlopen(QFile::encodeName(info.canonicalFilePath()).constData(),
+                          RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle)
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 cannot be loaded: %2")

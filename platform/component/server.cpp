@@ -2,12 +2,19 @@
 
 #include "error.h"
 #include "registry.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -64,8 +71,75 @@ static void requireAbsolute(const QString& serverPath) {
                     QStringLiteral("server path is not absolute: %1").arg(serverPath));
 }
 
+namespace {
+
+// A user's own group, as systems with one group a user make it (same name, no other member):
+// writable by that group is writable by its user only.
+bool isPrivateGroupOf(gid_t gid, uid_t uid) {
+    char userBuffer[16384];
+    char groupBuffer[16384];
+    passwd user{};
+    group grp{};
+    passwd* u = nullptr;
+    group* g = nullptr;
+    if (getpwuid_r(uid, &user, userBuffer, sizeof userBuffer, &u) != 0 || !u || u->pw_gid != gid ||
+        getgrgid_r(gid, &grp, groupBuffer, sizeof groupBuffer, &g) != 0 || !g ||
+        std::strcmp(g->gr_name, u->pw_name) != 0)
+        return false;
+    for (char** member = g->gr_mem; member && *member; ++member)
+        if (std::strcmp(*member, u->pw_name) != 0)
+            return false;
+    return true;
+}
+
+QString groupName(gid_t gid) {
+    char buffer[16384];
+    group grp{};
+    group* g = nullptr;
+    if (getgrgid_r(gid, &grp, buffer, sizeof buffer, &g) == 0 && g)
+        return QString::fromLocal8Bit(g->gr_name);
+    return QString::number(gid);
+}
+
+} // namespace
+
+void requireSafeServerFile(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty())
+        throw Error(Error::Code::BadServer, QStringLiteral("%1: no such file").arg(path));
+    for (QString at = file;; at = QFileInfo(at).absolutePath()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) != 0)
+            throw Error(Error::Code::BadServer,
+                        QStringLiteral("the server file %1 cannot be checked: %2: %3")
+                            .arg(file, at, fileErrorCause(errno)));
+        const bool rootSticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && st.st_uid == 0;
+        QString who;
+        if (!rootSticky && (st.st_mode & S_IWOTH))
+            who = QStringLiteral("every user");
+        else if (!rootSticky && (st.st_mode & S_IWGRP) && st.st_gid != 0 &&
+                 !isPrivateGroupOf(st.st_gid, st.st_uid))
+            who = QStringLiteral("the group %1").arg(groupName(st.st_gid));
+        if (!who.isEmpty())
+            throw Error(Error::Code::BadServer,
+                        QStringLiteral("the server file %1 is not safe to load: %2 can be written "
+                                       "by %3 (mode %4), so another user could put other code "
+                                       "in its place")
+                            .arg(file,
+                                 at == file ? QStringLiteral("it")
+                                            : QStringLiteral("the folder %1 above it").arg(at),
+                                 who)
+                            .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+        if (at == QDir::rootPath())
+            return;
+    }
+}
+
 void registerServer(const QString& serverPath, const TypeLibInfo& lib) {
     requireAbsolute(serverPath);
+    // The file itself, by a path that means the same in every process (not /proc/self/cwd/...).
+    const QString real = QFileInfo(serverPath).canonicalFilePath();
+    requireSafeServerFile(serverPath);
     Registry::update([&](RegistryData& data) {
         TypeLibEntry t;
         t.libid = lib.libid;
@@ -73,21 +147,21 @@ void registerServer(const QString& serverPath, const TypeLibInfo& lib) {
         t.version = lib.versionText();
         t.help = lib.help;
         t.lcid = lib.lcid;
-        t.file = serverPath;
+        t.file = real;
         t.containsControls = lib.containsControls;
         data.typeLibs[lib.libid] = t;
         for (const ClassInfo* c : lib.classes) {
             ClassEntry e;
             e.clsid = c->clsid;
             e.name = c->name;
-            e.server = serverPath;
+            e.server = real;
             e.progId = c->progId;
             e.control = c->kind == ClassKind::Control;
             if (e.control) {
                 e.typeLib = lib.libid;
                 e.typeLibVersion = lib.versionText();
                 if (c->toolboxResource) {
-                    e.toolboxFile = serverPath;
+                    e.toolboxFile = real;
                     e.toolboxResource = c->toolboxResource;
                 }
                 e.miscStatus = c->miscStatus;

@@ -89,7 +89,14 @@ private:
 // The absolute path of the loaded file that holds address (a function of that file).
 QString modulePathOf(const void* address);
 
+// Throws platform::Error(BadServer) when the server file at path, or a folder above it, can be
+// written by users other than its owner and root, so that another user could put other code in
+// its place. A sticky folder owned by root (such as /tmp) is safe: nobody else can replace what
+// lies in it. path is resolved (symbolic links) before it is checked.
+void requireSafeServerFile(const QString& path);
+
 // Enters a server file's type library and classes in the registry, and removes them again.
+// Registration enters the file by its resolved path and refuses an unsafe one.
 // Throws platform::Error.
 void registerServer(const QString& serverPath, const TypeLibInfo& lib);
 void unregisterServer(const QString& serverPath, const TypeLibInfo& lib);

@@ -35,7 +35,16 @@ void* openServer(const QString& file, QString& error) {
         error = QStringLiteral("%1: no such file").arg(file);
         return nullptr;
     }
-    void* h = dlopen(QFile::encodeName(info.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Opening it runs its code: a file that other users can change is refused before that, and
+    // the file opened is the one checked.
+    try {
+        platform::requireSafeServerFile(info.absoluteFilePath());
+    } catch (const platform::Error& e) {
+        error = e.message();
+        return nullptr;
+    }
+    void* h =
+        dlopen(QFile::encodeName(info.canonicalFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         error = QStringLiteral("%1: not a server library: %2")
                     .arg(file, QString::fromLocal8Bit(dlerror()));
@@ -110,9 +119,14 @@ int main(int argc, char** argv) {
             if (!data)
                 return fail(QStringLiteral("%1: has no %2")
                                 .arg(files[0], typelib ? "type library" : "version record"));
+            const auto* lib =
+                typelib ? *static_cast<const platform::TypeLibInfo* const*>(data) : nullptr;
+            if (typelib && !lib)
+                return fail(QStringLiteral("%1: has no type library (its ServerTypeLibrary is "
+                                           "null)")
+                                .arg(files[0]));
             if (typelib)
-                print(platform::describeTypeLib(
-                    **static_cast<const platform::TypeLibInfo* const*>(data)));
+                print(platform::describeTypeLib(*lib));
             else
                 print(platform::describeVersionRecord(
                     *static_cast<const platform::VersionRecord*>(data)));

@@ -208,8 +208,12 @@ const VersionString versionStrings[] = {
 extern "C" {
 __attribute__((visibility("default"))) extern const VersionRecord ServerVersionRecord = {
     {1, 0, 0, 1}, {1, 0, 0, 1}, "shared library", 0x0409, 1200, versionStrings};
+#ifdef TESTSERVER_NULL_TYPELIB
+__attribute__((visibility("default"))) extern const TypeLibInfo* const ServerTypeLibrary = nullptr;
+#else
 __attribute__((visibility("default"))) extern const TypeLibInfo* const ServerTypeLibrary =
     &typeLib();
+#endif
 
 __attribute__((visibility("default"))) std::int32_t DllCanUnloadNow() {
     return module.canUnload() ? ServerOk : ServerFalse;

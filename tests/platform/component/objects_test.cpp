@@ -4,10 +4,17 @@
 #include "platform/component/registry.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Error;
 using platform::Guid;
@@ -131,20 +138,21 @@ TEST(Objects, ClassesThatAProcessServesItself) {
                 [] { platform::createObject(QStringLiteral("Local.Lamp")); });
 }
 
+void withServer(const QString& server) {
+    platform::Registry::update([&](platform::RegistryData& d) {
+        auto& c = d.classes[lampId];
+        c.clsid = lampId;
+        c.name = QStringLiteral("Lamp");
+        c.progId = QStringLiteral("TestServer.Lamp");
+        c.server = server;
+    });
+}
+
 TEST(Objects, EachFailureHasItsOwnClearError) {
     const QString reg = testsupport::useFreshRegistry();
     expectError(Error::Code::NotRegistered, QStringLiteral("No.Such"),
                 [] { platform::createObject(QStringLiteral("No.Such")); });
 
-    auto withServer = [](const QString& server) {
-        platform::Registry::update([&](platform::RegistryData& d) {
-            auto& c = d.classes[lampId];
-            c.clsid = lampId;
-            c.name = QStringLiteral("Lamp");
-            c.progId = QStringLiteral("TestServer.Lamp");
-            c.server = server;
-        });
-    };
     withServer(QStringLiteral("lib/testserver.so"));
     expectError(Error::Code::BadServer, QStringLiteral("not an absolute path"),
                 [] { platform::createObject(QStringLiteral("TestServer.Lamp")); });
@@ -205,6 +213,100 @@ TEST(Regsvr, ExitStatusAndOneLineReasons) {
     EXPECT_EQ(lib.status, 0);
     EXPECT_TRUE(lib.out.contains(QStringLiteral("0x00000003 property Level : Int32")))
         << lib.out.toStdString();
+    const RegsvrResult noLib =
+        regsvr(reg, {QStringLiteral("--typelib"),
+                     testsupport::binaryDir() + QStringLiteral("/lib/testserver-nulltypelib.so")});
+    EXPECT_EQ(noLib.status, 1);
+    EXPECT_TRUE(noLib.err.contains(QStringLiteral("has no type library (its ServerTypeLibrary is "
+                                                  "null)")))
+        << noLib.err.toStdString();
+}
+
+// A server file that another user could change is neither registered nor loaded: regsvr and
+// the host say why. A sticky folder of root's, such as /tmp, is safe.
+TEST(Objects, ServersThatOthersCanChangeAreRefused) {
+    const QFileInfo tmp(QStringLiteral("/tmp"));
+    if (!tmp.isDir() || tmp.ownerId() != 0 ||
+        !(QFile::permissions(tmp.filePath()) & QFile::WriteOther))
+        GTEST_SKIP() << "SKIP: /tmp is not the usual sticky folder of root's here";
+    QTemporaryDir dir(QStringLiteral("/tmp/servers-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        int folderOwner;  // -1: ours
+        int folderGroup;  // -1: ours
+        bool needsRoot;   // to give the folder to another owner or group
+        const char* says; // empty: accepted; %1: the folder
+    } rows[] = {
+        {"folders and file for their owner only", 0755, 0755, -1, -1, false, ""},
+        {"a file that every user can write", 0755, 0666, -1, -1, false,
+         "is not safe to load: it can be written by every user (mode 0666)"},
+        {"a folder above it that every user can write", 0777, 0755, -1, -1, false,
+         "is not safe to load: the folder %1 above it can be written by every user (mode 0777)"},
+        {"a sticky folder of root's that every user can write", 01777, 0755, 0, 0, true, ""},
+        {"a sticky folder of another user's", 01777, 0755, 65534, -1, true,
+         "the folder %1 above it can be written by every user (mode 1777)"},
+        {"a folder that a group of several can write", 0775, 0755, -1, 65534, true,
+         "the folder %1 above it can be written by the group "},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needsRoot && !root) {
+            std::cout << "SKIP: " << r.what << " (only root can give a folder away)\n";
+            continue;
+        }
+        const QString folder = dir.filePath(QStringLiteral("case%1").arg(++n));
+        const QString server = folder + QStringLiteral("/testserver.so");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(testsupport::testServerPath(), server));
+        ASSERT_EQ(::chmod(QFile::encodeName(server).constData(), r.fileMode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), r.folderOwner, r.folderGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.folderMode), 0);
+        const QString says = QString::fromUtf8(r.says).replace(QStringLiteral("%1"), folder);
+
+        const QString reg = testsupport::useFreshRegistry();
+        const RegsvrResult registered = regsvr(reg, {server});
+        const bool accepted = says.isEmpty();
+        EXPECT_EQ(registered.status, accepted ? 0 : 1) << registered.err.toStdString();
+        EXPECT_TRUE(registered.err.contains(says)) << registered.err.toStdString();
+        EXPECT_EQ(platform::Registry::load().classById(lampId) != nullptr, accepted);
+
+        // A registry that names it anyway (written before, or by hand).
+        withServer(server);
+        try {
+            auto object = platform::createObject(lampId);
+            EXPECT_TRUE(accepted) << "loaded";
+        } catch (const Error& e) {
+            EXPECT_FALSE(accepted) << e.message().toStdString();
+            EXPECT_EQ(e.code(), Error::Code::BadServer);
+            EXPECT_TRUE(e.message().contains(says)) << e.message().toStdString();
+        }
+    }
+}
+
+// A path through /proc/self names a file of whichever process reads it.
+TEST(Objects, AServerPathMeansOneFileInEveryProcess) {
+    testsupport::useFreshRegistry();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(testsupport::binaryDir()));
+    const QString throughCwd = QStringLiteral("/proc/self/cwd/lib/testserver.so");
+    const QString real = QFileInfo(testsupport::testServerPath()).canonicalFilePath();
+
+    platform::TypeLibInfo lib;
+    lib.name = QStringLiteral("ByCwd");
+    lib.libid = Guid::fromString(u"{6C0A1D2E-3B4F-4A51-9C62-7D8E9FA0B1FF}");
+    platform::registerServer(throughCwd, lib);
+    EXPECT_EQ(platform::Registry::load().typeLibs.at(lib.libid).file.toStdString(),
+              real.toStdString());
+
+    withServer(throughCwd);
+    expectError(Error::Code::BadServer, QStringLiteral("depends on the process"),
+                [] { platform::createObject(lampId); });
+    QDir::setCurrent(before);
 }
 
 } // namespace
