@@ -14,7 +14,7 @@ seconds=${1:-20}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(variant propertybag registry isdate controls)
+  targets=(variant propertybag registry isdate controls arrangement roundtrip)
 fi
 
 bash "$here/scripts/setup.sh"
