@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 using platform::ControlSite;
 using platform::Error;
@@ -369,44 +370,47 @@ TEST_F(Container, AFileThatCannotBeLoadedLosesNothingOfWhatIsOpen) {
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("good.txt")));
 }
 
-// A save that cannot be written whole says why in a message and leaves the file as it was.
-TEST_F(Container, ASaveThatFailsSaysWhyAndKeepsTheFile) {
+// A save that cannot be written whole says why in a message and leaves the file as it was: past
+// the file-size limit, and on a full disk (a small tmpfs, where one can be mounted). Without the
+// fixture, which needs a registered library: the save of an empty surface fails as well.
+TEST(ContainerSave, ASaveThatFailsSaysWhyAndKeepsTheFile) {
     const QString disk = testsupport::smallDisk();
     if (disk.isEmpty()) {
         bool passed = false;
         const auto out = testsupport::runOnSmallDisk(
-            QStringLiteral("Container.ASaveThatFailsSaysWhyAndKeepsTheFile"), 256, &passed);
+            QStringLiteral("ContainerSave.ASaveThatFailsSaysWhyAndKeepsTheFile"), 256, &passed);
         if (!out)
             std::cout << "SKIP: the full-disk case (no small tmpfs can be mounted here); the "
                          "file-size limit case runs\n";
         else
             EXPECT_TRUE(passed) << out->toStdString();
     }
+    QStringList prompts;
+    platform::testing::setMessageBoxHandler(
+        [&](const platform::MessageBoxRequest& r) { prompts << r.prompt; });
     QTemporaryDir dir;
-    const QString folder = disk.isEmpty() ? dir.path() : disk;
+    const QString path = (disk.isEmpty() ? dir.path() : disk) + QStringLiteral("/arrangement.txt");
+    const QByteArray old = "# An arrangement saved before\n\n[control]\nclass = \"Sevlit.Ind\"\n"
+                           "name = \"Ind1\"\nplace = 0, 0, 210, 390\n";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+    f.close();
     MainWindow window;
     window.show();
-    ASSERT_NE(window.insertControl(QStringLiteral("Sevlit.Num")), nullptr);
-    const QString path = folder + QStringLiteral("/arrangement.txt");
-    ASSERT_TRUE(window.saveFile(path));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray old = f.readAll();
-    f.close();
-    for (int i = 0; i < 40; ++i)
-        ASSERT_NE(window.insertControl(QStringLiteral("Sevlit.Sec")), nullptr);
-    prompts.clear();
-    if (disk.isEmpty()) {
-        testsupport::FileSizeLimit limit(1024);
-        EXPECT_FALSE(window.saveFile(path));
-    } else {
-        testsupport::fillDisk(disk, 0);
+    {
+        std::optional<testsupport::FileSizeLimit> limit;
+        if (disk.isEmpty())
+            limit.emplace(16);
+        else
+            testsupport::fillDisk(disk, 0);
         EXPECT_FALSE(window.saveFile(path));
     }
+    platform::testing::setMessageBoxHandler(nullptr);
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_TRUE(prompts[0].startsWith(path + QStringLiteral(": cannot write: ")))
         << prompts[0].toStdString();
-    EXPECT_TRUE(prompts[0].contains(disk.isEmpty() ? QStringLiteral("file-size limit (1024 bytes)")
+    EXPECT_TRUE(prompts[0].contains(disk.isEmpty() ? QStringLiteral("file-size limit (16 bytes)")
                                                    : QStringLiteral("the disk is full")))
         << prompts[0].toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -62,6 +62,7 @@ void registerSevlit() {
 
 #include <csignal>
 #include <grp.h>
+#include <iostream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,10 +109,12 @@ std::optional<QString> runOnSmallDisk(const QString& test, int kib, bool* passed
                                           "echo 'small disk mounted'\n"
                                           "exec \"$@\"")
                                .arg(kib);
-    // A user namespace lets an ordinary user mount; root may not need one.
-    const QList<QStringList> ways = {
-        {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount")},
-        {QStringLiteral("--mount")}};
+    // Root needs a mount namespace only; an ordinary user needs a user namespace as well (in
+    // which files of users that it does not map, root's among them, belong to nobody).
+    QList<QStringList> ways = {
+        {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount")}};
+    if (geteuid() == 0)
+        ways.prepend({QStringLiteral("--mount")});
     for (const QStringList& way : ways) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -129,6 +132,9 @@ std::optional<QString> runOnSmallDisk(const QString& test, int kib, bool* passed
         if (!out.contains(QStringLiteral("small disk mounted")))
             continue;
         *passed = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        for (const QString& line : out.split(u'\n'))
+            if (line.startsWith(QStringLiteral("SKIP:")))
+                std::cout << line.toStdString() << '\n';
         return out;
     }
     return std::nullopt;

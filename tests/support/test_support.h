@@ -47,8 +47,9 @@ std::function<void()> fileSizeLimitForChild(long long bytes);
 // The folder of a small tmpfs when this process runs on one (see runOnSmallDisk), else empty.
 QString smallDisk();
 // Runs the named test of this test program again in a mount namespace of its own, with a
-// tmpfs of kib KiB at the folder that smallDisk() names there. Returns the run's output, or
-// nothing when no namespace or tmpfs can be had here; *passed tells whether the test passed.
+// tmpfs of kib KiB at the folder that smallDisk() names there. Returns the run's output (its
+// lines starting with "SKIP:" are printed), or nothing when no namespace or tmpfs can be had
+// here; *passed tells whether the test passed.
 std::optional<QString> runOnSmallDisk(const QString& test, int kib, bool* passed);
 // Fills the file system of folder until a write fails, then frees keepFree bytes again.
 void fillDisk(const QString& folder, long long keepFree);
