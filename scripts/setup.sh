@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-apps imagemagick bc
+  weston xwayland qt6-wayland
+  desktop-file-utils appstream
   fonts-liberation fonts-dejavu-core
 )
 

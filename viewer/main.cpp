@@ -4,10 +4,12 @@
 
 #include "platform/component/error.h"
 #include "platform/forms/services.h"
+#include "platform/forms/window_system.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::windowsystem::choosePlatform(); // X11 through XWayland where there is one
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tilvo"));
     QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the program

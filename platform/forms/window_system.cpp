@@ -13,6 +13,27 @@
 
 namespace platform::windowsystem {
 
+DisplayEnvironment DisplayEnvironment::current() {
+    return {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"),
+            qgetenv("DISPLAY")};
+}
+
+QByteArray preferredPlatform(const DisplayEnvironment& env) {
+    if (!env.qtPlatform.isEmpty())
+        return {};
+    const bool wayland = !env.waylandDisplay.isEmpty() || env.sessionType == "wayland";
+    // Qt itself puts Wayland first there; without XWayland its choice is the right one.
+    if (wayland && !env.x11Display.isEmpty())
+        return QByteArrayLiteral("xcb;wayland");
+    return {};
+}
+
+void choosePlatform() {
+    const QByteArray platform = preferredPlatform(DisplayEnvironment::current());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
 #ifdef PLATFORM_HAVE_XCB
 namespace {
 
