@@ -289,6 +289,20 @@ TEST_F(Windows, AboutWindowMenuAndPages) {
     EXPECT_TRUE(visibleControl(again, "axButton1"));
 }
 
+TEST_F(Windows, OverTheAboutPageThePointerIsTheRedExclamationMark) {
+    const QImage mark(QStringLiteral(":/viewer/pointer.png"));
+    ASSERT_FALSE(mark.isNull()) << "the pointer is not among the compiled resources";
+    EXPECT_EQ(mark.size(), QSize(32, 32));
+    MainWindow& w = main();
+    w.textBox(u"Text1").setText(QStringLiteral("about"));
+    platform::Form& a = *form("About");
+    clickButton(a, "axButton1");
+    const QCursor pointer = a.textBox(u"Text1").editor()->viewport()->cursor();
+    ASSERT_EQ(pointer.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              mark.convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST_F(Windows, ExtendedWindowDrawsLawsAndReopensEmpty) {
     MainWindow& w = main();
     w.textBox(u"Text1").setText(QStringLiteral("expand"));
