@@ -79,6 +79,8 @@ MainWindow::MainWindow() : Form(design()) {
         if (id == designs::ButtonClick)
             collapseAndEnd();
     };
+    // The window manager's close (Alt+F4) is the Close button's: the window never goes alone.
+    onCloseRequest = [this] { collapseAndEnd(); };
 }
 
 void MainWindow::startUp() {
