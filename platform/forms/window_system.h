@@ -44,6 +44,13 @@ void setAbove(QWidget* window, bool above);
 // maximise or resize), through the Motif hints that Qt otherwise leaves at "all functions".
 void setFixedDialogHints(QWidget* window);
 
+// A modal box that the window manager lets the user move and close only: no minimise or
+// maximise button, so that it cannot vanish while it holds the program. Qt's window flags say
+// so through the Motif hints, which most window managers follow; openbox keeps those buttons
+// whatever the hints say and drops them only for a window that is also typed a (torn-off) menu,
+// which it still decorates and focuses like a dialog. Call before the window is first shown.
+void offerMoveAndCloseOnly(QWidget* window);
+
 // Asks the window manager to drop a move that it started for the window (_NET_WM_MOVERESIZE
 // cancel): for a move begun just as the mouse button came up, which the window manager would
 // otherwise go on with until the next release.

@@ -1,5 +1,6 @@
 // regsvr: registers and unregisters server libraries, and shows what the registry holds.
 #include "platform/component/error.h"
+#include "platform/component/library_file.h"
 #include "platform/component/registry.h"
 #include "platform/component/server.h"
 #include "platform/component/typeinfo.h"
@@ -33,6 +34,10 @@ void* openServer(const QString& file, QString& error) {
     const QFileInfo info(file);
     if (!info.exists()) {
         error = QStringLiteral("%1: no such file").arg(file);
+        return nullptr;
+    }
+    if (const QString problem = platform::libraryFileProblem(file); !problem.isEmpty()) {
+        error = QStringLiteral("%1: not a server library: %2").arg(file, problem);
         return nullptr;
     }
     void* h = dlopen(QFile::encodeName(info.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
