@@ -5,8 +5,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 bash "$here/scripts/build.sh"
 "$build/bin/regsvr" "$build/lib/Sevlit.ocx" >/dev/null
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-  echo "tilvo: no display (DISPLAY is not set); start it from a desktop session" >&2
-  exit 1
-fi
 exec "$build/bin/tilvo"

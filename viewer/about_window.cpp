@@ -91,6 +91,8 @@ AboutWindow::AboutWindow() : Form(design()) {
     onClick("axButton4", [this] { backToMenu(); });
     onClick("axButton5", [this] { backToMenu(); });
     onClick("axButton2", [this] { close(); });
+    // The window manager's close (Alt+F4) is this window's own, from the menu or a page.
+    onCloseRequest = [this] { close(); };
 }
 
 void AboutWindow::setShown(QStringView control, bool on) {

@@ -12,6 +12,9 @@ namespace designs {
 inline constexpr platform::Color Black = 0x00000000;
 inline constexpr platform::Color Green = 0x0000FF00;
 
+// Sevlit.Num, bound by its class id as a built host does.
+inline const QString NumClassId = QStringLiteral("{4B2BA7FA-A8FB-48AD-A30B-5EBB5732FC48}");
+
 // Member id of the ticker line's display text.
 inline constexpr std::int32_t TickerDisplay = 0x68030004;
 // The button's click event.

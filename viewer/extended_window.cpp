@@ -39,6 +39,8 @@ ExtendedWindow::ExtendedWindow() : Form(design()) {
         if (id == designs::ButtonClick)
             close();
     };
+    // The window manager's close (Alt+F4) is this window's own.
+    onCloseRequest = [this] { close(); };
 }
 
 void ExtendedWindow::nextLaw() {

@@ -15,8 +15,6 @@ using platform::Variant;
 
 namespace {
 
-// Sevlit.Num, bound by its class id as a built host does.
-const QString NumClassId = QStringLiteral("{4B2BA7FA-A8FB-48AD-A30B-5EBB5732FC48}");
 constexpr std::int32_t NumValue = 0x68030000;
 
 // The collapse sees the window through its twips geometry.
@@ -54,7 +52,7 @@ platform::FormDesign MainWindow::design() {
              .top = 2640,
              .width = 210,
              .height = 390,
-             .classId = NumClassId,
+             .classId = designs::NumClassId,
              .settings = settingsBag({{QStringLiteral("backcolor"), Variant(std::int32_t(0))},
                                       {QStringLiteral("numcolor"), Variant(std::int32_t(65280))},
                                       {QStringLiteral("max"), Variant(std::int32_t(20))},
@@ -79,6 +77,8 @@ MainWindow::MainWindow() : Form(design()) {
         if (id == designs::ButtonClick)
             collapseAndEnd();
     };
+    // The window manager's close (Alt+F4) is the Close button's: the window never goes alone.
+    onCloseRequest = [this] { collapseAndEnd(); };
 }
 
 void MainWindow::startUp() {

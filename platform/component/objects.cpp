@@ -1,6 +1,7 @@
 #include "objects.h"
 
 #include "error.h"
+#include "library_file.h"
 #include "registry.h"
 
 #include <QDir>
@@ -56,6 +57,10 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 is missing: %2").arg(className, path));
     requireSafeServerFile(path);
+    if (const QString problem = libraryFileProblem(path); !problem.isEmpty())
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server file of %1 is damaged: %2: %3")
+                        .arg(className, path, problem));
     // RTLD_NODELETE: releasing a library closes our handle but leaves its code and constant
     // data mapped, since Qt keeps pointers into them (font and string caches, metatypes) that
     // would dangle if the file were unmapped while the program runs on. The resolved path is

@@ -4,6 +4,7 @@
 #include "container.h"
 #include "geometry.h"
 #include "handlers.h"
+#include "platform/component/error.h"
 #include "services.h"
 
 #include <QCheckBox>
@@ -271,6 +272,18 @@ bool FormControl::handleMouse(QWidget* source, QMouseEvent* e) {
 
 // ---- TextBox
 
+namespace {
+// A custom pointer's picture; one that cannot be read is a fault of the design.
+QCursor readPointer(const FormControl& control, const QString& path) {
+    const QPixmap picture(path);
+    if (picture.isNull())
+        throw Error(Error::Code::BadDesign,
+                    QStringLiteral("%1: control %2: the mouse pointer picture %3 cannot be read")
+                        .arg(control.container().ownerName(), control.displayName(), path));
+    return QCursor(picture);
+}
+} // namespace
+
 TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
     : FormControl(container, design) {
     edit_ = new QPlainTextEdit(container.surface());
@@ -291,6 +304,8 @@ TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
     applyColors();
     pointer_ = design.mousePointer;
     mouseIcon_ = design.mouseIcon;
+    if (pointer_ == MousePointer::Custom)
+        customPointer_ = readPointer(*this, mouseIcon_);
     viewport_ = edit_->viewport();
     applyPointer();
     setUpWidget(design);
@@ -357,9 +372,11 @@ void TextBox::setFont(const FontSpec& font) {
 }
 
 void TextBox::setMousePointer(MousePointer pointer, const QString& icon) {
+    const QString path = icon.isEmpty() ? mouseIcon_ : icon;
+    if (pointer == MousePointer::Custom)
+        customPointer_ = readPointer(*this, path);
     pointer_ = pointer;
-    if (!icon.isEmpty())
-        mouseIcon_ = icon;
+    mouseIcon_ = path;
     applyPointer();
 }
 
@@ -376,11 +393,9 @@ void TextBox::applyPointer() {
     case MousePointer::Arrow:
         viewport->setCursor(Qt::ArrowCursor);
         break;
-    case MousePointer::Custom: {
-        const QPixmap picture(mouseIcon_);
-        viewport->setCursor(picture.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(picture));
+    case MousePointer::Custom:
+        viewport->setCursor(customPointer_);
         break;
-    }
     }
 }
 

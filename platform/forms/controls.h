@@ -20,6 +20,7 @@
 #include "platform/component/control.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -141,6 +142,7 @@ public:
     FontSpec font() const { return font_; }
     void setFont(const FontSpec& font);
     MousePointer mousePointer() const { return pointer_; }
+    // Throws platform::Error (BadDesign) when a custom pointer's picture cannot be read.
     void setMousePointer(MousePointer pointer, const QString& icon = {});
 
     // Every change of the content: typed, pasted, cut, or set by code. Runs once per change,
@@ -167,6 +169,7 @@ private:
     FontSpec font_;
     MousePointer pointer_ = MousePointer::Default;
     QString mouseIcon_;
+    QCursor customPointer_;
     bool settingText_ = false;
 };
 

@@ -182,6 +182,14 @@ void Form::discard() {
 
 void Form::closeEvent(QCloseEvent* event) {
     // The close box, or the window manager's close.
+    if (onCloseRequest && !unloaded_) {
+        event->ignore();
+        // Outside Qt's close handling, as a click's handler runs: it may run a modal loop or end
+        // the program.
+        QMetaObject::invokeMethod(
+            this, [this] { detail::notify(onCloseRequest); }, Qt::QueuedConnection);
+        return;
+    }
     if (!unloaded_)
         unload();
     event->accept();
@@ -300,6 +308,7 @@ void Form::mousePressEvent(QMouseEvent* event) {
     moveArmed_ = moving_ = following_ = noClick_ = systemMove_ = false;
     pressGlobal_ = event->globalPosition().toPoint();
     windowAtPress_ = pos();
+    pressButton_ = event->button();
     MouseArgs args = detail::mouseArgs(event, event->position());
     detail::notify(onMouseDown, args);
 }
@@ -310,10 +319,12 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
         if (!moving_ && delta.manhattanLength() >= QApplication::startDragDistance()) {
             moving_ = true;
             // Catch up with the mouse, then let the window manager take over; without one,
-            // follow the mouse ourselves.
+            // follow the mouse ourselves. The window manager is asked for a move by the left
+            // button only: Qt asks for that button whichever is down, so a move begun with another
+            // one would miss the rest of its way and end only at the next left click.
             move(windowAtPress_ + delta);
             QWindow* w = windowHandle();
-            if (w && w->startSystemMove()) {
+            if (pressButton_ == Qt::LeftButton && w && w->startSystemMove()) {
                 moveArmed_ = false;
                 systemMove_ = true;
             } else {

@@ -103,6 +103,9 @@ public:
     // controls; X and Y in twips from the client area's top-left corner.
     std::function<void()> onLoad;   // once, before the window is first shown
     std::function<void()> onUnload; // unload(), or the close box; not at the end of the program
+    // The close box or the window manager's close (Alt+F4). When set, it runs in place of
+    // unloading the form: the window does what its own close does.
+    std::function<void()> onCloseRequest;
     std::function<void()> onClick;
     std::function<void()> onDblClick;
     std::function<void(MouseArgs&)> onMouseDown;
@@ -152,6 +155,7 @@ private:
     bool systemMove_ = false;
     QPoint pressGlobal_;
     QPoint windowAtPress_;
+    Qt::MouseButton pressButton_ = Qt::NoButton;
     bool noClick_ = false;
     bool statesPending_ = false;
 };

@@ -1,5 +1,6 @@
 #include "window_system.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -12,6 +13,27 @@
 #endif
 
 namespace platform::windowsystem {
+
+DisplayEnvironment DisplayEnvironment::current() {
+    return {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"),
+            qgetenv("DISPLAY")};
+}
+
+QByteArray preferredPlatform(const DisplayEnvironment& env) {
+    if (!env.qtPlatform.isEmpty())
+        return {};
+    const bool wayland = !env.waylandDisplay.isEmpty() || env.sessionType == "wayland";
+    // Qt itself puts Wayland first there; without XWayland its choice is the right one.
+    if (wayland && !env.x11Display.isEmpty())
+        return QByteArrayLiteral("xcb;wayland");
+    return {};
+}
+
+void choosePlatform() {
+    const QByteArray platform = preferredPlatform(DisplayEnvironment::current());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
 
 #ifdef PLATFORM_HAVE_XCB
 namespace {
@@ -113,6 +135,30 @@ void setStates(QWidget* window, const char* first, const char* second, bool on) 
     xcb_flush(c);
 }
 
+// The name that the running window manager gives itself (EWMH), or an empty text.
+QByteArray windowManagerName(xcb_connection_t* c) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return {};
+    auto read = [c](xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+        QByteArray value;
+        if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, w, property, type, 0, 64), nullptr)) {
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+            std::free(reply);
+        }
+        return value;
+    };
+    const QByteArray check =
+        read(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t wm = XCB_WINDOW_NONE;
+    std::memcpy(&wm, check.constData(), sizeof wm);
+    return read(wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+}
+
 } // namespace
 
 bool isX11() {
@@ -147,6 +193,17 @@ void setFixedDialogHints(QWidget* window) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif,
                         motif, 32, 5, hints);
     xcb_flush(c);
+}
+
+void offerMoveAndCloseOnly(QWidget* window) {
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    xcb_connection_t* c = connection();
+    if (!c || windowManagerName(c) != "Openbox")
+        return;
+    // Qt writes the window's types when the native window exists.
+    window->winId();
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeMenu);
 }
 
 void cancelSystemMove(QWidget* window) {
@@ -188,6 +245,10 @@ bool isX11() {
 void setSkipTaskbar(QWidget*, bool) {}
 void setAbove(QWidget*, bool) {}
 void setFixedDialogHints(QWidget*) {}
+void offerMoveAndCloseOnly(QWidget* window) {
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+}
 void cancelSystemMove(QWidget*) {}
 void flush() {}
 

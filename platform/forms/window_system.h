@@ -5,9 +5,30 @@
 // On X11 they go through the application's xcb connection; elsewhere, and on the offscreen
 // platform, they do nothing.
 
+#include <QByteArray>
+
 class QWidget;
 
 namespace platform::windowsystem {
+
+// The variables that decide which display a program talks to.
+struct DisplayEnvironment {
+    QByteArray qtPlatform;     // QT_QPA_PLATFORM
+    QByteArray waylandDisplay; // WAYLAND_DISPLAY
+    QByteArray sessionType;    // XDG_SESSION_TYPE
+    QByteArray x11Display;     // DISPLAY
+
+    static DisplayEnvironment current();
+};
+
+// The Qt platform to ask for, or empty to leave the choice to Qt. On a Wayland session with
+// XWayland it is X11 (then Wayland, should XWayland not answer): a native Wayland window can be
+// neither placed, nor kept on top, nor kept out of the taskbar. A user's own choice stands.
+QByteArray preferredPlatform(const DisplayEnvironment& env);
+
+// Sets QT_QPA_PLATFORM to preferredPlatform() of this process, when that says anything.
+// To be called before the application object is made.
+void choosePlatform();
 
 // True when the application talks to an X server (platform "xcb" with a live connection).
 bool isX11();
@@ -22,6 +43,13 @@ void setAbove(QWidget* window, bool above);
 // A fixed dialog frame: the window manager offers moving and closing only (no minimise,
 // maximise or resize), through the Motif hints that Qt otherwise leaves at "all functions".
 void setFixedDialogHints(QWidget* window);
+
+// A modal box that the window manager lets the user move and close only: no minimise or
+// maximise button, so that it cannot vanish while it holds the program. Qt's window flags say
+// so through the Motif hints, which most window managers follow; openbox keeps those buttons
+// whatever the hints say and drops them only for a window that is also typed a (torn-off) menu,
+// which it still decorates and focuses like a dialog. Call before the window is first shown.
+void offerMoveAndCloseOnly(QWidget* window);
 
 // Asks the window manager to drop a move that it started for the window (_NET_WM_MOVERESIZE
 // cancel): for a move begun just as the mouse button came up, which the window manager would

@@ -1,5 +1,6 @@
 // regsvr: registers and unregisters server libraries, and shows what the registry holds.
 #include "platform/component/error.h"
+#include "platform/component/library_file.h"
 #include "platform/component/registry.h"
 #include "platform/component/server.h"
 #include "platform/component/typeinfo.h"
@@ -41,6 +42,10 @@ void* openServer(const QString& file, QString& error) {
         platform::requireSafeServerFile(info.absoluteFilePath());
     } catch (const platform::Error& e) {
         error = e.message();
+        return nullptr;
+    }
+    if (const QString problem = platform::libraryFileProblem(file); !problem.isEmpty()) {
+        error = QStringLiteral("%1: not a server library: %2").arg(file, problem);
         return nullptr;
     }
     void* h =

@@ -10,8 +10,10 @@ e2e_need_display_tools() {
   done
 }
 
-# Reruns the calling script inside a fresh Xvfb with openbox, unless already inside one.
+# Reruns the calling script inside a fresh Xvfb with openbox, unless already inside one. The
+# programs run on that display whatever Qt platform the caller's environment names.
 e2e_in_display() {
+  export QT_QPA_PLATFORM=xcb
   if [[ -z ${E2E_INSIDE:-} ]]; then
     export E2E_INSIDE=1
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"

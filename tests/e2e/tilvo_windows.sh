@@ -39,6 +39,18 @@ if [[ -n $ABOUT ]]; then
   e2e_check "the about window is out of the taskbar" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state"
   at "$ABOUT" 120 24 # "О программе."
   e2e_shot "$ABOUT" tilvo-about-program.png
+  # Over the page's text box (120,480 twips: 8,32 px; 225 x 89 px) the pointer is our red
+  # exclamation mark, as the X server reports it.
+  eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
+  xdotool mousemove $((X + 120)) $((Y + 80))
+  sleep 0.5
+  pointer=$("$build/tests/cursor_probe" "$E2E_SHOTS/tilvo-about-pointer.png")
+  flat() { convert "$1" -background magenta -flatten "$2"; }
+  flat "$src/viewer/resources/pointer.png" "$E2E_SHOTS/pointer-expected.png"
+  flat "$E2E_SHOTS/tilvo-about-pointer.png" "$E2E_SHOTS/pointer-shown.png"
+  e2e_check "the pointer over the page is the red exclamation mark ($pointer)" \
+    compare -metric AE "$E2E_SHOTS/pointer-expected.png" "$E2E_SHOTS/pointer-shown.png" null: 2>/dev/null
+  e2e_check "with its hot spot at its centre" test "$pointer" = "32x32 hot 16,16"
   e2e_check "the program page differs from the menu" \
     bash -c "! compare -metric AE '$E2E_SHOTS/tilvo-about-menu.png' '$E2E_SHOTS/tilvo-about-program.png' null: 2>/dev/null"
   at "$ABOUT" 120 144 # "Закрыть." of the page: back to the menu

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The install as a user meets it: `cmake --install` into a temporary prefix puts the programs,
-# the library (registered), libplatform, the Designer plugin, the desktop entry and icon and the
-# CMake package there; tilvo then runs from there under a real window manager; another project
-# finds the library with find_package(Sevlit) and its host shows the about box. A staged install
-# (DESTDIR) registers nothing.
+# the library (registered), libplatform, the Designer plugin, the desktop entry, icons, metainfo
+# and manual pages and the CMake package there; tilvo then runs from there under a real window
+# manager; another project finds the library with find_package(Sevlit) and its host shows the
+# about box. A staged install (DESTDIR) registers nothing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
@@ -28,8 +28,10 @@ else
   cat "$work/install.log"
   e2e_finish
 fi
-for f in bin/tilvo bin/regsvr lib/Sevlit.ocx lib/libplatform.so.1 \
+for f in bin/tilvo bin/regsvr bin/container lib/Sevlit.ocx lib/libplatform.so.1 \
   share/applications/tilvo.desktop share/icons/hicolor/32x32/apps/tilvo.png \
+  share/icons/hicolor/256x256/apps/tilvo.png share/metainfo/invalid.tilvo.tilvo.metainfo.xml \
+  share/man/man1/tilvo.1.gz share/man/man1/regsvr.1.gz share/man/man1/container.1.gz \
   lib/cmake/Sevlit/SevlitConfig.cmake lib/cmake/Sevlit/SevlitConfigVersion.cmake \
   include/sevlit/platform/component/objects.h include/sevlit/sevlit/identity.h; do
   e2e_check "installed $f" test -e "$P/$f"
@@ -39,7 +41,7 @@ if [[ -f $build/plugins/designer/libsevlit_designer.so ]]; then
   e2e_check "the Designer plugin under qt6/plugins/designer ($plugin)" \
     grep -q "/qt6/plugins/designer/libsevlit_designer.so$" <<<"$plugin"
 fi
-for f in bin/tilvo bin/regsvr lib/Sevlit.ocx lib/libplatform.so.1 ${plugin#"$P"/}; do
+for f in bin/tilvo bin/regsvr bin/container lib/Sevlit.ocx lib/libplatform.so.1 ${plugin#"$P"/}; do
   e2e_check "$f needs nothing from the build folder" \
     bash -c "! readelf -d '$P/$f' | grep -q '$build'"
 done

@@ -1,6 +1,8 @@
 #include "platform/forms/services.h"
 #include "viewer/catalogue.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -55,8 +57,7 @@ TEST(Catalogue, TheNamesakeLawStandsFor131And268To300) {
     const QString namesake = catalogue::lawText(131);
     EXPECT_TRUE(namesake.startsWith(QStringLiteral("Закон Тилво:")));
     EXPECT_TRUE(namesake.contains(QStringLiteral("1.")) && namesake.contains(QStringLiteral("2.")));
-    EXPECT_GT(namesake.size(), 440);
-    EXPECT_LT(namesake.size(), 520);
+    EXPECT_EQ(namesake.size(), 481);
     for (int n : {268, 284, 300})
         EXPECT_EQ(catalogue::lawText(n), namesake) << n;
     EXPECT_EQ(catalogue::topicHeading(131), topic + QStringLiteral("тилвология "));
@@ -78,19 +79,43 @@ TEST(Catalogue, TextsAreDistinctSingleLinesOfTheRightFormAndLength) {
         lengths.push_back(t.size());
     }
     EXPECT_EQ(seen.size(), 267);
+    // The profile of the collection: the shortest and the longest text, the median, and how
+    // many run past 255 and past 500 characters (the longest still has to fit the text box).
     std::sort(lengths.begin(), lengths.end());
-    EXPECT_GE(lengths.front(), 30);
-    EXPECT_LE(lengths.front(), 45);
-    EXPECT_GE(lengths.back(), 560);
-    EXPECT_LE(lengths.back(), 602);
+    EXPECT_EQ(lengths.front(), 33);
+    EXPECT_EQ(lengths.back(), 587);
     const qsizetype median = lengths[lengths.size() / 2];
-    EXPECT_GE(median, 95);
-    EXPECT_LE(median, 118);
+    EXPECT_GE(median, 100);
+    EXPECT_LE(median, 112);
     const auto longer = [&](qsizetype n) {
         return std::count_if(lengths.begin(), lengths.end(), [&](qsizetype l) { return l > n; });
     };
     EXPECT_EQ(longer(255), 21);
     EXPECT_EQ(longer(500), 2);
+}
+
+TEST(Catalogue, NoAuthorSignsTwoLaws) {
+    // In a title ("Закон Дымовой об окнах") every capitalised word after the first is an
+    // author's surname; only the collection's namesakes may come back.
+    const QSet<QString> namesakes = {QStringLiteral("Тилво"), QStringLiteral("Дорвина"),
+                                     QStringLiteral("Зорема")};
+    QHash<QString, int> signedBy;
+    for (int n = 1; n <= 267; ++n) {
+        const QString t = catalogue::lawText(n);
+        const qsizetype colon = t.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QStringList words = t.left(colon).split(
+            QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QString& w = words[i];
+            if (!w[0].isUpper() || namesakes.contains(w))
+                continue;
+            EXPECT_FALSE(signedBy.contains(w))
+                << w.toStdString() << " signs " << signedBy.value(w) << " and " << n;
+            signedBy.insert(w, n);
+        }
+    }
 }
 
 TEST(Catalogue, NamedTopicsNameTheirNamesakes) {

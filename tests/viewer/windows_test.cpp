@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -202,6 +203,49 @@ TEST_F(Windows, AClickOnTheBackgroundHoldsToo) {
     EXPECT_TRUE(visibleControl(w, "axButton1"));
 }
 
+// The window manager's close (Alt+F4, a close from a task list), as the window system delivers it.
+void windowManagerClose(platform::Form& f) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(f.windowHandle(), &close);
+    QApplication::processEvents();
+}
+
+TEST_F(Windows, TheWindowManagersCloseOnTheMainWindowIsClose) {
+    for (const bool held : {false, true}) {
+        MainWindow& w = main();
+        w.timer(u"Timer1").fire();
+        if (held)
+            w.hold();
+        windowManagerClose(w);
+        EXPECT_EQ(ends, 1) << "held " << held;
+        EXPECT_EQ(w.heightTwips(), 30) << "the collapse ran first";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        platform::closeAllForms();
+        QApplication::processEvents();
+        pt::resetEnd();
+        ends = 0;
+    }
+}
+
+TEST_F(Windows, TheWindowManagersCloseOnTheOtherWindowsBringsTheMainWindowBack) {
+    MainWindow& w = main();
+    w.hold();
+    for (const char* command : {"about", "expand"}) {
+        w.textBox(u"Text1").setText(QString::fromLatin1(command));
+        platform::Form* other = form(command[0] == 'a' ? "About" : "expand");
+        ASSERT_TRUE(shown(other)) << command;
+        if (command[0] == 'a')
+            clickButton(*other, "axButton1"); // from a page too
+        windowManagerClose(*other);
+        QApplication::processEvents();
+        EXPECT_FALSE(form(command[0] == 'a' ? "About" : "expand")) << command;
+        EXPECT_TRUE(w.isVisible()) << command;
+        EXPECT_EQ(w.textBox(u"Text1").text(), QString::fromLatin1(command))
+            << "the main window comes back as it was";
+        EXPECT_EQ(ends, 0);
+    }
+}
+
 TEST_F(Windows, ADraggedWindowIsCentredAgainByTheCollapse) {
     MainWindow& w = main();
     w.setLeftTwips(300);
@@ -287,6 +331,20 @@ TEST_F(Windows, AboutWindowMenuAndPages) {
     platform::Form& again = *form("About");
     EXPECT_FALSE(visibleControl(again, "Text1"));
     EXPECT_TRUE(visibleControl(again, "axButton1"));
+}
+
+TEST_F(Windows, OverTheAboutPageThePointerIsTheRedExclamationMark) {
+    const QImage mark(QStringLiteral(":/viewer/pointer.png"));
+    ASSERT_FALSE(mark.isNull()) << "the pointer is not among the compiled resources";
+    EXPECT_EQ(mark.size(), QSize(32, 32));
+    MainWindow& w = main();
+    w.textBox(u"Text1").setText(QStringLiteral("about"));
+    platform::Form& a = *form("About");
+    clickButton(a, "axButton1");
+    const QCursor pointer = a.textBox(u"Text1").editor()->viewport()->cursor();
+    ASSERT_EQ(pointer.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              mark.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(Windows, ExtendedWindowDrawsLawsAndReopensEmpty) {

@@ -22,6 +22,8 @@ if ! "$bin/bin/regsvr" --registry "$COMPONENT_REGISTRY" "$bin/lib/testserver.so"
   exit 1
 fi
 
+# On that display, whatever Qt platform the caller's environment names.
+export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/forms_window_inner.sh" "$bin/tests/forms_demo" "$work"
 status=$?
 if [[ -f $work/forms_window.png ]]; then

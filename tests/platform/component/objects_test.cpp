@@ -167,6 +167,26 @@ TEST(Objects, EachFailureHasItsOwnClearError) {
     expectError(Error::Code::BadServer, QStringLiteral("cannot be loaded"),
                 [] { platform::createObject(lampId); });
 
+    // A server file cut short (a broken copy, a full disk) is refused, not loaded to a SIGBUS;
+    // so is it by regsvr.
+    QFile whole(testsupport::testServerPath());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QTemporaryDir dir;
+    for (const qsizetype length : {qsizetype(1000), bytes.size() / 2, bytes.size() - 1}) {
+        const QString cut = dir.filePath(QStringLiteral("cut-%1.so").arg(length));
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(length));
+        out.close();
+        withServer(cut);
+        expectError(Error::Code::BadServer, QStringLiteral("cut short"),
+                    [] { platform::createObject(lampId); });
+        const RegsvrResult r = regsvr(dir.filePath(QStringLiteral("other.txt")), {cut});
+        EXPECT_EQ(r.status, 1) << length << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("cut short"))) << r.err.toStdString();
+    }
+
     QFile f(reg);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("[class {6C0A1D2E-3B4F-4A51-9C62-7D8E9FA0B1C2}\n");

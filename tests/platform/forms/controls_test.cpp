@@ -173,6 +173,30 @@ TEST_F(Controls, TextBoxMousePointers) {
     form->textBox(u"Arrow").setLocked(false);
     hooks::mouseMove(hooks::screenPoint(form->textBox(u"Arrow"), 200, 200));
     EXPECT_EQ(shape(u"Arrow"), Qt::ArrowCursor);
+
+    // A pointer picture that cannot be read is a fault of the design, not a quiet arrow.
+    const QString missing = dir.filePath(QStringLiteral("no-such-pointer.png"));
+    try {
+        form->textBox(u"Custom").setMousePointer(MousePointer::Custom, missing);
+        ADD_FAILURE() << "a missing pointer picture was taken";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::BadDesign);
+        EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+    }
+    try {
+        Form broken({.name = "Broken",
+                     .controls = {{.kind = ControlKind::TextBox,
+                                   .name = "Text1",
+                                   .width = 1000,
+                                   .height = 500,
+                                   .mousePointer = MousePointer::Custom,
+                                   .mouseIcon = missing}}});
+        ADD_FAILURE() << "a design with a missing pointer picture was built";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::BadDesign);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Text1"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+    }
 }
 
 TEST_F(Controls, TextBoxColoursAndClicks) {

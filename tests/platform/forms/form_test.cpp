@@ -10,6 +10,7 @@
 #include "platform/forms/testing.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -401,6 +402,25 @@ TEST_F(Forms, TheCloseBoxUnloadsTheForm) {
     f->close();
     EXPECT_EQ(unloads, 1);
     EXPECT_FALSE(isFormLoaded(u"frmAbout"));
+}
+
+TEST_F(Forms, AFormThatHandlesTheCloseRequestDecidesItself) {
+    auto* f = new Form(viewerLikeDesign(QStringLiteral("Form1")));
+    int requests = 0;
+    int unloads = 0;
+    f->onCloseRequest = [&] { ++requests; };
+    f->onUnload = [&] { ++unloads; };
+    f->showModeless();
+    // The window manager's close, as the window system delivers it.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(f->windowHandle(), &close);
+    QApplication::processEvents();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(unloads, 0);
+    EXPECT_TRUE(isFormLoaded(u"Form1"));
+    EXPECT_TRUE(f->isVisible());
+    f->unload();
+    formstest::flushDeletes();
 }
 
 TEST_F(Forms, TopmostCanChangeWhileShownWithoutHidingTheWindow) {
