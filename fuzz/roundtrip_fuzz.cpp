@@ -10,9 +10,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
+#include <unistd.h>
 
 using platform::Error;
 using platform::PropertyBag;
@@ -22,13 +22,18 @@ using namespace fuzzsupport;
 
 namespace {
 
-// A folder in memory where there is one, so that the fuzzer does not wait for a disk.
-const QTemporaryDir& folder() {
-    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                       ? QStringLiteral("/dev/shm/roundtrip_fuzz-XXXXXX")
-                                       : QDir::tempPath() +
-                                             QStringLiteral("/roundtrip_fuzz-XXXXXX"));
-    return dir;
+// The files of one input, in memory where a tmpfs is at hand, so that the fuzzer does not wait
+// for a disk. One folder a user and names of the process: libFuzzer ends without destructors,
+// so nothing is made that only a destructor would take away, and each input removes its files.
+QString fileOf(const char* name) {
+    static const QString folder = [] {
+        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                       : QDir::tempPath();
+        const QString dir = QStringLiteral("%1/roundtrip_fuzz-%2").arg(base).arg(getuid());
+        QDir().mkpath(dir);
+        return dir;
+    }();
+    return QStringLiteral("%1/%2-%3").arg(folder).arg(getpid()).arg(QLatin1String(name));
 }
 
 void put(const QString& path, const QByteArray& bytes) {
@@ -45,7 +50,7 @@ QByteArray get(const QString& path) {
 }
 
 void bag(const QByteArray& bytes) {
-    const QString path = folder().filePath(QStringLiteral("bag.txt"));
+    const QString path = fileOf("bag.txt");
     put(path, bytes);
     PropertyBag read;
     try {
@@ -73,7 +78,7 @@ void bag(const QByteArray& bytes) {
 }
 
 void registry(const QByteArray& bytes) {
-    const QString path = folder().filePath(QStringLiteral("registry.txt"));
+    const QString path = fileOf("registry.txt");
     put(path, bytes);
     Registry::setPath(path);
     RegistryData read;
@@ -109,5 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     bag(bytes);
     registry(bytes);
+    QFile::remove(fileOf("bag.txt"));
+    QFile::remove(fileOf("registry.txt"));
     return 0;
 }
