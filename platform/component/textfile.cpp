@@ -63,8 +63,8 @@ bool isAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// What a save left when it was killed between writing and renaming: the name of the file, a dot
-// and six random letters, a file of ours. Six letters of one case are left alone, so that a
+// What a save left when it was killed before its rename: the name of the file, a dot and six
+// random letters, a file of ours. Six letters of one case are left alone, so that a
 // copy such as "registry.txt.backup" is never taken for one.
 void removeStrayTemporaries(const QString& path) {
     const QFileInfo target(path);
