@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "handlers.h"
 #include "platform/component/error.h"
+#include "platform/hosting/controlsite.h"
 #include "services.h"
 #include "window_system.h"
 
@@ -106,6 +107,8 @@ void Form::setVisible(bool visible) {
         if (border_ == BorderStyle::FixedDialog)
             windowsystem::setFixedDialogHints(this);
         statesPending_ = true;
+        // The hosted controls' Show, now that Qt is done showing the window.
+        runPendingShows();
         return;
     }
     QWidget::setVisible(visible);

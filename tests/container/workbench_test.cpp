@@ -284,6 +284,7 @@ TEST_F(Container, SavesAndLoadsEverySetting) {
     }
     const auto loaded = Workbench::fromArrangement(testcontainer::loadArrangement(path), path);
     loaded->surface()->show();
+    platform::runPendingShows();
     ASSERT_EQ(loaded->sites().size(), 3u);
     ControlSite* num = loaded->find(u"Num1");
     ControlSite* sec = loaded->find(u"Sec1");

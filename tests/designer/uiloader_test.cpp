@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -224,6 +225,8 @@ TEST(SevlitDesignerPlugin, AFormWrittenAsDesignerWritesItLoadsBack) {
     std::unique_ptr<QWidget> form(loader.load(&buffer));
     ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
     form->show();
+    // The controls' Show runs once the event loop takes over again.
+    QCoreApplication::processEvents();
     QWidget* num = form->findChild<QWidget*>(QStringLiteral("Num1"));
     ASSERT_NE(num, nullptr);
     EXPECT_EQ(num->property("Max"), QVariant(500));

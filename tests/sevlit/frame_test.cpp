@@ -1142,6 +1142,7 @@ TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
         num.onPropertyChanged = [&](const QString& name) { changes << name; };
         num.onEvent = [&](std::int32_t id, std::span<Variant>) { events.push_back(id); };
         surface.show();
+        platform::runPendingShows();
         EXPECT_EQ(changes, (QStringList{QStringLiteral("Max"), QStringLiteral("Min"),
                                         QStringLiteral("NumColor"), QStringLiteral("BackColor"),
                                         QStringLiteral("Value")}))
