@@ -36,6 +36,19 @@ std::map<QString, FormFactory>& factories() {
     return f;
 }
 
+// The window manager's frame of the framed window shown last (nothing before the first).
+QMargins& lastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+QMargins frameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
 Qt::WindowFlags flagsFor(BorderStyle border, bool topmost) {
     Qt::WindowFlags f = border == BorderStyle::None
                             ? Qt::Window | Qt::FramelessWindowHint
@@ -145,6 +158,7 @@ void Form::showModal() {
     if (isVisible() && windowModality() == Qt::NonModal)
         QWidget::setVisible(false);
     setWindowModality(Qt::ApplicationModal);
+    windowsystem::keepModalOnScreen(this);
     showModeless();
     if (!isVisible()) {
         setWindowModality(Qt::NonModal);
@@ -240,11 +254,31 @@ void Form::setHeightTwips(double height) {
     setClientPixels(QWidget::width(), height_.keep(height, twipsToPixelsY) - frame);
 }
 
+void Form::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager has put its frame around the window: centre the whole window now.
+    if (centring_ && frameGeometry().size() != size()) {
+        centring_ = false;
+        lastFrame() = frameMargins(this);
+        if (!placed_)
+            centre();
+    }
+}
+
 void Form::centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    const double left = (screenWidthTwips() - widthTwips()) / 2;
-    const double top = (screenHeightTwips() - heightTwips()) / 2;
+    // A frame that the window manager has not drawn yet is taken to be like the last one.
+    double width = widthTwips();
+    double height = heightTwips();
+    if (border_ != BorderStyle::None && frameGeometry().size() == size()) {
+        const QMargins m = lastFrame();
+        width += pixelsToTwipsX(m.left() + m.right());
+        height += pixelsToTwipsY(m.top() + m.bottom());
+        centring_ = true;
+    }
+    const double left = (screenWidthTwips() - width) / 2;
+    const double top = (screenHeightTwips() - height) / 2;
     move(origin.x() + left_.keep(left, twipsToPixelsX),
          origin.y() + top_.keep(top, twipsToPixelsY));
 }

@@ -131,6 +131,7 @@ void messageBox(const MessageBoxRequest& request) {
                                                          : QMessageBox::NoIcon,
                     title, request.prompt, QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    windowsystem::keepModalOnScreen(&box);
     box.exec();
 }
 

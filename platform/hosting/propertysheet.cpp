@@ -3,6 +3,7 @@
 #include "platform/component/error.h"
 #include "platform/component/objects.h"
 #include "platform/forms/services.h"
+#include "platform/forms/window_system.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -22,6 +23,7 @@ PropertySheet::PropertySheet(std::vector<Dispatch*> selection, QWidget* parent,
     const ClassInfo& info = selection_.front()->classInfo();
     setWindowTitle(QStringLiteral("Свойства: %1").arg(info.name));
     setObjectName(QStringLiteral("PropertySheet"));
+    windowsystem::keepModalOnScreen(this);
 
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
