@@ -121,11 +121,19 @@ bool PropertySheet::applyAll() {
     for (Page& p : pages_) {
         if (!p.page->changed())
             continue;
+        const std::uint64_t boxes = messageBoxesShown();
         try {
             p.page->applyChanges();
-            p.page->setChanged(false);
+            // A control that refused a value said so in a message box: the page stays changed,
+            // so that Apply and OK apply it again (what it wrote after the refused value, new
+            // bounds say, may let it through now).
+            if (messageBoxesShown() == boxes)
+                p.page->setChanged(false);
         } catch (const Error& e) {
             ok = false;
+            // Applying the same text again gives the same error: the page is applied again
+            // once it is edited, not by every Apply of another page.
+            p.page->setChanged(false);
             messageBox({QStringLiteral("%1: %2").arg(p.caption, e.message()),
                         MessageIcon::Warning,
                         windowTitle(),
