@@ -640,6 +640,17 @@ TEST(SevlitLibraryFile, AboutOfEachControlShowsTheSameBoxUntilItIsClosed) {
         closeNextBox(again, returned = false);
         object->callByName(u"about");
         EXPECT_TRUE(again.seen && !again.aboutHadReturned);
+        // A method is called, never written: the error says what it is.
+        const QString name = QString::fromLatin1(progId).mid(7);
+        try {
+            object->setByName(u"About", Variant(1));
+            ADD_FAILURE() << "About was written";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.code(), platform::Error::Code::ReadOnly);
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("About of %1 is a method: it is called, not written").arg(name));
+        }
     }
     platform::freeUnusedLibraries();
 }

@@ -75,7 +75,11 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
         EXPECT_EQ(byName->get(3), Variant(std::int32_t(12))) << "a refused write changes nothing";
         expectError(Error::Code::UnknownMember, QStringLiteral("Brightness"),
                     [&] { byName->getByName(u"Brightness"); });
-        expectError(Error::Code::UnknownMember, QStringLiteral("99"), [&] { byId->get(99); });
+        // Member ids in hexadecimal, as the type library lists them.
+        expectError(Error::Code::UnknownMember, QStringLiteral("with id 0x68030099"),
+                    [&] { byId->get(0x68030099); });
+        expectError(Error::Code::UnknownMember, QStringLiteral("with id 0x00000063"),
+                    [&] { byId->get(99); });
         // The library stays while objects live.
         EXPECT_EQ(platform::freeUnusedLibraries(), 0);
     }
