@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -537,8 +538,17 @@ std::unique_ptr<Workbench> Workbench::fromArrangement(const std::vector<Arranged
         try {
             bench->insert(c);
         } catch (const Error& e) {
-            throw Error(e.code(),
-                        QStringLiteral("%1:%2: %3").arg(fileName).arg(c.line).arg(e.message()));
+            // A setting that the control could not take names the line of its key (its origin
+            // in the bag); anything else is the section's.
+            const QRegularExpression keyLine(QRegularExpression::escape(fileName) +
+                                             QStringLiteral(":(\\d+): "));
+            QString why = e.message();
+            int line = c.line;
+            if (const QRegularExpressionMatch m = keyLine.match(why); m.hasMatch()) {
+                line = m.captured(1).toInt();
+                why.remove(m.capturedStart(), m.capturedLength());
+            }
+            throw Error(e.code(), QStringLiteral("%1:%2: %3").arg(fileName).arg(line).arg(why));
         }
     }
     return bench;

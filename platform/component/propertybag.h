@@ -21,7 +21,8 @@ namespace platform {
 class PropertyBag {
 public:
     // The stored value converted to the default's type, or the default when the key is absent.
-    // A stored value that does not convert throws platform::Error (TypeMismatch or Overflow).
+    // A stored value that does not convert throws platform::Error (TypeMismatch or Overflow),
+    // whose message starts with the entry's origin, when it has one.
     Variant read(QStringView key, const Variant& defaultValue) const;
     // Stores value under key; a value equal to its default is left out of the bag.
     void write(const QString& key, const Variant& value, const Variant& defaultValue);
@@ -29,7 +30,8 @@ public:
     // Raw access, for hosts and tools.
     bool contains(QStringView key) const;
     Variant value(QStringView key) const; // Empty when absent
-    void set(const QString& key, const Variant& value);
+    // origin: where the value came from, for the errors of read() ("file.txt:12").
+    void set(const QString& key, const Variant& value, const QString& origin = {});
     void remove(QStringView key);
     QStringList keys() const;
     bool isEmpty() const { return entries_.empty(); }
@@ -49,6 +51,7 @@ private:
     struct Entry {
         QString key;
         Variant value;
+        QString origin;
     };
     std::vector<Entry> entries_;
     const Entry* find(QStringView key) const;

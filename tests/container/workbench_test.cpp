@@ -334,10 +334,11 @@ TEST_F(Container, AFileThatCannotBeLoadedLosesNothingOfWhatIsOpen) {
          head + "\n[control]\nclass = \"Sevlit.Nothing\"\nname = \"X1\"\n"
                 "place = 0, 0, 1, 1\n",
          6},
+        // A setting that the control cannot take: the line of its key.
         {"refused.txt",
          head + "\n[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\n"
-                "place = 0, 0, 1, 1\nMax = \"many\"\n",
-         6},
+                "place = 0, 0, 1, 1\nmin = 5\nMax = \"many\"\n",
+         11},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.file);
