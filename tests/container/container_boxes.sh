@@ -252,6 +252,13 @@ if [[ -n $WIN ]]; then
     cy=$((2 * (ay - ft) + ah + ft + fb - sh))
     echo "about box: client ${aw}x$ah at $ax,$ay, frame $fl $fr $ft $fb; off centre by $cx/2, $cy/2"
     e2e_check "the about box is centred with its frame" test "${cx#-}" -le 2 -a "${cy#-}" -le 2
+    # And as a person sees it, frame and all: the frame from the screen, the inside from the box
+    # (xwd reads a modal box's inside from the root as black, though the screen shows it).
+    e2e_shot root about-root.png
+    convert "$E2E_SHOTS/about-root.png" -crop "$((aw + fl + fr))x$((ah + ft + fb))+$((ax - fl))+$((ay - ft))" \
+      +repage "$E2E_SHOTS/about-box.png" -geometry "+$fl+$ft" -composite \
+      "$E2E_SHOTS/about-box-framed.png" 2>/dev/null
+    rm -f "$E2E_SHOTS/about-root.png"
     e2e_check "the about box cannot be minimised out of sight" minimise_comes_back "$about"
     focus "$about"
     key alt+F4
@@ -286,6 +293,6 @@ if [[ -n $box ]]; then
 fi
 e2e_check "and the container lives on" stop
 
-echo "screenshots: $E2E_SHOTS/container-*.png, $E2E_SHOTS/about-box.png"
+echo "screenshots: $E2E_SHOTS/container-*.png, $E2E_SHOTS/about-box*.png"
 kill "$E2E_WM" 2>/dev/null
 e2e_finish
