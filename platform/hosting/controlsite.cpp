@@ -111,7 +111,7 @@ void ShowWatch::runPending() {
         return;
     pending_ = false;
     std::erase(waiting(), this);
-    if (!widget_ || !widget_->isVisible())
+    if (!widget_ || !widget_->isVisible() || programEnded())
         return;
     try {
         control_.onShow();
