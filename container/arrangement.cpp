@@ -166,7 +166,7 @@ std::vector<ArrangedControl> parseArrangement(const QString& text, const QString
         default:
             if (c.settings.contains(key))
                 throw bad(where(lineNo), QStringLiteral("key \"%1\" given twice").arg(key));
-            c.settings.set(key, platform::parseBagValue(valueText, where(lineNo)));
+            c.settings.set(key, platform::parseBagValue(valueText, where(lineNo)), where(lineNo));
         }
     }
     finishSection();

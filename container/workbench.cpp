@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -243,10 +244,14 @@ ControlSite& Workbench::insert(const ArrangedControl& c) {
     const QStringList unread = design.settings->unreadKeys();
     if (!unread.isEmpty()) {
         remove(&site);
+        const QString why =
+            QStringLiteral("%1 (%2) does not know the setting%3 %4")
+                .arg(c.name, c.classId, unread.size() > 1 ? QStringLiteral("s") : QString(),
+                     unread.join(QStringLiteral(", ")));
+        // The line of the first such key, where the file gave it.
+        const QString origin = design.settings->origin(unread.first());
         throw Error(Error::Code::BadFile,
-                    QStringLiteral("%1 (%2) does not know the setting%3 %4")
-                        .arg(c.name, c.classId, unread.size() > 1 ? QStringLiteral("s") : QString(),
-                             unread.join(QStringLiteral(", "))));
+                    origin.isEmpty() ? why : origin + QStringLiteral(": ") + why);
     }
     fitSurface();
     emit controlsChanged();
@@ -547,8 +552,17 @@ std::unique_ptr<Workbench> Workbench::fromArrangement(const std::vector<Arranged
         try {
             bench->insert(c);
         } catch (const Error& e) {
-            throw Error(e.code(),
-                        QStringLiteral("%1:%2: %3").arg(fileName).arg(c.line).arg(e.message()));
+            // A setting that the control could not take names the line of its key (its origin
+            // in the bag); anything else is the section's.
+            const QRegularExpression keyLine(QRegularExpression::escape(fileName) +
+                                             QStringLiteral(":(\\d+): "));
+            QString why = e.message();
+            int line = c.line;
+            if (const QRegularExpressionMatch m = keyLine.match(why); m.hasMatch()) {
+                line = m.captured(1).toInt();
+                why.remove(m.capturedStart(), m.capturedLength());
+            }
+            throw Error(e.code(), QStringLiteral("%1:%2: %3").arg(fileName).arg(line).arg(why));
         }
     }
     return bench;

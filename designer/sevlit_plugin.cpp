@@ -6,40 +6,22 @@
 #include "sevlit/stopwatch.h"
 
 #include "platform/component/typeinfo.h"
+#include "platform/hosting/controlsite.h"
 
-#include <QEvent>
 #include <QIcon>
 
 namespace sevlitdesigner {
 
 namespace {
 
-// Designer and QUiLoader are the control's host here: like any host they let it initialise its
-// properties when it is made, and call its Show whenever it is shown, so that what the form's
-// Qt properties set is in place (a stopwatch's counters take its start time).
-class ShowAsHost : public QObject {
-public:
-    explicit ShowAsHost(platform::Control* control, QWidget* widget)
-        : QObject(widget), control_(control) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent())
-            control_->onShow();
-        return false;
-    }
-
-private:
-    platform::Control* control_;
-};
-
 template <class T> QWidget* createControl(QWidget* parent) {
+    // Designer and QUiLoader are the control's host here: like any host they let it initialise
+    // its properties when it is made, and run its Show whenever they show it, so that what the
+    // form's Qt properties set is in place (a stopwatch's counters take its start time).
     auto* control = new T(parent);
     control->initProperties();
     control->onShow();
-    new ShowAsHost(control, control);
+    new platform::ShowWatch(*control, control);
     return control;
 }
 

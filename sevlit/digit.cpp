@@ -205,8 +205,12 @@ void SurfaceControl::setFigureSize(QSize twips) {
 }
 
 void SurfaceControl::pinSize() {
+    // Fixed, not merely resized: a host that knows nothing of Resize (Designer, a .ui form, a
+    // layout, its own code) cannot stretch the figure either.
     const QSize size = sizeHint();
-    if (this->size() != size)
+    if (minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
+    else if (this->size() != size)
         resize(size);
 }
 

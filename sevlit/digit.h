@@ -61,7 +61,8 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 //   mouse is over (of the one that took the press, while a button is held); a hidden element
 //   takes no mouse input, the surface beneath it does; an element made without events swallows
 //   the input;
-// - keeps its size pinned to its figure (onResize, sizeHint, fixed size policy);
+// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum and
+//   maximum) that no host can stretch;
 // - answers About.
 class SurfaceControl : public QWidget, public platform::Control {
     Q_OBJECT

@@ -124,6 +124,7 @@ void Num::setMax(std::int32_t value) {
         d->show();
     }
     fitSize();
+    showValueInBounds();
     propertyChanged(QStringLiteral("Max"));
 }
 
@@ -148,41 +149,66 @@ void Num::setValue(std::int32_t value) {
         refuse(QStringLiteral("Минимальное значение установлено в ") + decimalText(min_));
     } else {
         value_ = value;
-        spread(value);
+        spread(value, true);
     }
     propertyChanged(QStringLiteral("Value"));
 }
 
-// Digit i gets the quotient of what is left by its place value 10^(count - 1 - i).
-void Num::spread(std::int32_t value) {
+// Digit i gets the quotient of what is left by its place value 10^(count - 1 - i). With draw
+// false nothing is written: it only tells whether the value fits the row (no error then).
+bool Num::spread(std::int32_t value, bool draw) {
     // The powers of ten as floating point gives them, exactly; 10^10 is beyond 32 bits.
     static constexpr std::int64_t powers[] = {
         1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
     std::int32_t rest = value;
     for (int i = 0; i < digitCount_; ++i) {
         const std::int64_t place = powers[digitCount_ - 1 - i];
-        if (place > std::numeric_limits<std::int32_t>::max())
-            throw platform::Error(
-                platform::Error::Code::Overflow,
-                QStringLiteral("Num: the place value %1 of digit %2 is out of the 32-bit range")
-                    .arg(place)
-                    .arg(i));
+        if (place > std::numeric_limits<std::int32_t>::max()) {
+            if (!draw)
+                return false;
+            throw platform::Error(platform::Error::Code::Overflow,
+                                  QStringLiteral("Value of Num: %1 does not fit %2 digits: the "
+                                                 "place value %3 of digit %4 is beyond 32 bits")
+                                      .arg(value)
+                                      .arg(digitCount_)
+                                      .arg(place)
+                                      .arg(i));
+        }
         const auto p = static_cast<std::int32_t>(place);
         const std::int32_t q = rest / p;
         if (q < std::numeric_limits<std::int16_t>::min() ||
-            q > std::numeric_limits<std::int16_t>::max())
-            throw platform::Error(
-                platform::Error::Code::Overflow,
-                QStringLiteral("Num: %1 for digit %2 is out of the 16-bit range").arg(q).arg(i));
-        Ind* d = digits_[i];
-        d->setNumber(static_cast<std::int16_t>(q));
+            q > std::numeric_limits<std::int16_t>::max()) {
+            if (!draw)
+                return false;
+            throw platform::Error(platform::Error::Code::Overflow,
+                                  QStringLiteral("Value of Num: %1 does not fit %2 digits: digit "
+                                                 "%3 would be %4, beyond 16 bits")
+                                      .arg(value)
+                                      .arg(digitCount_)
+                                      .arg(i)
+                                      .arg(q));
+        }
+        std::int16_t shown = static_cast<std::int16_t>(q);
+        if (draw) {
+            Ind* d = digits_[i];
+            d->setNumber(shown);
+            shown = d->number();
+        }
         // Exact: |rest - number * p| < p.
-        rest = static_cast<std::int32_t>(rest - static_cast<std::int64_t>(d->number()) * p);
+        rest = static_cast<std::int32_t>(rest - static_cast<std::int64_t>(shown) * p);
     }
+    return true;
+}
+
+// After a write of Max or Min: a stored Value within the bounds is what the row shows.
+void Num::showValueInBounds() {
+    if (value_ >= min_ && value_ <= max_ && spread(value_, false))
+        spread(value_, true);
 }
 
 void Num::setMin(std::int32_t value) {
     min_ = value;
+    showValueInBounds();
     propertyChanged(QStringLiteral("Min"));
 }
 

@@ -44,6 +44,9 @@ public:
     void setValue(std::int32_t value);
     std::int32_t max() const { return max_; }
     // Rebuilds the row: as many digits as the decimal text of the value has characters.
+    // After a write of Max or Min the row shows a stored Value that lies within the bounds (and
+    // fits the row), as a write of Value would, without a message or a notification of its own;
+    // a Value outside them stays unshown, for the next Show to refuse.
     void setMax(std::int32_t value);
     std::int32_t min() const { return min_; }
     void setMin(std::int32_t value);
@@ -72,7 +75,8 @@ protected:
 
 private:
     Ind* createDigit();
-    void spread(std::int32_t value);
+    bool spread(std::int32_t value, bool draw);
+    void showValueInBounds();
     void fitSize();
     void refuse(const QString& prompt);
 

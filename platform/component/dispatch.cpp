@@ -15,8 +15,7 @@ const MemberInfo& Dispatch::memberFor(std::int32_t id) const {
         return *m;
     throw Error(Error::Code::UnknownMember,
                 QStringLiteral("%1 has no member with id %2")
-                    .arg(info.progId.isEmpty() ? info.name : info.progId)
-                    .arg(id));
+                    .arg(info.progId.isEmpty() ? info.name : info.progId, memberIdText(id)));
 }
 
 Variant Dispatch::get(std::int32_t id) {
@@ -29,6 +28,10 @@ Variant Dispatch::get(std::int32_t id) {
 void Dispatch::setChecked(std::int32_t id, const Variant& value) {
     const MemberInfo* found = classInfo().member(id);
     const MemberInfo& m = found ? *found : memberFor(id);
+    if (m.kind == MemberKind::Method)
+        throw Error(Error::Code::ReadOnly,
+                    QStringLiteral("%1 of %2 is a method: it is called, not written")
+                        .arg(m.name, classInfo().name));
     if (m.kind != MemberKind::Property)
         throw Error(Error::Code::ReadOnly,
                     QStringLiteral("%1 of %2 is read only").arg(m.name, classInfo().name));
@@ -68,8 +71,9 @@ std::int32_t Dispatch::idOfName(QStringView name) const {
 }
 
 Variant Dispatch::invokeMethod(std::int32_t id, std::span<Variant>) {
-    throw Error(Error::Code::UnknownMember,
-                QStringLiteral("%1 has no method with id %2").arg(classInfo().name).arg(id));
+    throw Error(
+        Error::Code::UnknownMember,
+        QStringLiteral("%1 has no method with id %2").arg(classInfo().name, memberIdText(id)));
 }
 
 void Control::propertyChanged(const QString& name) {

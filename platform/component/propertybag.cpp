@@ -24,7 +24,9 @@ Variant PropertyBag::read(QStringView key, const Variant& defaultValue) const {
     try {
         return e->value.convertedTo(defaultValue.type());
     } catch (const Error& error) {
-        throw Error(error.code(), QStringLiteral("property \"%1\": %2").arg(key, error.message()));
+        const QString what = QStringLiteral("property \"%1\": %2").arg(key, error.message());
+        throw Error(error.code(),
+                    e->origin.isEmpty() ? what : e->origin + QStringLiteral(": ") + what);
     }
 }
 
@@ -46,12 +48,13 @@ Variant PropertyBag::value(QStringView key) const {
     return e ? e->value : Variant();
 }
 
-void PropertyBag::set(const QString& key, const Variant& value) {
+void PropertyBag::set(const QString& key, const Variant& value, const QString& origin) {
     if (Entry* e = find(key)) {
         e->value = value;
+        e->origin = origin;
         return;
     }
-    entries_.push_back({key, value});
+    entries_.push_back({key, value, origin});
 }
 
 void PropertyBag::remove(QStringView key) {
@@ -72,6 +75,11 @@ QStringList PropertyBag::unreadKeys() const {
         if (!e.read)
             out << e.key;
     return out;
+}
+
+QString PropertyBag::origin(QStringView key) const {
+    const Entry* e = find(key);
+    return e ? e->origin : QString();
 }
 
 bool operator==(const PropertyBag& a, const PropertyBag& b) {

@@ -23,7 +23,8 @@ namespace platform {
 class PropertyBag {
 public:
     // The stored value converted to the default's type, or the default when the key is absent.
-    // A stored value that does not convert throws platform::Error (TypeMismatch or Overflow).
+    // A stored value that does not convert throws platform::Error (TypeMismatch or Overflow),
+    // whose message starts with the entry's origin, when it has one.
     Variant read(QStringView key, const Variant& defaultValue) const;
     // Stores value under key; a value equal to its default is left out of the bag.
     void write(const QString& key, const Variant& value, const Variant& defaultValue);
@@ -31,11 +32,14 @@ public:
     // Raw access, for hosts and tools.
     bool contains(QStringView key) const;
     Variant value(QStringView key) const; // Empty when absent
-    void set(const QString& key, const Variant& value);
+    // origin: where the value came from, for the errors of read() ("file.txt:12").
+    void set(const QString& key, const Variant& value, const QString& origin = {});
     void remove(QStringView key);
     QStringList keys() const;
     // The keys that no read() has asked for, in their order: settings that a control left alone.
     QStringList unreadKeys() const;
+    // Where a key's value came from, as given to set(); empty when unknown or absent.
+    QString origin(QStringView key) const;
     bool isEmpty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
 
@@ -53,6 +57,7 @@ private:
     struct Entry {
         QString key;
         Variant value;
+        QString origin;
         mutable bool read = false;
     };
     std::vector<Entry> entries_;

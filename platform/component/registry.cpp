@@ -332,4 +332,11 @@ void Registry::update(const std::function<void(RegistryData&)>& change) {
                   QStringLiteral("cannot write the registry %1: ").arg(file));
 }
 
+int RegistryData::removeServer(const QString& serverPath) {
+    const auto before = typeLibs.size() + classes.size();
+    std::erase_if(typeLibs, [&](const auto& t) { return t.second.file == serverPath; });
+    std::erase_if(classes, [&](const auto& c) { return c.second.server == serverPath; });
+    return static_cast<int>(before - typeLibs.size() - classes.size());
+}
+
 } // namespace platform

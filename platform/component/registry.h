@@ -40,6 +40,9 @@ struct RegistryData {
 
     const ClassEntry* classByProgId(QStringView progId) const; // case-insensitive
     const ClassEntry* classById(const Guid& clsid) const;
+    // Removes every type library and class whose file is serverPath, and says how many: for a
+    // server whose file is gone, which cannot unregister itself any more.
+    int removeServer(const QString& serverPath);
 
     QString toText() const;
     // Throws platform::Error(RegistryDamaged) naming the file and the line.

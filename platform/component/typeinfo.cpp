@@ -69,12 +69,13 @@ const ClassInfo* TypeLibInfo::classById(const Guid& clsid) const noexcept {
     return nullptr;
 }
 
-namespace {
-QString idText(std::int32_t id) {
+QString memberIdText(std::int32_t id) {
     if (id < 0 && id > -10000)
         return QString::number(id);
     return QStringLiteral("0x%1").arg(static_cast<std::uint32_t>(id), 8, 16, QLatin1Char('0'));
 }
+
+namespace {
 
 QString typeText(const MemberInfo& m) {
     if (!m.typeName.isEmpty())
@@ -137,7 +138,7 @@ QString describeTypeLib(const TypeLibInfo& lib) {
                    .arg(c->interfaceName, c->iid.toString(), marks.join(QStringLiteral(", ")));
         for (const auto& m : c->members) {
             QString line = QStringLiteral("    %1 %2 %3 : %4")
-                               .arg(idText(m.id), kindText(m.kind), m.name, typeText(m));
+                               .arg(memberIdText(m.id), kindText(m.kind), m.name, typeText(m));
             if (!m.help.isEmpty())
                 line += QStringLiteral("  \"%1\"").arg(m.help);
             out << line;

@@ -113,5 +113,8 @@ struct TypeLibInfo {
 
 // A readable listing of a type library, as `regsvr --typelib` prints it.
 QString describeTypeLib(const TypeLibInfo& lib);
+// A member id as people read it: a standard id (a small negative number) in decimal, any other
+// in hexadecimal ("0x68030003").
+QString memberIdText(std::int32_t id);
 
 } // namespace platform

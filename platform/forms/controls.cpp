@@ -618,9 +618,31 @@ ControlDesign CheckBox::snapshot() const {
 
 // ---- Picture
 
+namespace {
+// Stretched, a picture keeps its pixels sharp: each one becomes a block of the nearest ones
+// (QLabel would smooth them into a blur).
+class PictureLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QPixmap picture = pixmap();
+        if (!hasScaledContents() || picture.isNull()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawPixmap(contentsRect(), picture);
+    }
+};
+} // namespace
+
 Picture::Picture(ControlContainer& container, const ControlDesign& design)
     : FormControl(container, design) {
-    label_ = new QLabel(container.surface());
+    label_ = new PictureLabel(container.surface());
     label_->setObjectName(displayName());
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setPicture(design.picture);
@@ -682,6 +704,15 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        // A level or upright line wider than a pixel grows down or to the right of its points,
+        // so that its first row is the one it was placed at (Qt would centre it on that row).
+        if (width > 1 && (from.y() == to.y() || from.x() == to.x())) {
+            const QRect band = QRect(from, to).normalized();
+            p.fillRect(from.y() == to.y() ? band.adjusted(0, 0, 0, width - 1)
+                                          : band.adjusted(0, 0, width - 1, 0),
+                       color);
+            return;
+        }
         QPen pen(color, width, Qt::SolidLine, Qt::FlatCap);
         p.setPen(pen);
         if (from == to)

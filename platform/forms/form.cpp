@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "handlers.h"
 #include "platform/component/error.h"
+#include "platform/hosting/controlsite.h"
 #include "services.h"
 #include "window_system.h"
 
@@ -33,6 +34,19 @@ void forget(Form* form) {
 std::map<QString, FormFactory>& factories() {
     static std::map<QString, FormFactory> f;
     return f;
+}
+
+// The window manager's frame of the framed window shown last (nothing before the first).
+QMargins& lastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+QMargins frameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 Qt::WindowFlags flagsFor(BorderStyle border, bool topmost) {
@@ -106,6 +120,8 @@ void Form::setVisible(bool visible) {
         if (border_ == BorderStyle::FixedDialog)
             windowsystem::setFixedDialogHints(this);
         statesPending_ = true;
+        // The hosted controls' Show, now that Qt is done showing the window.
+        runPendingShows();
         return;
     }
     QWidget::setVisible(visible);
@@ -142,6 +158,7 @@ void Form::showModal() {
     if (isVisible() && windowModality() == Qt::NonModal)
         QWidget::setVisible(false);
     setWindowModality(Qt::ApplicationModal);
+    windowsystem::keepModalOnScreen(this);
     showModeless();
     if (!isVisible()) {
         setWindowModality(Qt::NonModal);
@@ -245,11 +262,31 @@ void Form::setHeightTwips(double height) {
     setClientPixels(QWidget::width(), height_.keep(height, twipsToPixelsY) - frame);
 }
 
+void Form::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager has put its frame around the window: centre the whole window now.
+    if (centring_ && frameGeometry().size() != size()) {
+        centring_ = false;
+        lastFrame() = frameMargins(this);
+        if (!placed_)
+            centre();
+    }
+}
+
 void Form::centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    const double left = (screenWidthTwips() - widthTwips()) / 2;
-    const double top = (screenHeightTwips() - heightTwips()) / 2;
+    // A frame that the window manager has not drawn yet is taken to be like the last one.
+    double width = widthTwips();
+    double height = heightTwips();
+    if (border_ != BorderStyle::None && frameGeometry().size() == size()) {
+        const QMargins m = lastFrame();
+        width += pixelsToTwipsX(m.left() + m.right());
+        height += pixelsToTwipsY(m.top() + m.bottom());
+        centring_ = true;
+    }
+    const double left = (screenWidthTwips() - width) / 2;
+    const double top = (screenHeightTwips() - height) / 2;
     move(origin.x() + left_.keep(left, twipsToPixelsX),
          origin.y() + top_.keep(top, twipsToPixelsY));
 }

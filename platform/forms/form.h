@@ -123,6 +123,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     bool onBackground(const QMouseEvent* event) const;
@@ -141,7 +142,8 @@ private:
 
     bool loaded_ = false; // onLoad has run
     bool shownOnce_ = false;
-    bool placed_ = false; // Left or Top set by code
+    bool placed_ = false;   // Left or Top set by code
+    bool centring_ = false; // centred before the window manager's frame was known
     bool unloaded_ = false;
     QEventLoop* modalLoop_ = nullptr;
 

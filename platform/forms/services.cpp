@@ -117,9 +117,18 @@ void endProgram() {
 
 // ---- Message box and beep
 
+namespace {
+std::uint64_t boxesShown = 0;
+} // namespace
+
+std::uint64_t messageBoxesShown() {
+    return boxesShown;
+}
+
 void messageBox(const MessageBoxRequest& request) {
     if (ended)
         return;
+    ++boxesShown;
     if (messageHandler) {
         messageHandler(request);
         return;
@@ -132,6 +141,7 @@ void messageBox(const MessageBoxRequest& request) {
                     title, request.prompt, QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     windowsystem::offerMoveAndCloseOnly(&box);
+    windowsystem::keepModalOnScreen(&box);
     box.exec();
 }
 

@@ -39,6 +39,9 @@ struct MessageBoxRequest {
 };
 
 void messageBox(const MessageBoxRequest& request);
+// How many message boxes have come up in this process so far: a host tells by it whether a call
+// that it made was answered with a message (a control refusing a value says so in one).
+std::uint64_t messageBoxesShown();
 
 // ---- The system beep.
 void beep();

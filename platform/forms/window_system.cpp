@@ -1,7 +1,9 @@
 #include "window_system.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef PLATFORM_HAVE_XCB
@@ -253,5 +255,45 @@ void cancelSystemMove(QWidget*) {}
 void flush() {}
 
 #endif
+
+namespace {
+
+class KeepModalOnScreen : public QObject {
+public:
+    explicit KeepModalOnScreen(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::WindowStateChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            // Not from inside the window manager's own state change: once it is done.
+            if (window->isMinimized() && window->isModal())
+                QTimer::singleShot(0, window, [window] { restore(window); });
+        }
+        return false;
+    }
+
+private:
+    static void restore(QWidget* window) {
+        if (!window->isVisible() || !window->isMinimized() || !window->isModal())
+            return;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+    }
+};
+
+} // namespace
+
+void keepModalOnScreen(QWidget* window) {
+    if (!window)
+        return;
+    for (QObject* child : window->children())
+        if (dynamic_cast<KeepModalOnScreen*>(child))
+            return;
+    new KeepModalOnScreen(window);
+}
 
 } // namespace platform::windowsystem

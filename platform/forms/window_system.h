@@ -59,4 +59,9 @@ void cancelSystemMove(QWidget* window);
 // Sends what is queued to the window system and waits until it has been handled.
 void flush();
 
+// A modal window must not be lost: while it is modal, the rest of the program waits for it.
+// A window manager may minimise it all the same (some offer it for every window, whatever
+// the window asks for); it then comes straight back. For as long as the window lives.
+void keepModalOnScreen(QWidget* window);
+
 } // namespace platform::windowsystem

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <exception>
+
 namespace platform {
 
 class ControlSite::Link : public Site {
@@ -76,7 +78,61 @@ bool isExtender(std::int32_t id) {
            id == DispIdHeight;
 }
 
+std::vector<QPointer<ShowWatch>>& waiting() {
+    static std::vector<QPointer<ShowWatch>> watches;
+    return watches;
+}
+
 } // namespace
+
+// ---- ShowWatch
+
+ShowWatch::ShowWatch(Control& control, QWidget* widget)
+    : QObject(widget), control_(control), widget_(widget) {
+    widget->installEventFilter(this);
+}
+
+ShowWatch::~ShowWatch() {
+    std::erase(waiting(), this);
+}
+
+bool ShowWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget_.data() && event->type() == QEvent::Show && !event->spontaneous() &&
+        !pending_) {
+        pending_ = true;
+        waiting().push_back(this);
+        QMetaObject::invokeMethod(this, &ShowWatch::runPending, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void ShowWatch::runPending() {
+    if (!pending_)
+        return;
+    pending_ = false;
+    std::erase(waiting(), this);
+    if (!widget_ || !widget_->isVisible() || programEnded())
+        return;
+    try {
+        control_.onShow();
+    } catch (const Error& e) {
+        detail::reportError(e.message());
+    } catch (const std::exception& e) {
+        detail::reportError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void runPendingShows() {
+    // A Show's message box may let more of them come, or go.
+    while (!waiting().empty()) {
+        const QPointer<ShowWatch> next = waiting().front();
+        waiting().erase(waiting().begin());
+        if (next)
+            next->runPending();
+    }
+}
+
+// ---- ControlSite
 
 ControlSite::ControlSite(ControlContainer& container, const ControlDesign& design)
     : FormControl(container, design), link_(std::make_unique<Link>(*this)),
@@ -104,7 +160,7 @@ ControlSite::ControlSite(ControlContainer& container, const ControlDesign& desig
     else
         control_->initProperties();
 
-    widget_->installEventFilter(this);
+    showWatch_ = new ShowWatch(*control_, widget_);
     // Hidden until placed, so that a Show comes only once it stands where it belongs.
     widget_->hide();
     setWidgetRectTwips(widget_, QRectF(design.left, design.top, design.width, design.height));
@@ -112,11 +168,12 @@ ControlSite::ControlSite(ControlContainer& container, const ControlDesign& desig
     widget_->setEnabled(design.enabled);
     if (design.visible)
         widget_->show();
+    if (showWatch_)
+        showWatch_->runPending();
 }
 
 ControlSite::~ControlSite() {
-    if (widget_)
-        widget_->removeEventFilter(this);
+    delete showWatch_.data();
     if (control_)
         control_->setSite(nullptr);
     // A control that is its own widget may have gone with its parent already.
@@ -131,18 +188,8 @@ QWidget* ControlSite::widget() const {
 
 void ControlSite::setVisible(bool on) {
     FormControl::setVisible(on);
-}
-
-bool ControlSite::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == widget_.data() && event->type() == QEvent::Show && control_) {
-        // Nobody up the stack can take an error here: it is shown, and the window goes on.
-        try {
-            control_->onShow();
-        } catch (const Error& e) {
-            detail::reportError(e.message());
-        }
-    }
-    return FormControl::eventFilter(watched, event);
+    if (on && showWatch_)
+        showWatch_->runPending();
 }
 
 void ControlSite::sizeChanged() {

@@ -15,9 +15,9 @@
 //
 // The site creates the control by its programmatic id or class id (platform::createObject),
 // gives it its stored settings (ReadProperties) or lets it initialise itself (InitProperties,
-// when the design stores none), sizes it (Resize), and calls Show each time the host shows it:
-// when its window is shown, and when it is made visible again. It is the control's Site: the
-// control's events and property-changed notifications go to onEvent and onPropertyChanged.
+// when the design stores none), sizes it (Resize), and calls Show each time the host shows it
+// (ShowWatch, below). It is the control's Site: the control's events and property-changed
+// notifications go to onEvent and onPropertyChanged.
 //
 // As a Dispatch, the site offers the control's members and, before them, the extender's own:
 // Visible (DispIdVisible), Left, Top, Width and Height (twips). A control's member of the same
@@ -35,6 +35,40 @@
 #include <span>
 
 namespace platform {
+
+// Runs a control's Show each time its host shows it: the first show of its window, its own
+// visibility going from false to true, its window shown again after the host hid it. A window
+// that the window system merely restores, maps or exposes again is not shown by the host: Qt's
+// spontaneous show events run nothing.
+//
+// The Show runs once Qt has finished showing the widget tree, never from inside it: a Show may
+// bring up a modal message box, and Qt's walk over the widgets it shows does not survive what
+// that box's event loop deletes meanwhile. A host that has just shown something itself calls
+// runPendingShows(); otherwise the Show runs at the next turn of the event loop. An error that
+// escapes the Show is shown in a message box (nobody up the stack can take it).
+class ShowWatch : public QObject {
+    Q_OBJECT
+public:
+    // Belongs to widget (the control's widget).
+    ShowWatch(Control& control, QWidget* widget);
+    ~ShowWatch() override;
+
+    bool pending() const { return pending_; }
+    // Runs a waiting Show now (if the widget is still shown).
+    void runPending();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Control& control_;
+    QPointer<QWidget> widget_;
+    bool pending_ = false;
+};
+
+// Runs every Show that waits (ShowWatch): for a host right after it has shown a window or a
+// control.
+void runPendingShows();
 
 // Member ids of the extender properties besides Visible (DispIdVisible, typeinfo.h).
 inline constexpr std::int32_t DispIdLeft = static_cast<std::int32_t>(0x80010100);
@@ -75,7 +109,6 @@ protected:
     void setProperty(std::int32_t id, const Variant& value) override;
     Variant invokeMethod(std::int32_t id, std::span<Variant> args) override;
     void sizeChanged() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Link;
@@ -83,6 +116,7 @@ private:
 
     std::unique_ptr<Link> link_;
     std::unique_ptr<Dispatch> object_;
+    QPointer<ShowWatch> showWatch_;
     Control* control_ = nullptr;
     QPointer<QWidget> widget_;
     bool widgetIsControl_ = false;

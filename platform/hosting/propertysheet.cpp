@@ -3,6 +3,7 @@
 #include "platform/component/error.h"
 #include "platform/component/objects.h"
 #include "platform/forms/services.h"
+#include "platform/forms/window_system.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -22,6 +23,7 @@ PropertySheet::PropertySheet(std::vector<Dispatch*> selection, QWidget* parent,
     const ClassInfo& info = selection_.front()->classInfo();
     setWindowTitle(QStringLiteral("Свойства: %1").arg(info.name));
     setObjectName(QStringLiteral("PropertySheet"));
+    windowsystem::keepModalOnScreen(this);
 
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
@@ -119,11 +121,19 @@ bool PropertySheet::applyAll() {
     for (Page& p : pages_) {
         if (!p.page->changed())
             continue;
+        const std::uint64_t boxes = messageBoxesShown();
         try {
             p.page->applyChanges();
-            p.page->setChanged(false);
+            // A control that refused a value said so in a message box: the page stays changed,
+            // so that Apply and OK apply it again (what it wrote after the refused value, new
+            // bounds say, may let it through now).
+            if (messageBoxesShown() == boxes)
+                p.page->setChanged(false);
         } catch (const Error& e) {
             ok = false;
+            // Applying the same text again gives the same error: the page is applied again
+            // once it is edited, not by every Apply of another page.
+            p.page->setChanged(false);
             messageBox({QStringLiteral("%1: %2").arg(p.caption, e.message()),
                         MessageIcon::Warning,
                         windowTitle(),

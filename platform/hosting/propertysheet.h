@@ -9,9 +9,11 @@
 //
 // Each page gets the selection and selectionChanged(); the sheet keeps each page's changed flag
 // and enables Apply while one is up. Apply and OK run applyChanges() on each page whose flag is
-// up, in page order, and clear its flag. An error that a page throws is shown in a message box
-// (the page's caption and the error's text, which names the value); its flag stays up, the other
-// pages are still applied, and the sheet stays open.
+// up, in page order, and clear its flag, unless a control answered the page with a message box
+// (it refused a value): that page stays changed, to be applied again. An error that a page
+// throws is shown in a message box (the page's caption and the error's text, which names the
+// value); its flag goes down until the page is edited again, the other pages are still applied,
+// and the sheet stays open.
 
 #include "propertypage.h"
 

@@ -6,6 +6,7 @@
 #include "platform/component/typeinfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -114,6 +115,22 @@ int main(int argc, char** argv) {
         const QStringList files = (unregister || typelib || version) ? args.mid(1) : args;
         if (files.size() != 1 || files[0].startsWith(u'-'))
             return fail(QStringLiteral("one server file expected\n") + QLatin1String(usage));
+        if (unregister && !QFileInfo::exists(files[0])) {
+            // A server whose file is gone cannot unregister itself: its entries go by the path
+            // that it was registered under.
+            const QString path = QDir::cleanPath(QFileInfo(files[0]).absoluteFilePath());
+            if (platform::Registry::load().removeServer(path) == 0)
+                return fail(QStringLiteral("%1: no such file, and nothing is registered under it")
+                                .arg(files[0]));
+            int removed = 0;
+            platform::Registry::update(
+                [&](platform::RegistryData& data) { removed = data.removeServer(path); });
+            print(QStringLiteral("unregistered %1, whose file is gone: %2 entries (registry %3)\n")
+                      .arg(path)
+                      .arg(removed)
+                      .arg(platform::Registry::path()));
+            return 0;
+        }
         QString error;
         void* h = openServer(files[0], error);
         if (!h)

@@ -287,6 +287,7 @@ TEST_F(Container, SavesAndLoadsEverySetting) {
     }
     const auto loaded = Workbench::fromArrangement(testcontainer::loadArrangement(path), path);
     loaded->surface()->show();
+    platform::runPendingShows();
     ASSERT_EQ(loaded->sites().size(), 3u);
     ControlSite* num = loaded->find(u"Num1");
     ControlSite* sec = loaded->find(u"Sec1");
@@ -336,12 +337,13 @@ TEST_F(Container, AFileThatCannotBeLoadedLosesNothingOfWhatIsOpen) {
          head + "\n[control]\nclass = \"Sevlit.Nothing\"\nname = \"X1\"\n"
                 "place = 0, 0, 1, 1\n",
          6},
+        // A setting that the control cannot take: the line of its key.
         {"refused.txt",
          head + "\n[control]\nclass = \"Sevlit.Num\"\nname = \"Num1\"\n"
-                "place = 0, 0, 1, 1\nMax = \"many\"\n",
-         6},
+                "place = 0, 0, 1, 1\nmin = 5\nMax = \"many\"\n",
+         11},
         // A setting that the control does not read would be gone after the next save.
-        {"unknown-key.txt", head + "Number = 3\nColour = 5\n", 1},
+        {"unknown-key.txt", head + "Number = 3\nColour = 5\n", 6},
         {"far.txt",
          "[control]\nclass = \"Sevlit.Ind\"\nname = \"Ind1\"\nplace = 32212254000, 0, 1, 1\n", 4},
     };

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -183,6 +184,74 @@ TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
     platform::setLogicalDpiOverride(0);
 }
 
+// A control keeps the size of its figure whatever size a form or Designer gives it: a .ui form
+// with odd geometries, and the plugin's widgets resized as a drag in Designer resizes them.
+TEST(SevlitDesignerPlugin, TheControlsKeepTheSizeOfTheirFigures) {
+    platform::setLogicalDpiOverride(144); // 10 twips a pixel
+    NoMessages messages;
+    struct Row {
+        const char* className;
+        QRect asked;
+        QSize figure; // pixels
+    };
+    const Row rows[] = {
+        {"sevlit::Ind", {10, 10, 171, 71}, {21, 39}},
+        {"sevlit::Num", {10, 100, 3, 300}, {75, 39}}, // Max 100: three digits
+        {"sevlit::Punct", {10, 420, 1, 1}, {21, 39}},
+        {"sevlit::Sec", {10, 440, 400, 10}, {177, 39}},
+    };
+    QString ui = QStringLiteral("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"Form\">"
+                                "<property name=\"geometry\"><rect><x>0</x><y>0</y>"
+                                "<width>600</width><height>600</height></rect></property>");
+    for (const Row& r : rows)
+        ui += QStringLiteral("<widget class=\"%1\" name=\"%2\"><property name=\"geometry\">"
+                             "<rect><x>%3</x><y>%4</y><width>%5</width><height>%6</height>"
+                             "</rect></property></widget>")
+                  .arg(QLatin1String(r.className), QLatin1String(r.className).mid(8) + u'1')
+                  .arg(r.asked.x())
+                  .arg(r.asked.y())
+                  .arg(r.asked.width())
+                  .arg(r.asked.height());
+    ui += QStringLiteral("</widget></ui>");
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(pluginDir());
+    QBuffer buffer;
+    buffer.setData(ui.toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<QWidget> form(loader.load(&buffer));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    form->show();
+    QCoreApplication::processEvents();
+
+    QPluginLoader plugin(pluginFile());
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(plugin.instance());
+    ASSERT_NE(collection, nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.className);
+        QWidget* loaded = form->findChild<QWidget*>(QLatin1String(r.className).mid(8) + u'1');
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->size(), r.figure) << "from the .ui form";
+        EXPECT_EQ(loaded->pos(), r.asked.topLeft());
+
+        QDesignerCustomWidgetInterface* kind = nullptr;
+        for (QDesignerCustomWidgetInterface* w : collection->customWidgets())
+            if (w->name() == QLatin1String(r.className))
+                kind = w;
+        ASSERT_NE(kind, nullptr);
+        QWidget canvas;
+        QWidget* made = kind->createWidget(&canvas);
+        ASSERT_NE(made, nullptr);
+        made->setGeometry(r.asked);
+        EXPECT_EQ(made->size(), r.figure) << "resized in Designer";
+        // Designer's resize handles stop at these.
+        EXPECT_EQ(made->minimumSize(), r.figure);
+        EXPECT_EQ(made->maximumSize(), r.figure);
+    }
+    EXPECT_TRUE(messages.prompts.isEmpty()) << messages.prompts.join(u'\n').toStdString();
+    platform::setLogicalDpiOverride(0);
+}
+
 // A form written the way Designer writes it, each control's properties in the order of its
 // class's Qt properties, loads back as it was written: Num's range comes before its value, and
 // a running stopwatch starts from its start time.
@@ -224,6 +293,8 @@ TEST(SevlitDesignerPlugin, AFormWrittenAsDesignerWritesItLoadsBack) {
     std::unique_ptr<QWidget> form(loader.load(&buffer));
     ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
     form->show();
+    // The controls' Show runs once the event loop takes over again.
+    QCoreApplication::processEvents();
     QWidget* num = form->findChild<QWidget*>(QStringLiteral("Num1"));
     ASSERT_NE(num, nullptr);
     EXPECT_EQ(num->property("Max"), QVariant(500));

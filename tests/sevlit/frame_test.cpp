@@ -640,6 +640,17 @@ TEST(SevlitLibraryFile, AboutOfEachControlShowsTheSameBoxUntilItIsClosed) {
         closeNextBox(again, returned = false);
         object->callByName(u"about");
         EXPECT_TRUE(again.seen && !again.aboutHadReturned);
+        // A method is called, never written: the error says what it is.
+        const QString name = QString::fromLatin1(progId).mid(7);
+        try {
+            object->setByName(u"About", Variant(1));
+            ADD_FAILURE() << "About was written";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.code(), platform::Error::Code::ReadOnly);
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("About of %1 is a method: it is called, not written").arg(name));
+        }
     }
     platform::freeUnusedLibraries();
 }
@@ -837,6 +848,16 @@ TEST(SevlitAboutBox, TheBoxOnScreen) {
             teal += qGreen(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 40;
     EXPECT_GT(compared, 40);
     EXPECT_GT(teal, 150) << "the segments of 99";
+    // Stretched crisp: every pixel is one of the picture's own colours, none a blend of two.
+    std::set<QRgb> own;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            own.insert(picture.pixel(x, y) | 0xFF000000);
+    int blended = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            blended += !own.count(image.pixel(x, y) | 0xFF000000);
+    EXPECT_EQ(blended, 0) << "pixels that are no colour of the picture";
     for (QPoint outside : {QPoint(16, 50), QPoint(74, 50), QPoint(45, 22), QPoint(45, 79)})
         EXPECT_EQ(image.pixel(outside), qRgb(0, 0, 0)) << "nothing beyond the element";
 
@@ -866,7 +887,7 @@ TEST(SevlitAboutBox, TheBoxOnScreen) {
     EXPECT_GT(version.top(), yellow.bottom()) << "below the title";
 
     // The etched line: the grey line on top of the white one, one pixel higher, so that a grey
-    // row lies on a white row, from the left margin to 3500 twips.
+    // row lies on two white rows, from the left margin to 3500 twips.
     for (int x : {20, 180, 345}) {
         int grey = -1;
         for (int y = 140; y < 160 && grey < 0; ++y)
@@ -875,6 +896,7 @@ TEST(SevlitAboutBox, TheBoxOnScreen) {
         ASSERT_GE(grey, 147) << x;
         EXPECT_EQ(image.pixel(x, grey - 1), qRgb(0, 0, 0)) << x;
         EXPECT_EQ(image.pixel(x, grey + 1), qRgb(255, 255, 255)) << x;
+        EXPECT_EQ(image.pixel(x, grey + 2), qRgb(255, 255, 255)) << x << ": two pixels of white";
         EXPECT_EQ(image.pixel(x, grey + 3), qRgb(0, 0, 0)) << x;
     }
     EXPECT_EQ(image.pixel(9, boundsOf(image, QRect(9, 140, 1, 20),
@@ -1142,6 +1164,7 @@ TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
         num.onPropertyChanged = [&](const QString& name) { changes << name; };
         num.onEvent = [&](std::int32_t id, std::span<Variant>) { events.push_back(id); };
         surface.show();
+        platform::runPendingShows();
         EXPECT_EQ(changes, (QStringList{QStringLiteral("Max"), QStringLiteral("Min"),
                                         QStringLiteral("NumColor"), QStringLiteral("BackColor"),
                                         QStringLiteral("Value")}))

@@ -316,6 +316,88 @@ TEST_F(NumTest, MaxRebuildsTheRowWithoutTouchingValue) {
     EXPECT_EQ(messages.prompts(), QStringList{minPrompt + QStringLiteral("60")});
 }
 
+// After a write of Max or Min the row shows the stored Value when it lies within the bounds,
+// spread as a write of Value spreads it; otherwise the row stays as the write left it.
+TEST_F(NumTest, AfterMaxOrMinTheRowShowsAValueWithinTheBounds) {
+    struct Write {
+        char member; // 'M' Max, 'm' Min, 'v' Value
+        std::int32_t value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Write> before; // after Show with the defaults (Min 0, Max 100, Value 0)
+        Write write;
+        std::vector<int> row;
+        std::vector<int> figures;
+    };
+    const Case cases[] = {
+        {"Value 42, then Max 500", {{'v', 42}}, {'M', 500}, {0, 4, 2}, {0, 4, 2}},
+        {"Value 20 under Max 20, then Max 1000",
+         {{'M', 20}, {'v', 20}},
+         {'M', 1000},
+         {0, 0, 2, 0},
+         {0, 0, 2, 0}},
+        {"Value 42, then Max 30: outside", {{'v', 42}}, {'M', 30}, {0, 0}, {0, 0}},
+        {"Value 42 below Min 50 under Max 1000, then Min 0",
+         {{'v', 42}, {'m', 50}, {'M', 1000}},
+         {'m', 0},
+         {0, 0, 4, 2},
+         {0, 0, 4, 2}},
+        {"Value 42, then Min 50: outside", {{'v', 42}}, {'m', 50}, {0, 4, 2}, {0, 4, 2}},
+        {"Value -7 under Min -10, then Max 1000",
+         {{'m', -10}, {'v', -7}},
+         {'M', 1000},
+         {0, 0, 0, -7},
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Num n;
+        RecordingSite s;
+        n.setSite(&s);
+        n.initProperties();
+        n.onShow();
+        auto apply = [&](const Write& w) {
+            if (w.member == 'M')
+                n.setMax(w.value);
+            else if (w.member == 'm')
+                n.setMin(w.value);
+            else
+                n.setValue(w.value);
+        };
+        for (const Write& w : c.before)
+            apply(w);
+        const std::int32_t value = n.value();
+        s.clear();
+        apply(c.write);
+        EXPECT_EQ(shown(n), c.row);
+        EXPECT_EQ(figures(n), c.figures);
+        EXPECT_EQ(n.value(), value);
+        EXPECT_EQ(s.changes, QStringList{c.write.member == 'M' ? QStringLiteral("Max")
+                                                               : QStringLiteral("Min")})
+            << "no notification of its own";
+    }
+    EXPECT_TRUE(messages.requests.empty()) << "and no message";
+
+    // A Value within the bounds that does not fit the row leaves it, without an error: the
+    // next Show's write of Value reports the overflow.
+    PropertyBag bag;
+    bag.set(QStringLiteral("Min"), Variant(std::int32_t(-5000000)));
+    bag.set(QStringLiteral("Value"), Variant(std::int32_t(-4000000)));
+    num.readProperties(bag);
+    EXPECT_NO_THROW(num.setMax(100));
+    EXPECT_NO_THROW(num.setMin(-5000000));
+    EXPECT_EQ(shown(num), (std::vector<int>{0, 0, 0}));
+    try {
+        num.onShow();
+        ADD_FAILURE() << "no overflow";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::Overflow);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Value of Num: -4000000")))
+            << e.message().toStdString();
+    }
+}
+
 TEST_F(NumTest, ColoursGoToTheDigitsInUseAndTheSurface) {
     num.setNumColor(0x000000FF);
     num.setBackColor(0x00FF0000);

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -455,9 +456,38 @@ TEST_F(Pages, AFailedConversionReachesTheHostsPropertySheet) {
     ASSERT_EQ(messages_.requests.size(), 1u);
     EXPECT_TRUE(messages_.prompts()[0].startsWith(QStringLiteral("Число: ")));
     EXPECT_TRUE(messages_.prompts()[0].contains(QStringLiteral("fifty")));
-    EXPECT_TRUE(sheet.page(0).changed()) << "the edits are still pending";
+    EXPECT_FALSE(sheet.page(0).changed()) << "applied again once it is edited";
     EXPECT_EQ(num.getByName(u"Value"), Variant(5)) << "the write before it stays made";
     EXPECT_EQ(num.getByName(u"Max"), Variant(100));
+}
+
+TEST_F(Pages, TheSheetAppliesAPartlyRefusedPageAgain) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Apply");
+        platform::ControlSite& num = host(ok ? QStringLiteral("Num2") : QStringLiteral("Num1"),
+                                          QStringLiteral("Sevlit.Num"), platform::settingsBag({}));
+        platform::PropertySheet sheet({&num});
+        bool accepted = false;
+        QObject::connect(&sheet, &QDialog::accepted, [&] { accepted = true; });
+        PageObject p{nullptr, &sheet.page(0)};
+        p.type("txtMax", QStringLiteral("500"));
+        p.type("txtValue", QStringLiteral("300"));
+        messages_.requests.clear();
+        sheet.applyButton()->click();
+        EXPECT_EQ(messages_.prompts(), QStringList{"Максимальное значение установлено в 100"});
+        EXPECT_EQ(num.getByName(u"Max"), Variant(500));
+        EXPECT_EQ(num.getByName(u"Value"), Variant(0));
+        EXPECT_TRUE(sheet.page(0).changed()) << "refused in part, it is still to be applied";
+        EXPECT_TRUE(sheet.applyButton()->isEnabled());
+
+        messages_.requests.clear();
+        (ok ? sheet.okButton() : sheet.applyButton())->click();
+        EXPECT_TRUE(messages_.requests.empty());
+        EXPECT_EQ(num.getByName(u"Value"), Variant(300)) << "applied again, nothing retyped";
+        EXPECT_EQ(accepted, ok);
+        EXPECT_FALSE(sheet.page(0).changed());
+        EXPECT_FALSE(sheet.applyButton()->isEnabled());
+    }
 }
 
 TEST_F(Pages, PunctuationKeepsTheTypedTextAfterTheControlRefusedIt) {

@@ -82,7 +82,11 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
         EXPECT_EQ(byName->get(3), Variant(std::int32_t(12))) << "a refused write changes nothing";
         expectError(Error::Code::UnknownMember, QStringLiteral("Brightness"),
                     [&] { byName->getByName(u"Brightness"); });
-        expectError(Error::Code::UnknownMember, QStringLiteral("99"), [&] { byId->get(99); });
+        // Member ids in hexadecimal, as the type library lists them.
+        expectError(Error::Code::UnknownMember, QStringLiteral("with id 0x68030099"),
+                    [&] { byId->get(0x68030099); });
+        expectError(Error::Code::UnknownMember, QStringLiteral("with id 0x00000063"),
+                    [&] { byId->get(99); });
         // The library stays while objects live.
         EXPECT_EQ(platform::freeUnusedLibraries(), 0);
     }
@@ -103,6 +107,48 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
     EXPECT_EQ(list.status, 0);
     EXPECT_TRUE(list.out.contains(lampId.toString()));
     EXPECT_TRUE(list.out.contains(QStringLiteral("TestServer.Lamp")));
+}
+
+// A server whose file is gone cannot unregister itself: regsvr -u removes its entries by the
+// path it was registered under, given as it is or relative to the current folder, and only
+// those.
+TEST(Objects, UnregisteringAServerWhoseFileIsGone) {
+    const QString reg = testsupport::useFreshRegistry();
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("lamp-copy.so"));
+    platform::ClassEntry other;
+    other.clsid = Guid::fromString(u"{00000000-5555-6666-7777-888888888888}");
+    other.name = QStringLiteral("Other");
+    other.server = QStringLiteral("/elsewhere/other.so");
+    for (const bool relative : {false, true}) {
+        SCOPED_TRACE(relative ? "relative path" : "absolute path");
+        platform::Registry::update(
+            [&](platform::RegistryData& d) { d.classes[other.clsid] = other; });
+        ASSERT_TRUE(QFile::copy(testsupport::testServerPath(), copy));
+        ASSERT_EQ(regsvr(reg, {copy}).status, 0);
+        ASSERT_NE(platform::Registry::load().classById(lampId), nullptr);
+        ASSERT_TRUE(QFile::remove(copy));
+
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(testsupport::binaryDir() + QStringLiteral("/bin/regsvr"),
+                {QStringLiteral("--registry"), reg, QStringLiteral("-u"),
+                 relative ? QStringLiteral("lamp-copy.so") : copy});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(copy));
+        const platform::RegistryData after = platform::Registry::load();
+        EXPECT_TRUE(after.typeLibs.empty());
+        ASSERT_EQ(after.classes.size(), 1u) << "only the other server's class is left";
+        EXPECT_EQ(after.classes.begin()->second.server, other.server);
+    }
+    // Nothing under that path: said so, and nothing changes.
+    const RegsvrResult none = regsvr(reg, {QStringLiteral("-u"), copy});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(
+        none.err.contains(QStringLiteral("no such file, and nothing is registered under it")))
+        << none.err.toStdString();
+    EXPECT_EQ(platform::Registry::load().classes.size(), 1u);
 }
 
 TEST(Objects, EventsAndNotificationsReachTheSiteWithArgumentsByReference) {

@@ -38,7 +38,7 @@ TEST(PropertyBag, AbsentKeysGiveTheDefaultAndDefaultsAreLeftOut) {
 TEST(PropertyBag, ReadConvertsToTheDefaultsTypeAndErrorsReachTheCaller) {
     PropertyBag bag;
     bag.set(QStringLiteral("Number"), Variant(std::int32_t(70000)));
-    bag.set(QStringLiteral("Max"), Variant("twenty"));
+    bag.set(QStringLiteral("Max"), Variant("twenty"), QStringLiteral("form.txt:12"));
     bag.set(QStringLiteral("Entries"), Variant(std::int32_t(5)));
     try {
         bag.read(u"Number", Variant(std::int16_t(0)));
@@ -52,6 +52,9 @@ TEST(PropertyBag, ReadConvertsToTheDefaultsTypeAndErrorsReachTheCaller) {
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), Error::Code::TypeMismatch);
+        // Where the value came from, first.
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("form.txt:12: property \"Max\": ")))
+            << e.message().toStdString();
     }
     EXPECT_EQ(bag.read(u"Entries", Variant("-")), Variant("5"));
 }

@@ -89,7 +89,7 @@ TEST_F(Sheet, CancelAppliesNothingAndOkAppliesAndCloses) {
     EXPECT_EQ(probes[0]->caption, QStringLiteral("принято"));
 }
 
-TEST_F(Sheet, AnErrorOfAPageIsShownAndTheSheetKeepsWorking) {
+TEST_F(Sheet, AnErrorOfAPageIsShownOnceAndTheSheetKeepsWorking) {
     formstest::MessageBoxes boxes;
     PropertySheet sheet({probes[0].get()});
     probe::Page& page = probePage(sheet);
@@ -105,13 +105,23 @@ TEST_F(Sheet, AnErrorOfAPageIsShownAndTheSheetKeepsWorking) {
     EXPECT_TRUE(boxes.shown[0].prompt.contains(QStringLiteral("abc")));
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(probes[0]->caption, QStringLiteral("до ошибки")); // the writes before it stay
-    EXPECT_TRUE(page.changed());
-    EXPECT_TRUE(sheet.applyButton()->isEnabled());
+    // The same text would fail the same way: the page waits for an edit.
+    EXPECT_FALSE(page.changed());
+    EXPECT_FALSE(sheet.applyButton()->isEnabled());
+    // An Apply for another page does not bring the error up again.
+    sheet.page(1).setChanged(true);
+    sheet.applyButton()->click();
+    EXPECT_EQ(page.applies, 1);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    // Edited, it is applied again.
     page.fields.textBox(u"txtLevel").setText(QStringLiteral("7"));
+    EXPECT_TRUE(sheet.applyButton()->isEnabled());
     sheet.applyButton()->click();
     EXPECT_EQ(probes[0]->level, 7);
     EXPECT_FALSE(page.changed());
     EXPECT_EQ(boxes.shown.size(), 1u);
+    sheet.okButton()->click();
+    EXPECT_TRUE(accepted);
 }
 
 TEST_F(Sheet, ANewSelectionFillsEveryPageAgain) {
