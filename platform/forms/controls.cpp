@@ -4,6 +4,7 @@
 #include "container.h"
 #include "geometry.h"
 #include "handlers.h"
+#include "mouse.h"
 #include "platform/component/error.h"
 #include "services.h"
 
@@ -66,24 +67,6 @@ PropertyBag settingsBag(std::initializer_list<std::pair<QString, Variant>> entri
         bag.set(key, value);
     return bag;
 }
-
-namespace detail {
-MouseArgs mouseArgs(const QMouseEvent* e, QPointF position) {
-    MouseArgs a;
-    const Qt::MouseButtons buttons =
-        e->type() == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
-    a.button = static_cast<std::int16_t>((buttons & Qt::LeftButton ? 1 : 0) |
-                                         (buttons & Qt::RightButton ? 2 : 0) |
-                                         (buttons & Qt::MiddleButton ? 4 : 0));
-    const Qt::KeyboardModifiers m = e->modifiers();
-    a.shift = static_cast<std::int16_t>((m & Qt::ShiftModifier ? 1 : 0) |
-                                        (m & Qt::ControlModifier ? 2 : 0) |
-                                        (m & Qt::AltModifier ? 4 : 0));
-    a.x = static_cast<float>(pixelsToTwipsX(position.x()));
-    a.y = static_cast<float>(pixelsToTwipsY(position.y()));
-    return a;
-}
-} // namespace detail
 
 namespace {
 
@@ -237,7 +220,7 @@ bool FormControl::handleMouse(QWidget* source, QMouseEvent* e) {
     QWidget* w = widget();
     const QPointF local = e->position();
     const QPointF inControl = source == w ? local : QPointF(source->mapTo(w, local.toPoint()));
-    MouseArgs args = detail::mouseArgs(e, inControl);
+    MouseArgs args = mouseArgs(e, inControl);
     const bool clicks = kind_ != ControlKind::CheckBox; // a check box's Click is its value change
     switch (e->type()) {
     case QEvent::MouseButtonPress:

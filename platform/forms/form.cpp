@@ -3,6 +3,7 @@
 #include "color.h"
 #include "controls.h"
 #include "handlers.h"
+#include "mouse.h"
 #include "platform/component/error.h"
 #include "platform/hosting/controlsite.h"
 #include "services.h"
@@ -346,7 +347,7 @@ void Form::mousePressEvent(QMouseEvent* event) {
     pressGlobal_ = event->globalPosition().toPoint();
     windowAtPress_ = pos();
     pressButton_ = event->button();
-    MouseArgs args = detail::mouseArgs(event, event->position());
+    MouseArgs args = mouseArgs(event, event->position());
     detail::notify(onMouseDown, args);
 }
 
@@ -377,7 +378,7 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    MouseArgs args = detail::mouseArgs(event, event->position());
+    MouseArgs args = mouseArgs(event, event->position());
     detail::notify(onMouseMove, args);
 }
 
@@ -396,7 +397,7 @@ void Form::mouseReleaseEvent(QMouseEvent* event) {
         move(windowAtPress_ + (event->globalPosition().toPoint() - pressGlobal_));
     }
     backgroundPress_ = moveArmed_ = moving_ = following_ = noClick_ = systemMove_ = false;
-    MouseArgs args = detail::mouseArgs(event, event->position());
+    MouseArgs args = mouseArgs(event, event->position());
     detail::notify(onMouseUp, args);
     if (click)
         detail::notify(onClick);
