@@ -2,6 +2,7 @@
 
 #include "color.h"
 #include "container.h"
+#include "fonts.h"
 #include "geometry.h"
 #include "handlers.h"
 #include "mouse.h"
@@ -23,33 +24,10 @@ namespace platform {
 
 // ---- Design helpers
 
-namespace {
-// Designs name the classic faces; their metric-compatible substitutes (fonts-liberation) take
-// their place, so that texts fill their boxes as designed, then a face with every script. The
-// font database is not asked what is installed: that makes fontconfig search its aliases, which
-// costs more than the rest of a window's start, and Qt passes over a missing face anyway.
-QStringList familiesFor(const QString& family) {
-    static const struct {
-        const char* name;
-        const char* substitute;
-        const char* fallback;
-    } table[] = {
-        {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"},
-        {"Arial", "Liberation Sans", "DejaVu Sans"},
-        {"Times New Roman", "Liberation Serif", "DejaVu Serif"},
-        {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
-    };
-    for (const auto& t : table)
-        if (family.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
-            return {QLatin1String(t.substitute), QLatin1String(t.fallback)};
-    return {family};
-}
-} // namespace
-
 QFont FontSpec::toQFont(const QFont& base) const {
     QFont f = base;
     if (!family.isEmpty())
-        f.setFamilies(familiesFor(family));
+        f.setFamilies(fontFacesFor(family).families);
     if (pointSize > 0)
         f.setPointSizeF(pointSize);
     if (bold)

@@ -1,7 +1,9 @@
 // The ticker line and the button as the viewer's windows use them: created by programmatic id,
 // given their stored settings, driven through dispatch, mouse, keys and the ticker's timer, and
 // looked at through grabbed pixels.
+#include "viewer/button.h"
 #include "viewer/outside_controls.h"
+#include "viewer/ticker.h"
 
 #include "platform/component/error.h"
 #include "platform/component/objects.h"
