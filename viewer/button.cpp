@@ -99,7 +99,12 @@ const platform::MemberTable<AxButton>& AxButton::members() {
              .byDefault = Variant(true),
              .load = [](AxButton& c, const Variant& v) { c.setEnabled(v.toBool()); }},
         },
-        saveOrder);
+        saveOrder,
+        // Once the settings are in: the font for drawing, and the button drawn afresh.
+        [](AxButton& c) {
+            c.setFont(toQFont(c.font_));
+            c.update();
+        });
     return table;
 }
 
@@ -132,21 +137,6 @@ AxButton::AxButton(QWidget* parent) : QWidget(parent) {
 }
 
 AxButton::~AxButton() = default;
-
-void AxButton::initProperties() {
-    WithMembers::initProperties();
-    settingsLoaded();
-}
-
-void AxButton::readProperties(const platform::PropertyBag& bag) {
-    WithMembers::readProperties(bag);
-    settingsLoaded();
-}
-
-void AxButton::settingsLoaded() {
-    setFont(toQFont(font_));
-    update();
-}
 
 void AxButton::changed(std::int32_t id) {
     update();

@@ -55,8 +55,6 @@ public:
     const platform::ClassInfo& classInfo() const override { return axButtonClassInfo(); }
     QWidget* widget() override { return this; }
 
-    void initProperties() override;
-    void readProperties(const platform::PropertyBag& bag) override;
     void onShow() override;
     void onResize() override;
 
@@ -77,8 +75,6 @@ private:
     template <platform::Color AxButton::*field, std::int32_t id>
     static platform::Member<AxButton> colorMember(const char16_t* name, const char* help,
                                                   platform::Color byDefault);
-    // After the settings went in: the font for drawing, and the face drawn again.
-    void settingsLoaded();
     // After a write of a property: drawn again, and the site told.
     void changed(std::int32_t id);
     bool takesClicks() const;

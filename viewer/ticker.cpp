@@ -106,7 +106,12 @@ const platform::MemberTable<CooLine>& CooLine::members() {
              .byDefault = Variant(false),
              .load = [](CooLine& c, const Variant& v) { c.replay_ = v.toBool(); }},
         },
-        saveOrder);
+        saveOrder,
+        // Once the settings are in: the font for drawing, and the typing from the start.
+        [](CooLine& c) {
+            c.setFont(toQFont(c.font_));
+            c.restartTyping();
+        });
     return table;
 }
 
@@ -134,21 +139,6 @@ CooLine::CooLine(QWidget* parent) : QWidget(parent), timer_(new platform::Timer(
 }
 
 CooLine::~CooLine() = default;
-
-void CooLine::initProperties() {
-    WithMembers::initProperties();
-    settingsLoaded();
-}
-
-void CooLine::readProperties(const platform::PropertyBag& bag) {
-    WithMembers::readProperties(bag);
-    settingsLoaded();
-}
-
-void CooLine::settingsLoaded() {
-    setFont(toQFont(font_));
-    restartTyping();
-}
 
 void CooLine::changed(std::int32_t id) {
     update();

@@ -51,8 +51,6 @@ public:
     const platform::ClassInfo& classInfo() const override { return cooLineClassInfo(); }
     QWidget* widget() override { return this; }
 
-    void initProperties() override;
-    void readProperties(const platform::PropertyBag& bag) override;
     void onShow() override;
     void onResize() override;
 
@@ -70,8 +68,6 @@ protected:
 private:
     enum class Phase { Typing, Done, Pausing };
 
-    // After the settings went in: the font for drawing, and the typing from the start.
-    void settingsLoaded();
     // After a write of a property: drawn again, and the site told.
     void changed(std::int32_t id);
     void restartTyping();

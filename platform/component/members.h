@@ -63,9 +63,11 @@ template <class C> struct Member {
 template <class C> class MemberTable {
 public:
     // saveOrder lists every saved member once. Throws std::logic_error when it does not: a
-    // mistake in the class's own table.
-    MemberTable(std::initializer_list<Member<C>> rows, std::span<const std::int32_t> saveOrder)
-        : rows_(rows) {
+    // mistake in the class's own table. loaded, if given, runs once InitProperties or
+    // ReadProperties has stored every member (to draw with what they hold, say).
+    MemberTable(std::initializer_list<Member<C>> rows, std::span<const std::int32_t> saveOrder,
+                void (*loaded)(C&) = nullptr)
+        : rows_(rows), loaded_(loaded) {
         for (const Member<C>& m : rows_) {
             ids_.push_back(m.id);
             info_.push_back({QString::fromUtf16(m.name),
@@ -114,6 +116,8 @@ public:
         for (std::size_t i : saved_)
             if (!rows_[i].keptByInit)
                 rows_[i].load(object, rows_[i].byDefault);
+        if (loaded_)
+            loaded_(object);
     }
     // ReadProperties: each key read with its default, in the save order. Everything is read and
     // checked before anything is stored, so a bad value leaves the object as it was.
@@ -127,6 +131,8 @@ public:
         }
         for (std::size_t n = 0; n < saved_.size(); ++n)
             rows_[saved_[n]].load(object, values[n]);
+        if (loaded_)
+            loaded_(object);
     }
     // WriteProperties: each key written with its value and the same default, in the save order.
     void write(const C& object, PropertyBag& bag) const {
@@ -151,6 +157,7 @@ private:
     std::vector<std::int32_t> ids_; // side by side with rows_, for the look-up by id
     std::vector<MemberInfo> info_;
     std::vector<std::size_t> saved_; // indices into rows_, in the save order
+    void (*loaded_)(C&) = nullptr;
 };
 
 // The host's calls of a control whose members come from its table: C is the control's class,
