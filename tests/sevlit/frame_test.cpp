@@ -16,9 +16,10 @@
 #include "platform/forms/design.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertypage.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
@@ -40,7 +43,7 @@ using platform::Guid;
 using platform::MemberKind;
 using platform::Variant;
 using platform::VarType;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 
@@ -1065,7 +1068,7 @@ TEST(SevlitPictures, TheAboutBoxIconIn16Colours) {
 // from the screen image: every segment of every digit lit in green or dark.
 TEST(SevlitLibraryFile, TheViewersNumCountsDownOnScreen) {
     testsupport::registerSevlit();
-    platform::setLogicalDpiOverride(288); // 5 twips a pixel, big enough to look at
+    FixedDpi dpi(288); // 5 twips a pixel, big enough to look at
     const QString snapshots = qEnvironmentVariable("SEVLIT_SNAPSHOTS");
     MessageRecorder messages;
     RecordingSite site;
@@ -1131,7 +1134,6 @@ TEST(SevlitLibraryFile, TheViewersNumCountsDownOnScreen) {
         EXPECT_EQ(object->get(0x68030000), Variant(std::int32_t(0)));
         object.reset();
     }
-    platform::setLogicalDpiOverride(0);
     platform::freeUnusedLibraries();
 }
 
@@ -1194,7 +1196,7 @@ TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
         ASSERT_NE(second, nullptr);
         ASSERT_NE(second, num.widget());
         events.clear();
-        click(second, {10, 10});
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint{10, 10});
         EXPECT_EQ(events, (std::vector<std::int32_t>{3, 5, 1}));
         // Saved under the property names; Value 0 is the default and stays out.
         const platform::PropertyBag saved = num.saveSettings();

@@ -11,10 +11,11 @@
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertypage.h"
 #include "platform/hosting/propertysheet.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -33,7 +35,7 @@ using platform::Error;
 using platform::Guid;
 using platform::PropertyPage;
 using platform::Variant;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 

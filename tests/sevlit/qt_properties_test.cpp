@@ -7,10 +7,11 @@
 #include "platform/component/dispatch.h"
 #include "platform/component/server.h"
 
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
 
 #include <QMetaProperty>
 #include <QVariant>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -18,7 +19,7 @@ using platform::MemberInfo;
 using platform::MemberKind;
 using platform::Variant;
 using platform::VarType;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 

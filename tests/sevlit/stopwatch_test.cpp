@@ -9,7 +9,8 @@
 #include "platform/hosting/propertypage.h"
 #include "sevlit/frame.h"
 #include "sevlit/identity.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QImage>
 #include <QMetaProperty>
 #include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include <limits>
 
@@ -25,20 +28,11 @@ using platform::PropertyBag;
 using platform::Variant;
 using sevlit::Ind;
 using sevlit::Sec;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 
 const QString startPrompt = QStringLiteral("Введите в формате '00:00:00'");
-
-// 288 dpi: 5 twips a pixel, so that every place of the figure falls on a pixel edge.
-class FineDpi {
-public:
-    FineDpi() { platform::setLogicalDpiOverride(288); }
-    ~FineDpi() { platform::setLogicalDpiOverride(0); }
-    FineDpi(const FineDpi&) = delete;
-    FineDpi& operator=(const FineDpi&) = delete;
-};
 
 // Counts the beeps while it lives, and the tick each came with.
 class BeepCounter {
@@ -112,7 +106,8 @@ void expectStartRefusal(const MessageRecorder& messages) {
 
 class SecTest : public ::testing::Test {
 protected:
-    FineDpi dpi;
+    // 288 dpi: 5 twips a pixel, so that every place of the figure falls on a pixel edge.
+    FixedDpi dpi{288};
     MessageRecorder messages;
     BeepCounter beeps;
     Sec sec;
@@ -666,7 +661,7 @@ TEST_F(SecTest, EventsOfTheDigitsAndTheSurfaceButNotOfTheDots) {
     start(QStringLiteral("10:00:00"), sevlit::Forvard);
     for (int i = 0; i < Sec::DigitCount; ++i) {
         site.clear();
-        click(sec.digit(i), {20, 20});
+        QTest::mouseClick(sec.digit(i), Qt::LeftButton, {}, QPoint{20, 20});
         EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 5, 1})) << "Ind" << i + 1;
     }
     struct Case {
@@ -687,24 +682,24 @@ TEST_F(SecTest, EventsOfTheDigitsAndTheSurfaceButNotOfTheDots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         site.clear();
-        sendMouse(c.target, QEvent::MouseButtonPress, c.pixel, Qt::LeftButton, Qt::LeftButton);
+        QTest::mousePress(c.target, Qt::LeftButton, {}, c.pixel);
         ASSERT_EQ(site.eventIds(), std::vector<std::int32_t>{3});
         EXPECT_EQ(site.events[0].args[2], Variant(c.x));
         EXPECT_EQ(site.events[0].args[3], Variant(c.y));
-        sendMouse(c.target, QEvent::MouseButtonRelease, c.pixel, Qt::LeftButton, Qt::NoButton);
+        QTest::mouseRelease(c.target, Qt::LeftButton, {}, c.pixel);
     }
     // The colon dots take the mouse and raise nothing.
     for (QPoint dot : {QPoint(110, 30), QPoint(115, 55), QPoint(245, 30), QPoint(241, 49)}) {
         site.clear();
         sendMouse(&sec, QEvent::MouseMove, dot, Qt::NoButton, Qt::NoButton);
-        click(&sec, dot);
-        sendMouse(&sec, QEvent::MouseButtonDblClick, dot, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(&sec, QEvent::MouseButtonRelease, dot, Qt::LeftButton, Qt::NoButton);
+        QTest::mouseClick(&sec, Qt::LeftButton, {}, dot);
+        QTest::mouseDClick(&sec, Qt::LeftButton, {}, dot);
+        QTest::mouseRelease(&sec, Qt::LeftButton, {}, dot);
         EXPECT_TRUE(site.events.empty()) << dot.x() << "," << dot.y();
     }
     site.clear();
-    sendMouse(sec.digit(0), QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(sec.digit(0), QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    QTest::mouseDClick(sec.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(sec.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{2, 5}));
     // A digit's notifications stay inside.
     EXPECT_TRUE(site.changes.isEmpty());
@@ -835,7 +830,7 @@ TEST(SecAbout, OpensTheModalBoxAndReturnsWhenItCloses) {
 // SEVLIT_SNAPSHOTS names a folder. Read back pixel by pixel against the places in twips of the
 // digits, their segments and the colon dots.
 TEST(SecScreen, TwelveOhFiveThirty) {
-    platform::setLogicalDpiOverride(576); // 2.5 twips a pixel
+    FixedDpi dpi(576); // 2.5 twips a pixel
     const QString snapshots = qEnvironmentVariable("SEVLIT_SNAPSHOTS");
     MessageRecorder messages;
     {
@@ -889,7 +884,6 @@ TEST(SecScreen, TwelveOhFiveThirty) {
         EXPECT_EQ(sec.value(), QStringLiteral("12:05:30"));
     }
     EXPECT_TRUE(messages.requests.empty());
-    platform::setLogicalDpiOverride(0);
 }
 
 // ---- Served by the library file, as a host has them

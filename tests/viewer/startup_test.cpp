@@ -4,7 +4,7 @@
 #include "platform/component/registry.h"
 #include "platform/forms/form.h"
 #include "platform/forms/services.h"
-#include "platform/forms/testing.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 #include "viewer/startup.h"
 
@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-namespace pt = platform::testing;
 
 namespace {
 
@@ -52,16 +50,10 @@ protected:
         registry = dir.filePath(QStringLiteral("registry.txt"));
         qputenv("COMPONENT_REGISTRY", registry.toLocal8Bit());
         platform::Registry::setPath({});
-        pt::setMessageBoxHandler(
-            [this](const platform::MessageBoxRequest& r) { boxes.push_back(r); });
-        pt::setEndHandler([] {});
     }
     void TearDown() override {
         platform::closeAllForms();
         QApplication::processEvents();
-        pt::resetEnd();
-        pt::setEndHandler(nullptr);
-        pt::setMessageBoxHandler(nullptr);
         qunsetenv("COMPONENT_REGISTRY");
     }
 
@@ -77,15 +69,15 @@ protected:
     // run, mends it, and tilvo then starts. Returns the box's text.
     QString expectMendedStart() {
         const QByteArray before = contents(registry);
-        boxes.clear();
+        boxes.requests.clear();
         EXPECT_EQ(startTilvo(), 1);
         EXPECT_FALSE(platform::isFormLoaded(u"Form1"));
         EXPECT_EQ(contents(registry), before) << "tilvo writes nothing";
-        if (boxes.size() != 1) {
-            ADD_FAILURE() << boxes.size() << " message boxes";
+        if (boxes.requests.size() != 1) {
+            ADD_FAILURE() << boxes.requests.size() << " message boxes";
             return {};
         }
-        const platform::MessageBoxRequest box = boxes.front();
+        const platform::MessageBoxRequest box = boxes.requests.front();
         EXPECT_EQ(box.shownTitle(), QStringLiteral("tilvo"));
         EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
         EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("tilvo не может запуститься: ")))
@@ -96,10 +88,10 @@ protected:
         QString output;
         EXPECT_EQ(runShell(command, &output), 0) << command.toStdString() << "\n"
                                                  << output.toStdString();
-        boxes.clear();
+        boxes.requests.clear();
         EXPECT_EQ(startTilvo(), 0) << "after: " << command.toStdString();
         EXPECT_TRUE(platform::isFormLoaded(u"Form1"));
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(boxes.requests.empty());
         platform::closeAllForms();
         QApplication::processEvents();
         return box.prompt;
@@ -107,7 +99,8 @@ protected:
 
     QTemporaryDir dir;
     QString registry;
-    std::vector<platform::MessageBoxRequest> boxes;
+    testsupport::MessageRecorder boxes;
+    testsupport::EndCatcher end;
 };
 
 TEST_F(Startup, TheLibraryIsNotRegistered) {
