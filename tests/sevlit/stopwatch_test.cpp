@@ -4,17 +4,13 @@
 #include "sevlit/stopwatch.h"
 
 #include "platform/component/error.h"
-#include "platform/component/objects.h"
-#include "platform/component/registry.h"
 #include "platform/hosting/propertypage.h"
 #include "sevlit/frame.h"
 #include "sevlit/identity.h"
 #include "support/fixtures.h"
 #include "support/input.h"
-#include "support/test_support.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QMetaProperty>
 #include <QPixmap>
@@ -33,18 +29,6 @@ using namespace testsupport;
 namespace {
 
 const QString startPrompt = QStringLiteral("Введите в формате '00:00:00'");
-
-// Counts the beeps while it lives, and the tick each came with.
-class BeepCounter {
-public:
-    BeepCounter() {
-        platform::testing::setBeepHandler([this] { ++count; });
-    }
-    ~BeepCounter() { platform::testing::setBeepHandler(nullptr); }
-    BeepCounter(const BeepCounter&) = delete;
-    BeepCounter& operator=(const BeepCounter&) = delete;
-    int count = 0;
-};
 
 // A time of day as hh:mm:ss, from seconds since midnight.
 QString clock(int seconds) {
@@ -884,93 +868,6 @@ TEST(SecScreen, TwelveOhFiveThirty) {
         EXPECT_EQ(sec.value(), QStringLiteral("12:05:30"));
     }
     EXPECT_TRUE(messages.requests.empty());
-}
-
-// ---- Served by the library file, as a host has them
-
-TEST(SevlitLibraryFile, RegistersPunctAndSec) {
-    testsupport::registerSevlit();
-    const platform::RegistryData data = platform::Registry::load();
-    const QString file = QFileInfo(testsupport::sevlitPath()).canonicalFilePath();
-    struct Row {
-        const char* progId;
-        const char16_t* clsid;
-        int toolbox;
-    };
-    for (const Row& r : {Row{"Sevlit.Punct", sevlit::ids::PunctClass, 30000},
-                         Row{"Sevlit.Sec", sevlit::ids::SecClass, 30002}}) {
-        SCOPED_TRACE(r.progId);
-        const platform::ClassEntry* e = data.classByProgId(QString::fromLatin1(r.progId));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->clsid, platform::Guid::fromString(r.clsid));
-        EXPECT_EQ(e->server, file);
-        EXPECT_TRUE(e->control);
-        EXPECT_EQ(e->typeLib, platform::Guid::fromString(sevlit::ids::Library));
-        EXPECT_EQ(e->typeLibVersion, QStringLiteral("1.0"));
-        EXPECT_EQ(e->toolboxFile, file);
-        EXPECT_EQ(e->toolboxResource, r.toolbox);
-        EXPECT_EQ(e->miscStatus, 0x00020191u);
-    }
-}
-
-TEST(SevlitLibraryFile, ASecAndAPunctAsAHostDrivesThem) {
-    testsupport::registerSevlit();
-    MessageRecorder messages;
-    BeepCounter beeps;
-    RecordingSite site;
-    {
-        QWidget form;
-        auto object = platform::createObject(QStringLiteral("Sevlit.Sec"), &form);
-        auto* control = dynamic_cast<platform::Control*>(object.get());
-        ASSERT_NE(control, nullptr);
-        control->setSite(&site);
-        PropertyBag settings;
-        settings.set(QStringLiteral("starttime"), Variant("23:59:58"));
-        settings.set(QStringLiteral("secon"), Variant(true));
-        settings.set(QStringLiteral("seccolor"), Variant(std::int32_t(65280)));
-        control->readProperties(settings);
-        control->onResize();
-        form.show();
-        control->onShow();
-        auto* timer = control->widget()->findChild<platform::Timer*>(QStringLiteral("Timer1"));
-        ASSERT_NE(timer, nullptr);
-        EXPECT_TRUE(timer->isEnabled());
-        EXPECT_EQ(timer->interval(), 1000);
-        for (int i = 0; i < 3; ++i)
-            timer->fire();
-        EXPECT_EQ(object->get(0x68030000), Variant("00:00:01"));
-        EXPECT_EQ(beeps.count, 1);
-        try {
-            object->set(0x68030000, Variant("12:00:00"));
-            ADD_FAILURE() << "Value was written";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), Error::Code::ReadOnly);
-        }
-        object->setByName(u"TrafficRoute", Variant(std::int32_t(1))); // Back
-        timer->fire();
-        timer->fire();
-        EXPECT_EQ(object->getByName(u"Value"), Variant("23:59:59"));
-        EXPECT_EQ(beeps.count, 2);
-        object->set(0x68030002, Variant("1:02:03"));
-        EXPECT_EQ(messages.prompts(), QStringList{startPrompt});
-        EXPECT_EQ(object->get(0x68030000), Variant("00:00:00"));
-
-        auto punct =
-            platform::createObject(platform::Guid::fromString(sevlit::ids::PunctClass), &form);
-        ASSERT_NE(punct, nullptr);
-        punct->set(0x68030000, Variant(";"));
-        EXPECT_EQ(punct->get(0x68030000), Variant(";"));
-        messages.requests.clear();
-        punct->set(0x68030000, Variant("--"));
-        EXPECT_EQ(messages.prompts(),
-                  QStringList{QStringLiteral("Разрешается только введение 'тире, двоеточие, "
-                                             "точка с запятой, точка, запятая'")});
-        EXPECT_EQ(punct->get(0x68030000), Variant("-"));
-
-        punct.reset();
-        object.reset();
-    }
-    platform::freeUnusedLibraries();
 }
 
 } // namespace

@@ -46,6 +46,14 @@ EndCatcher::~EndCatcher() {
     platform::testing::resetEnd();
 }
 
+BeepCounter::BeepCounter() {
+    platform::testing::setBeepHandler([this] { ++count; });
+}
+
+BeepCounter::~BeepCounter() {
+    platform::testing::setBeepHandler(nullptr);
+}
+
 FixedDpi::FixedDpi(double dpi) {
     platform::setLogicalDpiOverride(dpi);
 }

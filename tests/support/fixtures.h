@@ -1,8 +1,8 @@
 #pragma once
 
 // What many tests set up the same way: a message box that records instead of showing itself,
-// the end of the program caught, a host's site that records, fixed twips to the pixel, the
-// closing of the next modal box, and how a failed check prints a Variant.
+// the end of the program caught, the beeps counted, a host's site that records, fixed twips to
+// the pixel, the closing of the next modal box, and how a failed check prints a Variant.
 
 #include "platform/component/control.h"
 #include "platform/component/variant.h"
@@ -56,6 +56,17 @@ public:
     EndCatcher& operator=(const EndCatcher&) = delete;
 
     int ends = 0;
+};
+
+// Counts the beeps while it lives, instead of sounding them.
+class BeepCounter {
+public:
+    BeepCounter();
+    ~BeepCounter();
+    BeepCounter(const BeepCounter&) = delete;
+    BeepCounter& operator=(const BeepCounter&) = delete;
+
+    int count = 0;
 };
 
 // Twips and pixels in a fixed ratio while it lives: 1440 / dpi twips a pixel (10 at 144 dpi).
