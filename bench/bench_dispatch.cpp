@@ -1,6 +1,5 @@
 // A property write through Dispatch by member id and by name, beside a direct C++ call and Qt's
 // by-name QObject::setProperty on an equivalent Qt property.
-#include "platform/component/control.h"
 #include "platform/component/dispatch.h"
 
 #include <QCoreApplication>

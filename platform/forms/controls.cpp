@@ -15,10 +15,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -125,11 +123,6 @@ void FormControl::setHeightTwips(double height) {
 
 void FormControl::moveTwips(double left, double top) {
     moveWidgetTwips(widget(), left, top);
-}
-
-void FormControl::setGeometryTwips(double left, double top, double width, double height) {
-    setWidgetRectTwips(widget(), QRectF(left, top, width, height));
-    sizeChanged();
 }
 
 void FormControl::bringToFront() {
@@ -435,17 +428,6 @@ void Label::setText(const QString& text) {
     fit();
 }
 
-void Label::setAutoSize(bool on) {
-    autoSize_ = on;
-    applyLook();
-    fit();
-}
-
-void Label::setTransparent(bool on) {
-    transparent_ = on;
-    applyLook();
-}
-
 void Label::setBackColor(Color color) {
     back_ = color;
     applyLook();
@@ -705,14 +687,6 @@ Line::~Line() {
 
 QWidget* Line::widget() const {
     return canvas_;
-}
-
-void Line::setPoints(double x1, double y1, double x2, double y2) {
-    x1_ = x1;
-    y1_ = y1;
-    x2_ = x2;
-    y2_ = y2;
-    place();
 }
 
 void Line::setColor(Color color) {

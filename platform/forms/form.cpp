@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -317,12 +318,6 @@ void Form::setTopmost(bool on) {
     windowsystem::setAbove(this, on);
     if (on)
         raise();
-}
-
-void Form::setShowInTaskbar(bool on) {
-    inTaskbar_ = on;
-    if (windowsystem::isX11() && testAttribute(Qt::WA_WState_Created))
-        windowsystem::setSkipTaskbar(this, !on);
 }
 
 // ---- Mouse on the background

@@ -31,7 +31,6 @@
 #include "platform/component/control.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -91,7 +90,6 @@ public:
     // Keeps the window above every window that is not topmost itself.
     void setTopmost(bool on);
     bool showsInTaskbar() const { return inTaskbar_; }
-    void setShowInTaskbar(bool on);
     BorderStyle border() const { return border_; }
 
     // Called from onMouseDown: the window follows the mouse until the button is released, as

@@ -18,14 +18,10 @@
 #include "support/test_support.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QImage>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>

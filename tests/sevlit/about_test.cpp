@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -13,7 +13,6 @@
 #include "viewer/main_window.h"
 #include "viewer/outside_controls.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace input = testsupport;

@@ -2,9 +2,7 @@
 // with the members and events that the windows call by number.
 #include "hosted_control.h"
 
-#include "platform/component/error.h"
 
-#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -5,14 +5,13 @@
 #include "support/fixtures.h"
 
 #include "platform/component/error.h"
-#include "platform/forms/color.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "support/input.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>

@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
-#include <vector>
 
 namespace formstest {
 

@@ -13,7 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
-#include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>

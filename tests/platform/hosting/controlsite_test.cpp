@@ -11,6 +11,7 @@
 #include "platform/hosting/controlsite.h"
 #include "support/input.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace platform;

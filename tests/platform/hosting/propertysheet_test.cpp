@@ -5,7 +5,6 @@
 #include "support/fixtures.h"
 
 #include "platform/component/error.h"
-#include "platform/component/objects.h"
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
 #include "platform/hosting/propertysheet.h"
