@@ -132,8 +132,8 @@ const platform::ClassInfo& axButtonClassInfo() {
 AxButton::AxButton(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("axButton"));
     setFocusPolicy(Qt::StrongFocus);
-    font_ = parseFontValue(u"Font", defaultFontText());
-    setFont(toQFont(font_));
+    // The defaults, as InitProperties gives them.
+    members().init(*this);
 }
 
 AxButton::~AxButton() = default;

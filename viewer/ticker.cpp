@@ -133,9 +133,8 @@ const platform::ClassInfo& cooLineClassInfo() {
 CooLine::CooLine(QWidget* parent) : QWidget(parent), timer_(new platform::Timer(this)) {
     setObjectName(QStringLiteral("CooLine"));
     timer_->onTimer = [this] { tick(); };
-    font_ = parseFontValue(u"Font", defaultFontText());
-    setFont(toQFont(font_));
-    restartTyping();
+    // The defaults, as InitProperties gives them.
+    members().init(*this);
 }
 
 CooLine::~CooLine() = default;
