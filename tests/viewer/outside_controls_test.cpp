@@ -1,16 +1,17 @@
 // The ticker line and the button registered in-process: created by programmatic id and class id,
 // with the members and events that the windows call by number.
-#include "hosted_control.h"
+#include "viewer/button.h"
+#include "viewer/outside_controls.h"
+#include "viewer/ticker.h"
 
+#include "platform/component/objects.h"
 
-#include <functional>
+#include <QWidget>
 #include <gtest/gtest.h>
 
-using platform::Color;
-using platform::PropertyBag;
-using platform::Variant;
+#include <functional>
+
 using namespace outside;
-using namespace viewertest;
 
 namespace {
 
