@@ -215,6 +215,16 @@ void registerServer(const QString& serverPath, const TypeLibInfo& lib) {
 
 void unregisterServer(const QString& serverPath, const TypeLibInfo& lib) {
     requireAbsolute(serverPath);
+    // A registry that names nothing of this file is left as it is, or not made where there is
+    // none; one that cannot be read says so here.
+    const RegistryData now = Registry::loadFile(Registry::updatePath());
+    const auto entry = now.typeLibs.find(lib.libid);
+    bool named = entry != now.typeLibs.end() && entry->second.file == serverPath;
+    for (const ClassInfo* c : lib.classes)
+        if (const ClassEntry* e = now.classById(c->clsid); e && e->server == serverPath)
+            named = true;
+    if (!named)
+        return;
     Registry::update([&](RegistryData& data) {
         // Only entries that name this file: a class that another file serves now stays.
         auto t = data.typeLibs.find(lib.libid);

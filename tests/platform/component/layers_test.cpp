@@ -233,6 +233,12 @@ TEST_F(Layers, EverySystemRegistryIsReadInTheOrderOfItsFolder) {
 
 // Each unregistering takes entries out of the registry it was asked for, and nothing else.
 TEST_F(Layers, UnregisteringTouchesOnlyTheRegistryAskedFor) {
+    // Nothing to take out: no registry is made for it.
+    ok({QStringLiteral("--system"), QStringLiteral("-u"), server(QStringLiteral("system.so"))});
+    ok({QStringLiteral("-u"), server(QStringLiteral("system.so"))});
+    EXPECT_FALSE(QFile::exists(systemFile(first)));
+    EXPECT_FALSE(QFile::exists(userFile()));
+
     ok({QStringLiteral("--system"), server(QStringLiteral("system.so"))});
     ok({server(QStringLiteral("own.so"))});
     const QByteArray system = contents(systemFile(first));
