@@ -103,6 +103,12 @@ while read -r path; do [[ -d $path ]] && echo "$path"; done <"$work/paths" >"$wo
 registry_before=$(cat "$registry" 2>/dev/null || echo "(none)")
 registry_dir_before=$([[ -d ${registry%/*} ]] && echo yes || echo no)
 
+# No RUNPATH entry of the packaged programs and libraries reads the current folder.
+mkdir "$work/unpacked"
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$work/unpacked"; done
+e2e_check "no RUNPATH entry of the packages reads the current folder" \
+  bash "$here/../runpath/check_runpaths.sh" "$work/unpacked"
+
 # ---- 2. lintian: no error, no warning (what is overridden, the packages say why).
 lintian --pedantic --info --fail-on error,warning "${debs[@]}" >"$work/lintian.log" 2>&1
 status=$?
