@@ -37,8 +37,12 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# What the test user reads of ours is in this folder: the source tree may lie where they cannot
+# read (a clone in root's home).
+umask 022
 work=$(mktemp -d)
 chmod 755 "$work"
+cp "$here/../e2e/lib.sh" "$work/lib.sh"
 user=""
 session=""
 # The packages that dpkg still knows (installed, or removed with their configuration kept).
@@ -188,10 +192,12 @@ cat "$HOME/tilvo.log"
 kill "$E2E_WM" 2>/dev/null
 e2e_finish
 EOF
-# A log-on of sorts: the user's own environment only, in a process group of its own.
+# A log-on of sorts: the user's own environment only, in a process group of its own, from a
+# folder that they can read.
+cd "$work" || exit 1
 setsid runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
   LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" E2E_SHOTS="$work/shots" \
-  bash "$work/session.sh" "$src/tests/e2e" "$ocx" >"$work/session.log" 2>&1 &
+  bash "$work/session.sh" "$work" "$ocx" >"$work/session.log" 2>&1 &
 session=$!
 wait "$session"
 status=$?
