@@ -154,7 +154,7 @@ e2e_check "after a reinstall: still the eight classes" \
 # ---- 4. A user of the machine with no registry of their own starts tilvo.
 user=tilvo-pkg-$$
 useradd -m -s /bin/bash "$user"
-e2e_check "a new user $user" id "$user"
+e2e_check "a new user $user" bash -c "id '$user' >/dev/null"
 home=$(getent passwd "$user" | cut -d: -f6)
 e2e_check "with no registry of their own" test ! -e "$home/.local/share/component-registry"
 mkdir -m 700 "$work/runtime" "$work/shots"
