@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <dlfcn.h>
 
@@ -85,8 +86,11 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
     return loadedServers().emplace(path, s).first->second;
 }
 
-QString registryName() {
-    return Registry::path();
+// The registries that a failed lookup searched.
+QString registryNames() {
+    QStringList files{Registry::path()};
+    files += Registry::systemPaths();
+    return files.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -103,24 +107,24 @@ Guid classIdFromProgId(const QString& progId) {
     for (const auto& [id, c] : localClasses())
         if (!c.progId.isEmpty() && c.progId.compare(progId, Qt::CaseInsensitive) == 0)
             return id;
-    const RegistryData data = Registry::load();
-    if (const ClassEntry* e = data.classByProgId(progId))
+    const RegistryView registries = Registry::view();
+    if (const ClassEntry* e = registries.classByProgId(progId).entry)
         return e->clsid;
     throw Error(
         Error::Code::NotRegistered,
-        QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryName()));
+        QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryNames()));
 }
 
 ClassFactory* classFactory(const Guid& clsid) {
     auto local = localClasses().find(clsid);
     if (local != localClasses().end())
         return local->second.factory;
-    const RegistryData data = Registry::load();
-    const ClassEntry* e = data.classById(clsid);
+    const RegistryView registries = Registry::view();
+    const ClassEntry* e = registries.classById(clsid).entry;
     if (!e)
         throw Error(Error::Code::NotRegistered,
                     QStringLiteral("class %1 is not registered (registry %2)")
-                        .arg(clsid.toString(), registryName()));
+                        .arg(clsid.toString(), registryNames()));
     const QString name = e->progId.isEmpty() ? e->name : e->progId;
     LoadedServer& server = loadServer(e->server, name);
     ClassFactory* factory = nullptr;

@@ -13,6 +13,8 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -24,14 +26,15 @@ int fail(const QString& s) {
     return 1;
 }
 
-const char* usage = "usage: regsvr [--registry FILE] FILE          register a server library\n"
-                    "       regsvr [--registry FILE] -u FILE       unregister it\n"
-                    "       regsvr [--registry FILE] --list        list the registry\n"
-                    "       regsvr --typelib FILE                  print its type library\n"
-                    "       regsvr --version FILE                  print its version record\n";
+const char* usage =
+    "usage: regsvr [--registry FILE | --system] FILE      register a server library\n"
+    "       regsvr [--registry FILE | --system] -u FILE   unregister it\n"
+    "       regsvr [--registry FILE] --list               list the registries\n"
+    "       regsvr --typelib FILE                         print its type library\n"
+    "       regsvr --version FILE                         print its version record\n";
 
 // Opens a server file by its absolute path and checks that it is one.
-void* openServer(const QString& file, QString& error) {
+void* openServer(const QString& file, bool system, QString& error) {
     const QFileInfo info(file);
     if (!info.exists()) {
         error = QStringLiteral("%1: no such file").arg(file);
@@ -41,6 +44,8 @@ void* openServer(const QString& file, QString& error) {
     // the file opened is the one checked.
     try {
         platform::requireSafeServerFile(info.absoluteFilePath());
+        if (system)
+            platform::requireSystemServerFile(info.absoluteFilePath());
     } catch (const platform::Error& e) {
         error = e.message();
         return nullptr;
@@ -66,19 +71,40 @@ void* openServer(const QString& file, QString& error) {
     return h;
 }
 
-QString listRegistry() {
-    const platform::RegistryData data = platform::Registry::load();
-    QString out = QStringLiteral("registry %1\n").arg(platform::Registry::path());
+// The registry above that holds the same type library, class or programmatic id, if any.
+using Above = std::vector<const platform::RegistryLayer*>;
+QString overriddenBy(const Above& above,
+                     const std::function<bool(const platform::RegistryData&)>& holds) {
+    for (const platform::RegistryLayer* layer : above)
+        if (holds(layer->data))
+            return layer->scope == platform::RegistryScope::User
+                       ? QStringLiteral(", overridden by the user's")
+                       : QStringLiteral(", overridden by %1").arg(layer->file);
+    return {};
+}
+
+QString describe(const platform::RegistryData& data, const Above& above) {
+    QString out;
     for (const auto& [id, t] : data.typeLibs)
-        out += QStringLiteral("typelib %1 %2 %3 \"%4\" lcid %5%6\n  file %7\n")
+        out += QStringLiteral("typelib %1 %2 %3 \"%4\" lcid %5%6%7\n  file %8\n")
                    .arg(id.toString(), t.name, t.version, t.help)
                    .arg(t.lcid)
                    .arg(t.containsControls ? QStringLiteral(", contains controls") : QString(),
+                        overriddenBy(above,
+                                     [&](const platform::RegistryData& d) {
+                                         return d.typeLibs.count(id) > 0;
+                                     }),
                         t.file);
     for (const auto& [id, c] : data.classes) {
-        out += QStringLiteral("class %1 %2%3\n  server %4\n")
+        out += QStringLiteral("class %1 %2%3%4\n  server %5\n")
                    .arg(id.toString(), c.progId.isEmpty() ? c.name : c.progId,
-                        c.control ? QStringLiteral(" (control)") : QString(), c.server);
+                        c.control ? QStringLiteral(" (control)") : QString(),
+                        overriddenBy(above,
+                                     [&](const platform::RegistryData& d) {
+                                         return d.classById(id) ||
+                                                (!c.progId.isEmpty() && d.classByProgId(c.progId));
+                                     }),
+                        c.server);
         if (c.control)
             out += QStringLiteral("  typelib %1 %2, toolbox %3,%4, status 0x%5\n")
                        .arg(c.typeLib.toString(), c.typeLibVersion, c.toolboxFile)
@@ -88,12 +114,46 @@ QString listRegistry() {
     return out;
 }
 
+// Each registry under a line that names it, the user's first, then the system's; an entry that
+// a registry above overrides says so. Returns 1 when a registry could not be read (after
+// listing the others), else 0.
+int listRegistries() {
+    const platform::RegistryView view = platform::Registry::view();
+    const bool single = platform::Registry::singleFile();
+    Above above;
+    int status = 0;
+    for (const platform::RegistryLayer& layer : view.layers) {
+        print(QStringLiteral("%1registry %2\n")
+                  .arg(single                                         ? QString()
+                       : layer.scope == platform::RegistryScope::User ? QStringLiteral("user ")
+                                                                      : QStringLiteral("system "),
+                       layer.file));
+        if (layer.error) {
+            std::fflush(stdout);
+            fail(layer.error->message());
+            status = 1;
+            continue;
+        }
+        print(describe(layer.data, above));
+        above.push_back(&layer);
+    }
+    if (!single && view.layers.size() == 1)
+        print(QStringLiteral("no system registry (none in %1)\n")
+                  .arg(platform::Registry::systemDataFolders().join(u':')));
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    const bool system = args.removeAll(QStringLiteral("--system")) > 0;
     const qsizetype reg = args.indexOf(QStringLiteral("--registry"));
+    if (reg >= 0 && system)
+        return fail(QStringLiteral("--system and --registry name two registries: give one"));
+    if (system)
+        platform::Registry::setScope(platform::RegistryScope::System);
     if (reg >= 0) {
         if (reg + 1 >= args.size())
             return fail(QStringLiteral("--registry needs a file"));
@@ -106,8 +166,8 @@ int main(int argc, char** argv) {
     }
     try {
         if (args[0] == QLatin1String("--list") && args.size() == 1) {
-            print(listRegistry());
-            return 0;
+            // Every registry, the system's included, with or without --system.
+            return listRegistries();
         }
         const bool unregister = args[0] == QLatin1String("-u");
         const bool typelib = args[0] == QLatin1String("--typelib");
@@ -132,7 +192,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         QString error;
-        void* h = openServer(files[0], error);
+        if (system && (typelib || version))
+            return fail(QStringLiteral("--system is for registering and unregistering"));
+        void* h = openServer(files[0], system, error);
         if (!h)
             return fail(error);
         if (typelib || version) {
@@ -165,7 +227,7 @@ int main(int argc, char** argv) {
         }
         print(QStringLiteral("%1 %2 (registry %3)\n")
                   .arg(unregister ? "unregistered" : "registered",
-                       QFileInfo(files[0]).absoluteFilePath(), platform::Registry::path()));
+                       QFileInfo(files[0]).absoluteFilePath(), platform::Registry::updatePath()));
         return 0;
     } catch (const platform::Error& e) {
         return fail(e.message());
