@@ -105,6 +105,15 @@ QString registryIn(const Error& error, bool* system) {
     return platform::Registry::path();
 }
 
+// What stands at path when something is there that is no regular file, else empty.
+QString notAFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return {};
+    return info.isDir() ? QStringLiteral("папка")
+                        : QStringLiteral("особый файл (канал, сокет или устройство)");
+}
+
 const QString Opening = QStringLiteral("tilvo не может запуститься: ");
 
 } // namespace
@@ -166,10 +175,26 @@ QString startFailureText(const Error& error, const QString& binDir) {
     }
     case Error::Code::RegistryIo: {
         bool system = false;
+        const QString file = registryIn(error, &system);
+        // Something else stands where the registry should be: it is put aside, never opened.
+        if (const QString kind = notAFile(file); !kind.isEmpty()) {
+            const QString aside = QStringLiteral("mv %1 %2")
+                                      .arg(quoted(file), quoted(file + QStringLiteral(".aside")));
+            const QString command =
+                !system          ? aside + QStringLiteral(" && ") + registerCommand(forUser)
+                : install.system ? asRoot(aside) + QStringLiteral(" && ") + registerCommand(install)
+                                 : registerCommand(forUser);
+            return Opening +
+                   QStringLiteral("на месте реестра компонентов не файл, а %1:\n%2\n\ntilvo его "
+                                  "не трогал. Уберите его в сторону и зарегистрируйте библиотеку "
+                                  "заново:\n")
+                       .arg(kind, file) +
+                   command;
+        }
         return Opening +
                QStringLiteral("реестр компонентов не читается:\n%1\n\ntilvo ничего в нём не "
                               "менял. Проверьте права доступа к этому файлу и его папке.")
-                   .arg(registryIn(error, &system));
+                   .arg(file);
     }
     default:
         return Opening + error.message();

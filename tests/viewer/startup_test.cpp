@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pt = platform::testing;
@@ -151,6 +152,28 @@ TEST_F(Startup, TheRegistryIsDamaged) {
     EXPECT_TRUE(text.contains(QStringLiteral("tilvo оставил этот файл как был")));
     EXPECT_EQ(contents(registry + QStringLiteral(".damaged")), damaged)
         << "the command keeps the damaged file aside";
+}
+
+// Something that is no file where the registry should be: named, never opened (a pipe would
+// hang a reader), and mended by putting it aside.
+TEST_F(Startup, TheRegistryIsNoFile) {
+    registeredCopy("Sevlit.ocx");
+    ASSERT_TRUE(QFile::remove(registry));
+    ASSERT_TRUE(QDir().mkdir(registry));
+    const QString text = expectMendedStart();
+    EXPECT_TRUE(text.contains(QStringLiteral("на месте реестра компонентов не файл, а папка:\n") +
+                              registry))
+        << text.toStdString();
+    EXPECT_TRUE(QFileInfo(registry + QStringLiteral(".aside")).isDir());
+
+    ASSERT_TRUE(QFile::remove(registry));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(registry).constData(), 0600), 0);
+    boxes.clear();
+    EXPECT_EQ(startTilvo(), 1);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(boxes.front().prompt.contains(QStringLiteral("не файл, а особый файл")))
+        << boxes.front().prompt.toStdString();
+    EXPECT_TRUE(boxes.front().prompt.section(u'\n', -1).startsWith(QStringLiteral("mv ")));
 }
 
 // tilvo installed where lookups find a system registry (its share/ a folder of XDG_DATA_DIRS, as
