@@ -13,10 +13,13 @@ std::optional<Guid> Guid::parse(QStringView text) {
         return std::nullopt;
     if (braced)
         text = text.sliced(1, text.size() - 2);
-    // QUuid reads what it can and leaves the rest unread (a missing brace, anything after the
-    // last digit): the text counts only if it is the identifier whole.
+    // QUuid reads one identifier from the start of the text, ignores what follows, and answers
+    // a malformed one with the null identifier: the text must be just one, and null only if it
+    // says so.
+    if (text.size() != 36)
+        return std::nullopt;
     const QUuid id = QUuid::fromString(text);
-    if (text.compare(id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive) != 0)
+    if (id.isNull() && text != u"00000000-0000-0000-0000-000000000000")
         return std::nullopt;
     return Guid(id);
 }
