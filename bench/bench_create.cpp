@@ -69,9 +69,14 @@ int main(int argc, char** argv) {
     const QTemporaryDir dir;
     const QString registry = dir.filePath(QStringLiteral("registry.txt"));
     const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-    if (QProcess::execute(build + QStringLiteral("/bin/regsvr"),
-                          {QStringLiteral("--registry"), registry,
-                           build + QStringLiteral("/lib/Sevlit.ocx")}) != 0) {
+    QProcess regsvr; // its errors to ours, its report nowhere: the output is the table's
+    regsvr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    regsvr.setStandardOutputFile(QProcess::nullDevice());
+    regsvr.start(
+        build + QStringLiteral("/bin/regsvr"),
+        {QStringLiteral("--registry"), registry, build + QStringLiteral("/lib/Sevlit.ocx")});
+    if (!regsvr.waitForFinished() || regsvr.exitStatus() != QProcess::NormalExit ||
+        regsvr.exitCode() != 0) {
         std::fputs("bench_create: regsvr could not register Sevlit.ocx\n", stderr);
         return 1;
     }
