@@ -6,11 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QStringList>
 
-#include <dlfcn.h>
-
 #include <map>
+#include <memory>
 
 namespace platform {
 
@@ -22,7 +22,7 @@ struct LocalClass {
 };
 
 struct LoadedServer {
-    void* handle = nullptr;
+    std::unique_ptr<QLibrary> library;
     DllCanUnloadNowFn canUnloadNow = nullptr;
     DllGetClassObjectFn getClassObject = nullptr;
 };
@@ -62,28 +62,28 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 is damaged: %2: %3")
                         .arg(className, path, problem));
-    // RTLD_NODELETE: releasing a library closes our handle but leaves its code and constant
+    // PreventUnloadHint: releasing a library unloads it for us but leaves its code and constant
     // data mapped, since Qt keeps pointers into them (font and string caches, metatypes) that
     // would dangle if the file were unmapped while the program runs on. The resolved path is
-    // the one just checked.
-    void* handle = dlopen(QFile::encodeName(info.canonicalFilePath()).constData(),
-                          RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle)
+    // the one just checked; an absolute path that names an existing file is loaded as it is.
+    LoadedServer s;
+    s.library = std::make_unique<QLibrary>(info.canonicalFilePath());
+    s.library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    if (!s.library->load())
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 cannot be loaded: %2")
-                        .arg(className, QString::fromLocal8Bit(dlerror())));
-    LoadedServer s;
-    s.handle = handle;
-    s.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
-    s.getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+                        .arg(className, s.library->errorString()));
+    s.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(s.library->resolve("DllCanUnloadNow"));
+    s.getClassObject =
+        reinterpret_cast<DllGetClassObjectFn>(s.library->resolve("DllGetClassObject"));
     if (!s.canUnloadNow || !s.getClassObject) {
-        dlclose(handle);
+        s.library->unload();
         throw Error(Error::Code::BadServer,
                     QStringLiteral("%1 is not a server library (it lacks DllGetClassObject or "
                                    "DllCanUnloadNow)")
                         .arg(path));
     }
-    return loadedServers().emplace(path, s).first->second;
+    return loadedServers().emplace(path, std::move(s)).first->second;
 }
 
 // The registries that a failed lookup searched.
@@ -154,7 +154,7 @@ int freeUnusedLibraries() {
     auto& servers = loadedServers();
     for (auto it = servers.begin(); it != servers.end();) {
         if (it->second.canUnloadNow() == ServerOk) {
-            dlclose(it->second.handle);
+            it->second.library->unload();
             it = servers.erase(it);
             ++freed;
         } else {

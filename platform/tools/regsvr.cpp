@@ -8,10 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QStringList>
 
-#include <dlfcn.h>
-
+#include <bit>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -33,42 +33,45 @@ const char* usage =
     "       regsvr --typelib FILE                         print its type library\n"
     "       regsvr --version FILE                         print its version record\n";
 
-// Opens a server file by its absolute path and checks that it is one.
-void* openServer(const QString& file, bool system, QString& error) {
+// Loads a server file by its absolute path and checks that it is one.
+bool openServer(QLibrary& library, const QString& file, bool system, QString& error) {
     const QFileInfo info(file);
     if (!info.exists()) {
         error = QStringLiteral("%1: no such file").arg(file);
-        return nullptr;
+        return false;
     }
-    // Opening it runs its code: a file that other users can change is refused before that, and
-    // the file opened is the one checked.
+    // Loading it runs its code: a file that other users can change is refused before that, and
+    // the file loaded is the one checked.
     try {
         platform::requireSafeServerFile(info.absoluteFilePath());
         if (system)
             platform::requireSystemServerFile(info.absoluteFilePath());
     } catch (const platform::Error& e) {
         error = e.message();
-        return nullptr;
+        return false;
     }
     if (const QString problem = platform::libraryFileProblem(file); !problem.isEmpty()) {
         error = QStringLiteral("%1: not a server library: %2").arg(file, problem);
-        return nullptr;
+        return false;
     }
-    void* h =
-        dlopen(QFile::encodeName(info.canonicalFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-        error = QStringLiteral("%1: not a server library: %2")
-                    .arg(file, QString::fromLocal8Bit(dlerror()));
-        return nullptr;
+    // Loaded for good: without the hint, Qt's clean-up at exit would unload the server in the
+    // middle of QtCore's own teardown.
+    library.setFileName(info.canonicalFilePath());
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    if (!library.load()) {
+        error = QStringLiteral("%1: not a server library: %2").arg(file, library.errorString());
+        return false;
     }
-    if (!dlsym(h, "DllRegisterServer") || !dlsym(h, "DllUnregisterServer") ||
-        !dlsym(h, "DllGetClassObject") || !dlsym(h, "DllCanUnloadNow")) {
-        error =
-            QStringLiteral("%1: not a server library (it lacks the server entry points)").arg(file);
-        dlclose(h);
-        return nullptr;
+    for (const char* entry :
+         {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"}) {
+        if (!library.resolve(entry)) {
+            error = QStringLiteral("%1: not a server library (it lacks the server entry points)")
+                        .arg(file);
+            library.unload();
+            return false;
+        }
     }
-    return h;
+    return true;
 }
 
 // The registry above that holds the same type library, class or programmatic id, if any.
@@ -194,12 +197,13 @@ int main(int argc, char** argv) {
         QString error;
         if (system && (typelib || version))
             return fail(QStringLiteral("--system is for registering and unregistering"));
-        void* h = openServer(files[0], system, error);
-        if (!h)
+        QLibrary server;
+        if (!openServer(server, files[0], system, error))
             return fail(error);
         if (typelib || version) {
             const char* symbol = typelib ? "ServerTypeLibrary" : "ServerVersionRecord";
-            const void* data = dlsym(h, symbol);
+            // A data symbol, which QLibrary hands out as a function's address.
+            const void* data = std::bit_cast<const void*>(server.resolve(symbol));
             if (!data)
                 return fail(QStringLiteral("%1: has no %2")
                                 .arg(files[0], typelib ? "type library" : "version record"));
@@ -216,8 +220,8 @@ int main(int argc, char** argv) {
                     *static_cast<const platform::VersionRecord*>(data)));
             return 0;
         }
-        const auto entry = reinterpret_cast<std::int32_t (*)()>(
-            dlsym(h, unregister ? "DllUnregisterServer" : "DllRegisterServer"));
+        const auto entry = reinterpret_cast<DllRegisterServerFn>(
+            server.resolve(unregister ? "DllUnregisterServer" : "DllRegisterServer"));
         platform::setLastServerError(QString());
         if (entry() != platform::ServerOk) {
             const QString why = platform::lastServerError();
