@@ -2,6 +2,7 @@
 
 #include "platform/component/error.h"
 #include "platform/component/textfile.h"
+#include "platform/forms/geometry.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -20,9 +21,7 @@ namespace {
 
 const QString sectionHeader = QStringLiteral("[control]");
 
-// The largest place, in twips, that stays a whole number of pixels with room for sums at any
-// screen resolution (Qt's largest widget size).
-constexpr double PlaceLimit = 16777215;
+constexpr double PlaceLimit = platform::PlaceLimitTwips;
 
 // Digits and a decimal fraction, never an exponent, so that it reads back as it was.
 QString number(double value) {

@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds into build/ (or $BUILD_DIR).
+# Installs what is missing, then configures and builds one preset of CMakePresets.json:
+#
+#     bash scripts/build.sh [preset]     # default: the normal build, in build/
+#
+# BUILD_DIR names a build folder to build instead, as it was configured (the end-to-end test of
+# scripts/tilvo.sh hands on its own); one not configured yet is configured with the preset.
+# TILVO_JOBS limits the jobs (one a core by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build}
+preset=${1:-default}
+source "$here/scripts/jobs.sh"
 bash "$here/scripts/setup.sh"
-cmake -S "$here" -B "$build" -G Ninja ${CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -- -j"$(nproc)"
+cd "$here"
+if [[ -n ${BUILD_DIR:-} ]]; then
+  [[ -f $BUILD_DIR/CMakeCache.txt ]] || cmake --preset "$preset" -B "$BUILD_DIR" >/dev/null
+  cmake --build "$BUILD_DIR" -j"$jobs"
+else
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+fi

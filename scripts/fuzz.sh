@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into
-# build-fuzz/ (or $FUZZ_BUILD_DIR) and runs each for a bounded time, starting from its seed corpus
-# in fuzz/corpus/ and its dictionary in fuzz/dict/. Fails when any target crashes or breaks an
-# invariant; the input that did it is kept in build-fuzz/fuzz-artifacts/.
+# Builds the fuzz targets (the fuzz preset: clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a bounded time, starting from its
+# seed corpus in fuzz/corpus/ and its dictionary in fuzz/dict/. Fails when any target crashes or
+# breaks an invariant; the input that did it is kept in build-fuzz/fuzz-artifacts/. TILVO_JOBS
+# limits the build's jobs (one a core).
 #
 #     bash scripts/fuzz.sh [seconds-per-target] [target...]     # default: 20 s, every target
 #
 # A kept input reproduces with: build-fuzz/fuzz/<target>_fuzz build-fuzz/fuzz-artifacts/<file>
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
+build=$here/build-fuzz # the fuzz preset's
 seconds=${1:-20}
 shift || true
 targets=("$@")
@@ -33,14 +34,8 @@ if ((${#missing[@]} > 0)); then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Until the top level adds fuzz/ itself, attach.cmake adds it.
-attach=()
-if ! grep -q '^ *add_subdirectory(fuzz)' "$here/CMakeLists.txt"; then
-  attach=(-DCMAKE_PROJECT_INCLUDE="$here/fuzz/attach.cmake")
-fi
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTILVO_FUZZ=ON \
-  -DTILVO_SANITIZE=ON -DTILVO_BUILD_TESTS=OFF -DTILVO_BUILD_BENCH=OFF "${attach[@]}" >/dev/null
-cmake --build "$build" --target fuzz_targets -- -j"$(nproc)"
+source "$here/scripts/jobs.sh"
+(cd "$here" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$jobs")
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=abort_on_error=1:detect_odr_violation=0

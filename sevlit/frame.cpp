@@ -12,7 +12,8 @@
 
 #include "platform/component/guid.h"
 
-#define SEVLIT_EXPORT __attribute__((visibility("default")))
+#include "sevlit_export.h"
+#include "sevlit_version.h"
 
 namespace sevlit {
 
@@ -80,8 +81,8 @@ constexpr char fileType[] = "dynamic-link library, for 32-bit Windows";
 const platform::VersionString versionStrings[] = {
     {"Comments", "Гливер, секундомер, пунктуация"},
     {"ProductName", "Гливер"},
-    {"FileVersion", "1.01.0004"},
-    {"ProductVersion", "1.01.0004"},
+    {"FileVersion", version::text},
+    {"ProductVersion", version::text},
     {"InternalName", "Sevlit"},
     {"OriginalFilename", "Sevlit.ocx"},
     {"OLESelfRegister", ""},
@@ -99,7 +100,14 @@ const platform::VersionString versionStrings[] = {
 extern "C" {
 
 SEVLIT_EXPORT extern const platform::VersionRecord ServerVersionRecord = {
-    {1, 1, 0, 4}, {1, 1, 0, 4}, sevlit::fileType, 0x0409, 1200, sevlit::versionStrings};
+    {sevlit::version::numbers[0], sevlit::version::numbers[1], sevlit::version::numbers[2],
+     sevlit::version::numbers[3]},
+    {sevlit::version::numbers[0], sevlit::version::numbers[1], sevlit::version::numbers[2],
+     sevlit::version::numbers[3]},
+    sevlit::fileType,
+    0x0409,
+    1200,
+    sevlit::versionStrings};
 
 SEVLIT_EXPORT extern const platform::TypeLibInfo* const ServerTypeLibrary = &sevlit::typeLibrary();
 

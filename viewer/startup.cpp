@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,32 +30,88 @@ QString quoted(const QString& path) {
     return u'\'' + QString(path).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
 }
 
-// The command that registers the library installed with tilvo: regsvr beside tilvo, the
-// library in the library folder beside tilvo's folder (as the build and the install lay them
-// out).
-QString registerCommand() {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    QString regsvr = bin.filePath(QStringLiteral("regsvr"));
-    if (!QFileInfo(regsvr).isExecutable())
-        regsvr = QStringLiteral("regsvr");
+// The library installed with tilvo and the regsvr beside it, and whether that install is a
+// system one: its data folder (share/ beside bin/) is one where lookups find a system registry,
+// as for a package in /usr or an install in /usr/local. Its library then belongs in the system
+// registry.
+struct Install {
+    QString regsvr;
     QString library;
-    for (const QString& dir : {QStringLiteral(TILVO_LIBDIR), QStringLiteral("lib")}) {
-        library = QDir::cleanPath(bin.filePath(QStringLiteral("../%1/Sevlit.ocx").arg(dir)));
-        if (QFileInfo::exists(library))
+    QString dataFolder;
+    bool system = false;
+};
+
+Install installBeside(const QString& binDir) {
+    const QDir bin(binDir);
+    Install install;
+    install.regsvr = bin.filePath(QStringLiteral("regsvr"));
+    if (!QFileInfo(install.regsvr).isExecutable())
+        install.regsvr = QStringLiteral("regsvr");
+    // Installed in a folder of its own under the library folder; built in lib/.
+    const QStringList places{QStringLiteral("../%1/sevlit/Sevlit.ocx").arg(TILVO_LIBDIR),
+                             QStringLiteral("../lib/Sevlit.ocx")};
+    install.library = QDir::cleanPath(bin.filePath(places.first()));
+    for (const QString& place : places)
+        if (QFileInfo::exists(bin.filePath(place))) {
+            install.library = QDir::cleanPath(bin.filePath(place));
             break;
-    }
-    return quoted(regsvr) + u' ' + quoted(library);
+        }
+    install.dataFolder = QDir::cleanPath(bin.filePath(QStringLiteral("../share")));
+    install.system = !platform::Registry::singleFile() &&
+                     platform::Registry::systemDataFolders().contains(install.dataFolder);
+    return install;
 }
 
-// The registered server file of Sevlit.Num, if the registry can say.
-QString registeredServer() {
+// As root, or through sudo.
+QString asRoot(const QString& command) {
+    return geteuid() == 0 ? command : QStringLiteral("sudo ") + command;
+}
+
+// The command that registers the installed library: for a system install in the system registry
+// of its data folder, else in the user's.
+QString registerCommand(const Install& install) {
+    if (!install.system)
+        return quoted(install.regsvr) + u' ' + quoted(install.library);
+    return asRoot(
+        QStringLiteral("env XDG_DATA_DIRS=%1 %2 --system %3")
+            .arg(quoted(install.dataFolder), quoted(install.regsvr), quoted(install.library)));
+}
+
+// The registered server file of Sevlit.Num, and whether a system registry gives it.
+struct Registered {
+    QString server;
+    bool system = false;
+};
+
+Registered registeredServer() {
     try {
-        const auto data = platform::Registry::load();
-        if (const auto* entry = data.classById(platform::Guid::fromString(designs::NumClassId)))
-            return entry->server;
+        const auto registries = platform::Registry::view();
+        const auto found = registries.classById(platform::Guid::fromString(designs::NumClassId));
+        if (found.entry)
+            return {found.entry->server, found.layer->scope == platform::RegistryScope::System};
     } catch (const Error&) {
     }
     return {};
+}
+
+// The registry file that an error of reading one names, the user's when none does.
+QString registryIn(const Error& error, bool* system) {
+    *system = false;
+    for (const QString& file : platform::Registry::systemPaths())
+        if (error.message().contains(file + u':')) {
+            *system = true;
+            return file;
+        }
+    return platform::Registry::path();
+}
+
+// What stands at path when something is there that is no regular file, else empty.
+QString notAFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return {};
+    return info.isDir() ? QStringLiteral("папка")
+                        : QStringLiteral("особый файл (канал, сокет или устройство)");
 }
 
 const QString Opening = QStringLiteral("tilvo не может запуститься: ");
@@ -60,31 +119,50 @@ const QString Opening = QStringLiteral("tilvo не может запустить
 } // namespace
 
 QString startFailureText(const Error& error) {
+    return startFailureText(error, QCoreApplication::applicationDirPath());
+}
+
+QString startFailureText(const Error& error, const QString& binDir) {
+    const Install install = installBeside(binDir);
+    Install forUser = install;
+    forUser.system = false;
     const QString again = QStringLiteral("\n\nЗарегистрируйте библиотеку заново этой командой:\n");
     switch (error.code()) {
     case Error::Code::NotRegistered:
         return Opening +
                QStringLiteral("библиотека индикаторов Sevlit не зарегистрирована, а без неё "
                               "нечем показать отсчёт.\n\nЗарегистрируйте её этой командой:\n") +
-               registerCommand();
+               registerCommand(install);
     case Error::Code::BadServer: {
-        const QString server = registeredServer();
-        if (!server.isEmpty() && !QFileInfo::exists(server))
+        const Registered registered = registeredServer();
+        // A broken entry of the user's own is mended in the user's registry.
+        const QString command = registerCommand(registered.system ? install : forUser);
+        if (!registered.server.isEmpty() && !QFileInfo::exists(registered.server))
             return Opening +
                    QStringLiteral("библиотека индикаторов Sevlit зарегистрирована, но её файла "
                                   "нет на месте:\n%1")
-                       .arg(server) +
-                   again + registerCommand();
+                       .arg(registered.server) +
+                   again + command;
         return Opening +
                QStringLiteral("файл библиотеки индикаторов Sevlit повреждён:\n%1")
-                   .arg(server.isEmpty() ? QStringLiteral("(путь неизвестен)") : server) +
-               again + registerCommand();
+                   .arg(registered.server.isEmpty() ? QStringLiteral("(путь неизвестен)")
+                                                    : registered.server) +
+               again + command;
     }
     case Error::Code::RegistryDamaged: {
-        const QString file = platform::Registry::path();
+        bool system = false;
+        const QString file = registryIn(error, &system);
         const auto line =
             QRegularExpression(QRegularExpression::escape(file) + QStringLiteral(":(\\d+):"))
                 .match(error.message());
+        const QString aside =
+            QStringLiteral("mv %1 %2").arg(quoted(file), quoted(file + QStringLiteral(".damaged")));
+        // A damaged system registry is put aside by root; where tilvo is not a system install,
+        // the user's own registration goes before it and mends the start without root.
+        const QString command =
+            !system          ? aside + QStringLiteral(" && ") + registerCommand(forUser)
+            : install.system ? asRoot(aside) + QStringLiteral(" && ") + registerCommand(install)
+                             : registerCommand(forUser);
         return Opening +
                QStringLiteral("повреждён реестр компонентов%1:\n%2\n\ntilvo оставил этот файл "
                               "как был, ничего в нём не меняя. Исправьте его или отложите в "
@@ -93,15 +171,31 @@ QString startFailureText(const Error& error) {
                             ? QStringLiteral(" (ошибка в строке %1)").arg(line.captured(1))
                             : QString(),
                         file) +
-               QStringLiteral("mv %1 %2 && ")
-                   .arg(quoted(file), quoted(file + QStringLiteral(".damaged"))) +
-               registerCommand();
+               command;
     }
-    case Error::Code::RegistryIo:
+    case Error::Code::RegistryIo: {
+        bool system = false;
+        const QString file = registryIn(error, &system);
+        // Something else stands where the registry should be: it is put aside, never opened.
+        if (const QString kind = notAFile(file); !kind.isEmpty()) {
+            const QString aside = QStringLiteral("mv %1 %2")
+                                      .arg(quoted(file), quoted(file + QStringLiteral(".aside")));
+            const QString command =
+                !system          ? aside + QStringLiteral(" && ") + registerCommand(forUser)
+                : install.system ? asRoot(aside) + QStringLiteral(" && ") + registerCommand(install)
+                                 : registerCommand(forUser);
+            return Opening +
+                   QStringLiteral("на месте реестра компонентов не файл, а %1:\n%2\n\ntilvo его "
+                                  "не трогал. Уберите его в сторону и зарегистрируйте библиотеку "
+                                  "заново:\n")
+                       .arg(kind, file) +
+                   command;
+        }
         return Opening +
                QStringLiteral("реестр компонентов не читается:\n%1\n\ntilvo ничего в нём не "
                               "менял. Проверьте права доступа к этому файлу и его папке.")
-                   .arg(platform::Registry::path());
+                   .arg(file);
+    }
     default:
         return Opening + error.message();
     }

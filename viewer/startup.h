@@ -13,8 +13,10 @@ class Error;
 // (the caller runs the event loop); otherwise, after the message box, the exit status 1.
 int startTilvo();
 
-// The message box's text for an error of the start.
+// The message box's text for an error of the start: the command it gives registers the library
+// installed beside the tilvo in binDir (the running one's folder by default).
 QString startFailureText(const platform::Error& error);
+QString startFailureText(const platform::Error& error, const QString& binDir);
 
 // The one line that tilvo writes to standard error when it has no display to show anything on.
 QString noDisplayText();

@@ -1,33 +1,39 @@
 #pragma once
 
 #include <QString>
+#include <QUuid>
 
-#include <array>
 #include <compare>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace platform {
 
-// A 128-bit identifier, written {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}.
-struct Guid {
-    std::uint32_t data1 = 0;
-    std::uint16_t data2 = 0;
-    std::uint16_t data3 = 0;
-    std::array<std::uint8_t, 8> data4{};
+// A 128-bit identifier, written {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}: a QUuid that reads and
+// writes only that form. Servers receive it by address, so it adds nothing to QUuid's layout.
+struct Guid : QUuid {
+    constexpr Guid() noexcept = default;
+    constexpr explicit Guid(const QUuid& id) noexcept : QUuid(id) {}
 
-    // Parses the braced form (braces optional, letters in either case); nullopt if malformed.
+    // Parses the braced form (braces optional, letters in either case, blanks around it);
+    // nullopt if malformed.
     static std::optional<Guid> parse(QStringView text);
     // Parses a literal known to be well formed; throws platform::Error otherwise.
     static Guid fromString(QStringView text);
 
     QString toString() const; // upper-case hex, with braces
-    bool isNull() const { return *this == Guid{}; }
 
-    friend auto operator<=>(const Guid&, const Guid&) = default;
-    friend bool operator==(const Guid&, const Guid&) = default;
+    friend bool operator==(const Guid& a, const Guid& b) noexcept {
+        return static_cast<const QUuid&>(a) == static_cast<const QUuid&>(b);
+    }
+    // Field by field (QUuid's own order sorts by variant first): the order of the registry's
+    // sections and of every map keyed by identifier.
+    friend std::strong_ordering operator<=>(const Guid& a, const Guid& b) noexcept;
 };
+
+static_assert(sizeof(Guid) == 16 && std::is_standard_layout_v<Guid>);
 
 } // namespace platform
 

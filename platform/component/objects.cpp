@@ -6,10 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <dlfcn.h>
+#include <QLibrary>
+#include <QStringList>
 
 #include <map>
+#include <memory>
 
 namespace platform {
 
@@ -21,7 +22,7 @@ struct LocalClass {
 };
 
 struct LoadedServer {
-    void* handle = nullptr;
+    std::unique_ptr<QLibrary> library;
     DllCanUnloadNowFn canUnloadNow = nullptr;
     DllGetClassObjectFn getClassObject = nullptr;
 };
@@ -61,32 +62,35 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 is damaged: %2: %3")
                         .arg(className, path, problem));
-    // RTLD_NODELETE: releasing a library closes our handle but leaves its code and constant
+    // PreventUnloadHint: releasing a library unloads it for us but leaves its code and constant
     // data mapped, since Qt keeps pointers into them (font and string caches, metatypes) that
     // would dangle if the file were unmapped while the program runs on. The resolved path is
-    // the one just checked.
-    void* handle = dlopen(QFile::encodeName(info.canonicalFilePath()).constData(),
-                          RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle)
+    // the one just checked; an absolute path that names an existing file is loaded as it is.
+    LoadedServer s;
+    s.library = std::make_unique<QLibrary>(info.canonicalFilePath());
+    s.library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    if (!s.library->load())
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 cannot be loaded: %2")
-                        .arg(className, QString::fromLocal8Bit(dlerror())));
-    LoadedServer s;
-    s.handle = handle;
-    s.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
-    s.getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+                        .arg(className, s.library->errorString()));
+    s.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(s.library->resolve("DllCanUnloadNow"));
+    s.getClassObject =
+        reinterpret_cast<DllGetClassObjectFn>(s.library->resolve("DllGetClassObject"));
     if (!s.canUnloadNow || !s.getClassObject) {
-        dlclose(handle);
+        s.library->unload();
         throw Error(Error::Code::BadServer,
                     QStringLiteral("%1 is not a server library (it lacks DllGetClassObject or "
                                    "DllCanUnloadNow)")
                         .arg(path));
     }
-    return loadedServers().emplace(path, s).first->second;
+    return loadedServers().emplace(path, std::move(s)).first->second;
 }
 
-QString registryName() {
-    return Registry::path();
+// The registries that a failed lookup searched.
+QString registryNames() {
+    QStringList files{Registry::path()};
+    files += Registry::systemPaths();
+    return files.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -103,24 +107,24 @@ Guid classIdFromProgId(const QString& progId) {
     for (const auto& [id, c] : localClasses())
         if (!c.progId.isEmpty() && c.progId.compare(progId, Qt::CaseInsensitive) == 0)
             return id;
-    const RegistryData data = Registry::load();
-    if (const ClassEntry* e = data.classByProgId(progId))
+    const RegistryView registries = Registry::view();
+    if (const ClassEntry* e = registries.classByProgId(progId).entry)
         return e->clsid;
     throw Error(
         Error::Code::NotRegistered,
-        QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryName()));
+        QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryNames()));
 }
 
 ClassFactory* classFactory(const Guid& clsid) {
     auto local = localClasses().find(clsid);
     if (local != localClasses().end())
         return local->second.factory;
-    const RegistryData data = Registry::load();
-    const ClassEntry* e = data.classById(clsid);
+    const RegistryView registries = Registry::view();
+    const ClassEntry* e = registries.classById(clsid).entry;
     if (!e)
         throw Error(Error::Code::NotRegistered,
                     QStringLiteral("class %1 is not registered (registry %2)")
-                        .arg(clsid.toString(), registryName()));
+                        .arg(clsid.toString(), registryNames()));
     const QString name = e->progId.isEmpty() ? e->name : e->progId;
     LoadedServer& server = loadServer(e->server, name);
     ClassFactory* factory = nullptr;
@@ -150,7 +154,7 @@ int freeUnusedLibraries() {
     auto& servers = loadedServers();
     for (auto it = servers.begin(); it != servers.end();) {
         if (it->second.canUnloadNow() == ServerOk) {
-            dlclose(it->second.handle);
+            it->second.library->unload();
             it = servers.erase(it);
             ++freed;
         } else {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -21,6 +22,13 @@ QString& pathOverride() {
     static QString path;
     return path;
 }
+
+RegistryScope& scopeSetting() {
+    static RegistryScope scope = RegistryScope::User;
+    return scope;
+}
+
+const QString RegistryFile = QStringLiteral("/component-registry/registry.txt");
 
 QString q(const QString& s) {
     return formatBagValue(Variant(s));
@@ -78,7 +86,22 @@ QString lockFileCause(const QString& lockPath) {
     return written ? QStringLiteral("the lock file cannot be made") : fileErrorCause(error);
 }
 
-RegistryData loadFile(const QString& file) {
+// The folders of path that do not exist yet, made readable for everyone: a system registry
+// must be readable by every user whatever the umask of the one who writes it.
+bool makeSharedFolders(const QString& folder) {
+    QStringList missing;
+    for (QFileInfo at(folder); !at.exists() && !at.isRoot(); at.setFile(at.absolutePath()))
+        missing.prepend(at.absoluteFilePath());
+    for (const QString& f : missing) {
+        const QByteArray name = QFile::encodeName(f);
+        if (::mkdir(name.constData(), 0755) != 0 && errno != EEXIST)
+            return false;
+        ::chmod(name.constData(), 0755);
+    }
+    return QFileInfo(folder).isDir();
+}
+
+RegistryData readRegistryFile(const QString& file) {
     bool missing = false;
     const QByteArray bytes =
         readFileWhole(file, Error::Code::RegistryIo,
@@ -102,11 +125,62 @@ QString Registry::path() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (!QDir::isAbsolutePath(data))
         data = homeFolder() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/component-registry/registry.txt");
+    return data + RegistryFile;
 }
 
 void Registry::setPath(const QString& path) {
     pathOverride() = path;
+}
+
+bool Registry::singleFile() {
+    return !pathOverride().isEmpty() ||
+           QDir::isAbsolutePath(qEnvironmentVariable("COMPONENT_REGISTRY"));
+}
+
+QStringList Registry::systemDataFolders() {
+    QStringList folders;
+    for (const QString& entry :
+         qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts)) {
+        // A relative entry would name another folder for every folder a program starts from.
+        if (!QDir::isAbsolutePath(entry))
+            continue;
+        const QString folder = QDir::cleanPath(entry);
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    if (folders.isEmpty())
+        folders = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    return folders;
+}
+
+QStringList Registry::systemPaths() {
+    QStringList paths;
+    if (singleFile())
+        return paths;
+    for (const QString& folder : systemDataFolders()) {
+        const QString file = folder + RegistryFile;
+        const QFileInfo info(file);
+        // A link that leads nowhere is there too: reading it says what is wrong.
+        if (info.exists() || info.isSymLink())
+            paths << file;
+    }
+    return paths;
+}
+
+QString Registry::systemWritePath() {
+    return systemDataFolders().constFirst() + RegistryFile;
+}
+
+void Registry::setScope(RegistryScope scope) {
+    scopeSetting() = scope;
+}
+
+RegistryScope Registry::scope() {
+    return scopeSetting();
+}
+
+QString Registry::updatePath() {
+    return scope() == RegistryScope::System ? systemWritePath() : path();
 }
 
 const ClassEntry* RegistryData::classByProgId(QStringView progId) const {
@@ -294,17 +368,76 @@ RegistryData RegistryData::fromText(const QString& text, const QString& fileName
     return data;
 }
 
+RegistryView::Found RegistryView::classById(const Guid& clsid) const {
+    for (const RegistryLayer& layer : layers) {
+        if (layer.error)
+            throw *layer.error;
+        if (const ClassEntry* e = layer.data.classById(clsid))
+            return {e, &layer};
+    }
+    return {};
+}
+
+RegistryView::Found RegistryView::classByProgId(QStringView progId) const {
+    for (const RegistryLayer& layer : layers) {
+        if (layer.error)
+            throw *layer.error;
+        if (const ClassEntry* e = layer.data.classByProgId(progId))
+            return {e, &layer};
+    }
+    return {};
+}
+
+RegistryData RegistryView::merged() const {
+    RegistryData out;
+    for (const RegistryLayer& layer : layers) {
+        if (layer.error)
+            throw *layer.error;
+        for (const auto& [id, t] : layer.data.typeLibs)
+            out.typeLibs.try_emplace(id, t);
+        for (const auto& [id, c] : layer.data.classes)
+            if (!out.classes.count(id) && (c.progId.isEmpty() || !out.classByProgId(c.progId)))
+                out.classes.emplace(id, c);
+    }
+    return out;
+}
+
+RegistryView Registry::view() {
+    RegistryView view;
+    auto add = [&](RegistryScope scope, const QString& file) {
+        RegistryLayer layer;
+        layer.scope = scope;
+        layer.file = file;
+        try {
+            layer.data = readRegistryFile(file);
+        } catch (const Error& e) {
+            layer.error = e;
+        }
+        view.layers.push_back(std::move(layer));
+    };
+    add(RegistryScope::User, path());
+    for (const QString& file : systemPaths())
+        add(RegistryScope::System, file);
+    return view;
+}
+
 RegistryData Registry::load() {
-    return loadFile(path());
+    return view().merged();
+}
+
+RegistryData Registry::loadFile(const QString& file) {
+    return readRegistryFile(file);
 }
 
 void Registry::update(const std::function<void(RegistryData&)>& change) {
-    const QString folder = QFileInfo(path()).absolutePath();
-    if (!QDir().mkpath(folder))
+    const bool shared = scope() == RegistryScope::System;
+    const QString target = updatePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!(shared ? makeSharedFolders(folder) : QDir().mkpath(folder)))
         throw Error(Error::Code::RegistryIo,
                     QStringLiteral("cannot create the registry folder %1: %2")
                         .arg(folder, mkpathCause(folder)));
-    const QString file = resolvedFile(path());
+    const QString file = resolvedFile(target);
     const QString lockPath = file + QStringLiteral(".lock");
     const QFileInfo lockInfo(lockPath);
     if (lockInfo.isSymLink() || (lockInfo.exists() && !lockInfo.isFile()))
@@ -325,10 +458,10 @@ void Registry::update(const std::function<void(RegistryData&)>& change) {
                     QStringLiteral("cannot lock the registry %1: cannot make its lock file %2: %3")
                         .arg(file, lockPath, lockFileCause(lockPath)));
     }
-    RegistryData data = loadFile(file);
+    RegistryData data = readRegistryFile(file);
     change(data);
     saveFileWhole(file, data.toText().toUtf8(), Error::Code::RegistryIo,
-                  QStringLiteral("cannot write the registry %1: ").arg(file));
+                  QStringLiteral("cannot write the registry %1: ").arg(file), shared ? 0644 : -1);
 }
 
 int RegistryData::removeServer(const QString& serverPath) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "error.h"
 #include "guid.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -51,24 +55,81 @@ struct RegistryData {
     friend bool operator==(const RegistryData&, const RegistryData&);
 };
 
-// The persistent store of class ids, programmatic ids and type libraries: one text file.
+// Which registry a file is: the user's own, or one of the system's beneath it.
+enum class RegistryScope { User, System };
+
+// One registry file as lookups read it.
+struct RegistryLayer {
+    RegistryScope scope = RegistryScope::User;
+    QString file;
+    RegistryData data;
+    // Set when the file could not be read (damaged, unreadable): data is then empty.
+    std::optional<Error> error;
+};
+
+// What lookups see: the user's registry over the system's, most important first.
+struct RegistryView {
+    std::vector<RegistryLayer> layers;
+
+    struct Found {
+        const ClassEntry* entry = nullptr; // null when no registry holds the class
+        const RegistryLayer* layer = nullptr;
+    };
+    // The first registry that holds the class gives it. A registry that could not be read ends
+    // the search with its error (it might have held the class), so that a damaged registry
+    // beneath one that holds the class does not matter.
+    Found classById(const Guid& clsid) const;
+    Found classByProgId(QStringView progId) const; // case-insensitive
+    // Every entry of every registry, a more important registry's entries hiding the same class
+    // (or programmatic id) beneath; throws the error of the first registry not read.
+    RegistryData merged() const;
+};
+
+// The persistent store of class ids, programmatic ids and type libraries: text files in layers.
 //
-// Its place: the file named by the environment variable COMPONENT_REGISTRY if that is an
-// absolute path, else registry.txt in $XDG_DATA_HOME/component-registry (or
-// ~/.local/share/component-registry); relative paths from the environment do not count.
+// The user's registry: the file named by the environment variable COMPONENT_REGISTRY if that is
+// an absolute path, else registry.txt in $XDG_DATA_HOME/component-registry (or
+// ~/.local/share/component-registry); relative paths from the environment do not count. While
+// COMPONENT_REGISTRY (or setPath) names a file, that one file is the whole registry.
+//
+// Beneath it, the system's: component-registry/registry.txt in each absolute folder of
+// XDG_DATA_DIRS (/usr/local/share:/usr/share when it names none) that holds one, in that order.
+// They are written by `regsvr --system`, in the first of those folders.
+//
 // Updates take a lock file beside the file itself (symbolic links resolved), read, change and
 // write a temporary file that is then renamed over the old one, so that a crash, a full disk or
-// two writers at once never leave a broken file.
+// two writers at once never leave a broken file. An update changes one registry only: the one
+// of the scope set for the process (the user's unless setScope says otherwise).
 class Registry {
 public:
     static QString path();
     // Points this process at another file (an empty path goes back to the default).
     static void setPath(const QString& path);
+    // Whether one file alone is the registry (COMPONENT_REGISTRY or setPath).
+    static bool singleFile();
 
-    // A missing file is an empty registry; a damaged or unreadable one, or one that is no
-    // regular file, throws platform::Error.
+    // The folders of XDG_DATA_DIRS that count, in order (the default when none does).
+    static QStringList systemDataFolders();
+    // The system registries that exist, most important first; none while singleFile().
+    static QStringList systemPaths();
+    // The system registry that updates of the system scope write.
+    static QString systemWritePath();
+
+    // The registry that update() changes in this process.
+    static void setScope(RegistryScope scope);
+    static RegistryScope scope();
+    static QString updatePath();
+
+    // Every registry, as lookups read them. A damaged or unreadable user registry throws
+    // platform::Error; a system registry that cannot be read is kept with its error.
+    static RegistryView view();
+    // The registries merged (RegistryView::merged).
     static RegistryData load();
-    // Runs change on the current contents under the lock and saves the result atomically.
+    // One file: a missing file is an empty registry; a damaged or unreadable one, or one that is
+    // no regular file, throws platform::Error.
+    static RegistryData loadFile(const QString& file);
+    // Runs change on the current contents of updatePath() under its lock and saves the result
+    // atomically.
     static void update(const std::function<void(RegistryData&)>& change);
 };
 

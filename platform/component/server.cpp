@@ -12,6 +12,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -135,11 +136,46 @@ void requireSafeServerFile(const QString& path) {
     }
 }
 
+void requireSystemServerFile(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty())
+        throw Error(Error::Code::BadServer, QStringLiteral("%1: no such file").arg(path));
+    for (QString at = file;; at = QFileInfo(at).absolutePath()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) != 0)
+            throw Error(Error::Code::BadServer,
+                        QStringLiteral("the server file %1 cannot be checked: %2: %3")
+                            .arg(file, at, fileErrorCause(errno)));
+        if (st.st_uid != 0 && st.st_uid != geteuid()) {
+            char buffer[16384];
+            passwd entry{};
+            passwd* owner = nullptr;
+            const QString name =
+                getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &owner) == 0 && owner
+                    ? QString::fromLocal8Bit(owner->pw_name)
+                    : QString::number(st.st_uid);
+            throw Error(Error::Code::BadServer,
+                        QStringLiteral("the server file %1 cannot go into the system registry: "
+                                       "%2 belongs to the user %3, who could put other code in "
+                                       "its place for every user (install it where only root "
+                                       "can change it, then register it from there)")
+                            .arg(file,
+                                 at == file ? QStringLiteral("it")
+                                            : QStringLiteral("the folder %1 above it").arg(at),
+                                 name));
+        }
+        if (at == QDir::rootPath())
+            return;
+    }
+}
+
 void registerServer(const QString& serverPath, const TypeLibInfo& lib) {
     requireAbsolute(serverPath);
     // The file itself, by a path that means the same in every process (not /proc/self/cwd/...).
     const QString real = QFileInfo(serverPath).canonicalFilePath();
     requireSafeServerFile(serverPath);
+    if (Registry::scope() == RegistryScope::System)
+        requireSystemServerFile(serverPath);
     Registry::update([&](RegistryData& data) {
         TypeLibEntry t;
         t.libid = lib.libid;
@@ -179,6 +215,16 @@ void registerServer(const QString& serverPath, const TypeLibInfo& lib) {
 
 void unregisterServer(const QString& serverPath, const TypeLibInfo& lib) {
     requireAbsolute(serverPath);
+    // A registry that names nothing of this file is left as it is, or not made where there is
+    // none; one that cannot be read says so here.
+    const RegistryData now = Registry::loadFile(Registry::updatePath());
+    const auto entry = now.typeLibs.find(lib.libid);
+    bool named = entry != now.typeLibs.end() && entry->second.file == serverPath;
+    for (const ClassInfo* c : lib.classes)
+        if (const ClassEntry* e = now.classById(c->clsid); e && e->server == serverPath)
+            named = true;
+    if (!named)
+        return;
     Registry::update([&](RegistryData& data) {
         // Only entries that name this file: a class that another file serves now stays.
         auto t = data.typeLibs.find(lib.libid);

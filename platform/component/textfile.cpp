@@ -98,11 +98,12 @@ QString kindOfFile(mode_t mode) {
 } // namespace
 
 void saveFileWhole(const QString& path, const QByteArray& bytes, Error::Code code,
-                   const QString& context) {
+                   const QString& context, int newFileMode) {
     auto failed = [&](const QString& cause) {
         return Error(code, context + cause + QStringLiteral(" (the file is left as it was)"));
     };
     removeStrayTemporaries(path);
+    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // QSaveFile keeps no errno: ask the folder, whose answer is exact.
@@ -117,6 +118,11 @@ void saveFileWhole(const QString& path, const QByteArray& bytes, Error::Code cod
     // Written through the descriptor, not QIODevice's buffer: each write is checked here with
     // its errno, and nothing is left in a buffer for commit() to flush (it would not tell).
     const int fd = file.handle();
+    if (isNew && newFileMode >= 0 && ::fchmod(fd, static_cast<mode_t>(newFileMode)) != 0) {
+        const QString cause = fileErrorCause(errno);
+        file.cancelWriting();
+        throw failed(cause);
+    }
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {

@@ -18,9 +18,10 @@ QString fileErrorCause(int error);
 // Replaces the file at path with bytes, whole or not at all. Every write is checked and the data
 // is on the disk before the new file takes the old one's place; on any failure the old file stays
 // as it was and Error(code, context + cause) is thrown. A temporary file that an interrupted
-// save of the same file left behind is removed.
+// save of the same file left behind is removed. A file that did not exist yet gets the mode
+// newFileMode when it is given (>= 0), whatever the umask; one that did keeps its own.
 void saveFileWhole(const QString& path, const QByteArray& bytes, Error::Code code,
-                   const QString& context);
+                   const QString& context, int newFileMode = -1);
 
 // The bytes of a regular file. Anything else (a folder, a FIFO, a device) is refused at once.
 // A file that does not exist sets *missing and gives nothing when missing is given, and throws

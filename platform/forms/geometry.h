@@ -15,6 +15,10 @@ class QWidget;
 
 namespace platform {
 
+// The largest place or size, in twips, that stays a whole number of pixels with room for sums at
+// any screen resolution (Qt's largest widget size). Hosts refuse anything beyond it.
+inline constexpr double PlaceLimitTwips = 16777215;
+
 // Left, top, width, height of a child widget relative to its parent, in twips.
 QRectF widgetRectTwips(const QWidget* widget);
 void setWidgetRectTwips(QWidget* widget, const QRectF& twips);

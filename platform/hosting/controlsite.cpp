@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cmath>
 #include <exception>
 
 namespace platform {
@@ -72,6 +73,13 @@ std::vector<MemberInfo> extenderMembers() {
          QStringLiteral("Height, twips"),
          {}},
     };
+}
+
+QString extenderName(std::int32_t id) {
+    for (const MemberInfo& m : extenderMembers())
+        if (m.id == id)
+            return m.name;
+    return {};
 }
 
 bool isExtender(std::int32_t id) {
@@ -225,21 +233,29 @@ void ControlSite::setProperty(std::int32_t id, const Variant& value) {
         control_->set(id, value);
         return;
     }
-    switch (id) {
-    case DispIdVisible:
+    if (id == DispIdVisible) {
         setVisible(value.toBool());
-        break;
+        return;
+    }
+    // A place or size beyond what a widget can take is refused, not wrapped into nonsense.
+    const double twips = value.toDouble();
+    if (!(std::abs(twips) <= PlaceLimitTwips))
+        throw Error(Error::Code::Overflow,
+                    QStringLiteral("%1 of %2: %3 twips is out of range (at most %4 either way)")
+                        .arg(extenderName(id), displayName(), QString::number(twips, 'g', 17))
+                        .arg(PlaceLimitTwips, 0, 'f', 0));
+    switch (id) {
     case DispIdLeft:
-        setLeftTwips(value.toDouble());
+        setLeftTwips(twips);
         break;
     case DispIdTop:
-        setTopTwips(value.toDouble());
+        setTopTwips(twips);
         break;
     case DispIdWidth:
-        setWidthTwips(value.toDouble());
+        setWidthTwips(twips);
         break;
     case DispIdHeight:
-        setHeightTwips(value.toDouble());
+        setHeightTwips(twips);
         break;
     }
 }

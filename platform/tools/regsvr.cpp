@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QStringList>
 
-#include <dlfcn.h>
-
+#include <bit>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -24,61 +26,88 @@ int fail(const QString& s) {
     return 1;
 }
 
-const char* usage = "usage: regsvr [--registry FILE] FILE          register a server library\n"
-                    "       regsvr [--registry FILE] -u FILE       unregister it\n"
-                    "       regsvr [--registry FILE] --list        list the registry\n"
-                    "       regsvr --typelib FILE                  print its type library\n"
-                    "       regsvr --version FILE                  print its version record\n";
+const char* usage =
+    "usage: regsvr [--registry FILE | --system] FILE      register a server library\n"
+    "       regsvr [--registry FILE | --system] -u FILE   unregister it\n"
+    "       regsvr [--registry FILE] --list               list the registries\n"
+    "       regsvr --typelib FILE                         print its type library\n"
+    "       regsvr --version FILE                         print its version record\n";
 
-// Opens a server file by its absolute path and checks that it is one.
-void* openServer(const QString& file, QString& error) {
+// Loads a server file by its absolute path and checks that it is one.
+bool openServer(QLibrary& library, const QString& file, bool system, QString& error) {
     const QFileInfo info(file);
     if (!info.exists()) {
         error = QStringLiteral("%1: no such file").arg(file);
-        return nullptr;
+        return false;
     }
-    // Opening it runs its code: a file that other users can change is refused before that, and
-    // the file opened is the one checked.
+    // Loading it runs its code: a file that other users can change is refused before that, and
+    // the file loaded is the one checked.
     try {
         platform::requireSafeServerFile(info.absoluteFilePath());
+        if (system)
+            platform::requireSystemServerFile(info.absoluteFilePath());
     } catch (const platform::Error& e) {
         error = e.message();
-        return nullptr;
+        return false;
     }
     if (const QString problem = platform::libraryFileProblem(file); !problem.isEmpty()) {
         error = QStringLiteral("%1: not a server library: %2").arg(file, problem);
-        return nullptr;
+        return false;
     }
-    void* h =
-        dlopen(QFile::encodeName(info.canonicalFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-        error = QStringLiteral("%1: not a server library: %2")
-                    .arg(file, QString::fromLocal8Bit(dlerror()));
-        return nullptr;
+    // Loaded for good: without the hint, Qt's clean-up at exit would unload the server in the
+    // middle of QtCore's own teardown.
+    library.setFileName(info.canonicalFilePath());
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    if (!library.load()) {
+        error = QStringLiteral("%1: not a server library: %2").arg(file, library.errorString());
+        return false;
     }
-    if (!dlsym(h, "DllRegisterServer") || !dlsym(h, "DllUnregisterServer") ||
-        !dlsym(h, "DllGetClassObject") || !dlsym(h, "DllCanUnloadNow")) {
-        error =
-            QStringLiteral("%1: not a server library (it lacks the server entry points)").arg(file);
-        dlclose(h);
-        return nullptr;
+    for (const char* entry :
+         {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"}) {
+        if (!library.resolve(entry)) {
+            error = QStringLiteral("%1: not a server library (it lacks the server entry points)")
+                        .arg(file);
+            library.unload();
+            return false;
+        }
     }
-    return h;
+    return true;
 }
 
-QString listRegistry() {
-    const platform::RegistryData data = platform::Registry::load();
-    QString out = QStringLiteral("registry %1\n").arg(platform::Registry::path());
+// The registry above that holds the same type library, class or programmatic id, if any.
+using Above = std::vector<const platform::RegistryLayer*>;
+QString overriddenBy(const Above& above,
+                     const std::function<bool(const platform::RegistryData&)>& holds) {
+    for (const platform::RegistryLayer* layer : above)
+        if (holds(layer->data))
+            return layer->scope == platform::RegistryScope::User
+                       ? QStringLiteral(", overridden by the user's")
+                       : QStringLiteral(", overridden by %1").arg(layer->file);
+    return {};
+}
+
+QString describe(const platform::RegistryData& data, const Above& above) {
+    QString out;
     for (const auto& [id, t] : data.typeLibs)
-        out += QStringLiteral("typelib %1 %2 %3 \"%4\" lcid %5%6\n  file %7\n")
+        out += QStringLiteral("typelib %1 %2 %3 \"%4\" lcid %5%6%7\n  file %8\n")
                    .arg(id.toString(), t.name, t.version, t.help)
                    .arg(t.lcid)
                    .arg(t.containsControls ? QStringLiteral(", contains controls") : QString(),
+                        overriddenBy(above,
+                                     [&](const platform::RegistryData& d) {
+                                         return d.typeLibs.count(id) > 0;
+                                     }),
                         t.file);
     for (const auto& [id, c] : data.classes) {
-        out += QStringLiteral("class %1 %2%3\n  server %4\n")
+        out += QStringLiteral("class %1 %2%3%4\n  server %5\n")
                    .arg(id.toString(), c.progId.isEmpty() ? c.name : c.progId,
-                        c.control ? QStringLiteral(" (control)") : QString(), c.server);
+                        c.control ? QStringLiteral(" (control)") : QString(),
+                        overriddenBy(above,
+                                     [&](const platform::RegistryData& d) {
+                                         return d.classById(id) ||
+                                                (!c.progId.isEmpty() && d.classByProgId(c.progId));
+                                     }),
+                        c.server);
         if (c.control)
             out += QStringLiteral("  typelib %1 %2, toolbox %3,%4, status 0x%5\n")
                        .arg(c.typeLib.toString(), c.typeLibVersion, c.toolboxFile)
@@ -88,12 +117,46 @@ QString listRegistry() {
     return out;
 }
 
+// Each registry under a line that names it, the user's first, then the system's; an entry that
+// a registry above overrides says so. Returns 1 when a registry could not be read (after
+// listing the others), else 0.
+int listRegistries() {
+    const platform::RegistryView view = platform::Registry::view();
+    const bool single = platform::Registry::singleFile();
+    Above above;
+    int status = 0;
+    for (const platform::RegistryLayer& layer : view.layers) {
+        print(QStringLiteral("%1registry %2\n")
+                  .arg(single                                         ? QString()
+                       : layer.scope == platform::RegistryScope::User ? QStringLiteral("user ")
+                                                                      : QStringLiteral("system "),
+                       layer.file));
+        if (layer.error) {
+            std::fflush(stdout);
+            fail(layer.error->message());
+            status = 1;
+            continue;
+        }
+        print(describe(layer.data, above));
+        above.push_back(&layer);
+    }
+    if (!single && view.layers.size() == 1)
+        print(QStringLiteral("no system registry (none in %1)\n")
+                  .arg(platform::Registry::systemDataFolders().join(u':')));
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    const bool system = args.removeAll(QStringLiteral("--system")) > 0;
     const qsizetype reg = args.indexOf(QStringLiteral("--registry"));
+    if (reg >= 0 && system)
+        return fail(QStringLiteral("--system and --registry name two registries: give one"));
+    if (system)
+        platform::Registry::setScope(platform::RegistryScope::System);
     if (reg >= 0) {
         if (reg + 1 >= args.size())
             return fail(QStringLiteral("--registry needs a file"));
@@ -106,8 +169,8 @@ int main(int argc, char** argv) {
     }
     try {
         if (args[0] == QLatin1String("--list") && args.size() == 1) {
-            print(listRegistry());
-            return 0;
+            // Every registry, the system's included, with or without --system.
+            return listRegistries();
         }
         const bool unregister = args[0] == QLatin1String("-u");
         const bool typelib = args[0] == QLatin1String("--typelib");
@@ -132,12 +195,15 @@ int main(int argc, char** argv) {
             return 0;
         }
         QString error;
-        void* h = openServer(files[0], error);
-        if (!h)
+        if (system && (typelib || version))
+            return fail(QStringLiteral("--system is for registering and unregistering"));
+        QLibrary server;
+        if (!openServer(server, files[0], system, error))
             return fail(error);
         if (typelib || version) {
             const char* symbol = typelib ? "ServerTypeLibrary" : "ServerVersionRecord";
-            const void* data = dlsym(h, symbol);
+            // A data symbol, which QLibrary hands out as a function's address.
+            const void* data = std::bit_cast<const void*>(server.resolve(symbol));
             if (!data)
                 return fail(QStringLiteral("%1: has no %2")
                                 .arg(files[0], typelib ? "type library" : "version record"));
@@ -154,8 +220,8 @@ int main(int argc, char** argv) {
                     *static_cast<const platform::VersionRecord*>(data)));
             return 0;
         }
-        const auto entry = reinterpret_cast<std::int32_t (*)()>(
-            dlsym(h, unregister ? "DllUnregisterServer" : "DllRegisterServer"));
+        const auto entry = reinterpret_cast<DllRegisterServerFn>(
+            server.resolve(unregister ? "DllUnregisterServer" : "DllRegisterServer"));
         platform::setLastServerError(QString());
         if (entry() != platform::ServerOk) {
             const QString why = platform::lastServerError();
@@ -165,7 +231,7 @@ int main(int argc, char** argv) {
         }
         print(QStringLiteral("%1 %2 (registry %3)\n")
                   .arg(unregister ? "unregistered" : "registered",
-                       QFileInfo(files[0]).absoluteFilePath(), platform::Registry::path()));
+                       QFileInfo(files[0]).absoluteFilePath(), platform::Registry::updatePath()));
         return 0;
     } catch (const platform::Error& e) {
         return fail(e.message());

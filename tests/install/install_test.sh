@@ -28,7 +28,7 @@ else
   cat "$work/install.log"
   e2e_finish
 fi
-for f in bin/tilvo bin/regsvr bin/container lib/Sevlit.ocx lib/libplatform.so.1 \
+for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 \
   share/applications/tilvo.desktop share/icons/hicolor/32x32/apps/tilvo.png \
   share/icons/hicolor/256x256/apps/tilvo.png share/metainfo/invalid.tilvo.tilvo.metainfo.xml \
   share/man/man1/tilvo.1.gz share/man/man1/regsvr.1.gz share/man/man1/container.1.gz \
@@ -41,7 +41,7 @@ if [[ -f $build/plugins/designer/libsevlit_designer.so ]]; then
   e2e_check "the Designer plugin under qt6/plugins/designer ($plugin)" \
     grep -q "/qt6/plugins/designer/libsevlit_designer.so$" <<<"$plugin"
 fi
-for f in bin/tilvo bin/regsvr bin/container lib/Sevlit.ocx lib/libplatform.so.1 ${plugin#"$P"/}; do
+for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 ${plugin#"$P"/}; do
   e2e_check "$f needs nothing from the build folder" \
     bash -c "! readelf -d '$P/$f' | grep -q '$build'"
 done
@@ -60,9 +60,9 @@ list=$("$P/bin/regsvr" --list 2>&1)
 for id in Sevlit.Ind Sevlit.Num Sevlit.Punct Sevlit.Sec; do
   e2e_check "$id registered" grep -q "$id (control)" <<<"$list"
 done
-servers=$(grep -c "server $P/lib/Sevlit.ocx" <<<"$list")
+servers=$(grep -c "server $P/lib/sevlit/Sevlit.ocx" <<<"$list")
 e2e_check "the eight classes served by the installed file (got $servers)" test "$servers" = 8
-e2e_check "the type library in the installed file" grep -q "file $P/lib/Sevlit.ocx" <<<"$list"
+e2e_check "the type library in the installed file" grep -q "file $P/lib/sevlit/Sevlit.ocx" <<<"$list"
 
 # ---- 2. A staged install registers nothing, and its entry names the final place.
 stage=$work/stage
@@ -73,7 +73,7 @@ else
   e2e_fail "staged install (DESTDIR)"
   cat "$work/stage.log"
 fi
-e2e_check "staged: the library under the stage" test -f "$stage/opt/sevlit/lib/Sevlit.ocx"
+e2e_check "staged: the library under the stage" test -f "$stage/opt/sevlit/lib/sevlit/Sevlit.ocx"
 e2e_check "staged: nothing registered" test ! -e "$work/staged-data/component-registry/registry.txt"
 e2e_check "staged: the entry names /opt/sevlit/bin/tilvo" \
   grep -qx "Exec=/opt/sevlit/bin/tilvo" "$stage/opt/sevlit/share/applications/tilvo.desktop"
@@ -90,7 +90,7 @@ else
   e2e_fail "a host project finds the package and builds"
   cat "$work/host.log"
 fi
-e2e_check "find_package names the library file" grep -q "Sevlit library file: $P/lib/Sevlit.ocx" "$work/host.log"
+e2e_check "find_package names the library file" grep -q "Sevlit library file: $P/lib/sevlit/Sevlit.ocx" "$work/host.log"
 e2e_check "and regsvr" grep -q "Sevlit regsvr: $P/bin/regsvr" "$work/host.log"
 e2e_check "and the headers" grep -q "Sevlit headers: $P/include/sevlit" "$work/host.log"
 version=$(cmake --build "$work/host-build" --target version_record 2>&1)
@@ -108,7 +108,7 @@ e2e_check "tilvo from the prefix shows its window" test -n "$win"
 if [[ -n $win ]]; then
   sleep 1.5
   e2e_shot "$win" install-tilvo.png
-  e2e_check "it loaded the installed library" grep -q "$P/lib/Sevlit.ocx" "/proc/$tilvo/maps"
+  e2e_check "it loaded the installed library" grep -q "$P/lib/sevlit/Sevlit.ocx" "/proc/$tilvo/maps"
   e2e_check "and the installed libplatform" grep -q "$P/lib/libplatform.so" "/proc/$tilvo/maps"
   e2e_check "and nothing from the build folder" bash -c "! grep -q '$build/' /proc/$tilvo/maps"
   wait "$tilvo"

@@ -5,6 +5,8 @@
 #include "platform/forms/color.h"
 #include "platform/forms/services.h"
 
+#include "testserver_export.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -206,27 +208,25 @@ const VersionString versionStrings[] = {
 } // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) extern const VersionRecord ServerVersionRecord = {
+TESTSERVER_EXPORT extern const VersionRecord ServerVersionRecord = {
     {1, 0, 0, 1}, {1, 0, 0, 1}, "shared library", 0x0409, 1200, versionStrings};
 #ifdef TESTSERVER_NULL_TYPELIB
-__attribute__((visibility("default"))) extern const TypeLibInfo* const ServerTypeLibrary = nullptr;
+TESTSERVER_EXPORT extern const TypeLibInfo* const ServerTypeLibrary = nullptr;
 #else
-__attribute__((visibility("default"))) extern const TypeLibInfo* const ServerTypeLibrary =
-    &typeLib();
+TESTSERVER_EXPORT extern const TypeLibInfo* const ServerTypeLibrary = &typeLib();
 #endif
 
-__attribute__((visibility("default"))) std::int32_t DllCanUnloadNow() {
+TESTSERVER_EXPORT std::int32_t DllCanUnloadNow() {
     return module.canUnload() ? ServerOk : ServerFalse;
 }
-__attribute__((visibility("default"))) std::int32_t DllGetClassObject(const Guid* clsid,
-                                                                      ClassFactory** factory) {
+TESTSERVER_EXPORT std::int32_t DllGetClassObject(const Guid* clsid, ClassFactory** factory) {
     const ServedClass classes[] = {{&lampInfo(), &lampFactory}};
     return serveClassObject(classes, clsid, factory);
 }
-__attribute__((visibility("default"))) std::int32_t DllRegisterServer() {
+TESTSERVER_EXPORT std::int32_t DllRegisterServer() {
     return serveRegister(reinterpret_cast<const void*>(&DllRegisterServer), typeLib());
 }
-__attribute__((visibility("default"))) std::int32_t DllUnregisterServer() {
+TESTSERVER_EXPORT std::int32_t DllUnregisterServer() {
     return serveUnregister(reinterpret_cast<const void*>(&DllUnregisterServer), typeLib());
 }
 }

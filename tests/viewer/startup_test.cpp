@@ -9,11 +9,15 @@
 #include "viewer/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +144,103 @@ TEST_F(Startup, TheRegistryIsDamaged) {
     EXPECT_TRUE(text.contains(QStringLiteral("tilvo оставил этот файл как был")));
     EXPECT_EQ(contents(registry + QStringLiteral(".damaged")), damaged)
         << "the command keeps the damaged file aside";
+}
+
+// Something that is no file where the registry should be: named, never opened (a pipe would
+// hang a reader), and mended by putting it aside.
+TEST_F(Startup, TheRegistryIsNoFile) {
+    registeredCopy("Sevlit.ocx");
+    ASSERT_TRUE(QFile::remove(registry));
+    ASSERT_TRUE(QDir().mkdir(registry));
+    const QString text = expectMendedStart();
+    EXPECT_TRUE(text.contains(QStringLiteral("на месте реестра компонентов не файл, а папка:\n") +
+                              registry))
+        << text.toStdString();
+    EXPECT_TRUE(QFileInfo(registry + QStringLiteral(".aside")).isDir());
+
+    ASSERT_TRUE(QFile::remove(registry));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(registry).constData(), 0600), 0);
+    boxes.requests.clear();
+    EXPECT_EQ(startTilvo(), 1);
+    ASSERT_EQ(boxes.requests.size(), 1U);
+    EXPECT_TRUE(boxes.requests.front().prompt.contains(QStringLiteral("не файл, а особый файл")))
+        << boxes.requests.front().prompt.toStdString();
+    EXPECT_TRUE(boxes.requests.front().prompt.section(u'\n', -1).startsWith(QStringLiteral("mv ")));
+}
+
+// tilvo installed where lookups find a system registry (its share/ a folder of XDG_DATA_DIRS, as
+// /usr is for a package): what is broken is mended in the system registry, by root; the same
+// install seen by a user whose XDG_DATA_DIRS does not name it is mended in the user's.
+TEST_F(Startup, ASystemInstallIsMendedInTheSystemRegistry) {
+    qunsetenv("COMPONENT_REGISTRY");
+    const QString prefix = dir.filePath(QStringLiteral("prefix"));
+    const QString library = prefix + QStringLiteral("/" TILVO_LIBDIR "/sevlit/Sevlit.ocx");
+    const QString regsvr = prefix + QStringLiteral("/bin/regsvr");
+    const QString share = prefix + QStringLiteral("/share");
+    const QString system = share + QStringLiteral("/component-registry/registry.txt");
+    const QString user = dir.filePath(QStringLiteral("home/component-registry/registry.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(library).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    ASSERT_TRUE(QFile::link(testsupport::binaryDir() + QStringLiteral("/bin/regsvr"), regsvr));
+    ASSERT_TRUE(QFile::copy(testsupport::sevlitPath(), library));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    const QString binDir = prefix + QStringLiteral("/bin");
+    const QString root = geteuid() == 0 ? QString() : QStringLiteral("sudo ");
+    const QString systemCommand =
+        root + QStringLiteral("env XDG_DATA_DIRS=%1 %2 --system %3").arg(share, regsvr, library);
+    auto failure = [&] {
+        try {
+            platform::showForm(QStringLiteral("Form1"));
+        } catch (const platform::Error& e) {
+            return startFailureText(e, binDir);
+        }
+        platform::closeAllForms();
+        QApplication::processEvents();
+        return QString();
+    };
+    qputenv("XDG_DATA_DIRS", "/nonexistent/share");
+    EXPECT_EQ(startTilvo(), 1) << "registers the viewer's forms and controls, and cannot start";
+    EXPECT_EQ(failure().section(u'\n', -1), regsvr + u' ' + library)
+        << "an install that lookups do not see as the system's";
+
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(QStringLiteral("/usr/share:") + share));
+    const QString text = failure();
+    EXPECT_TRUE(text.contains(QStringLiteral("не зарегистрирована"))) << text.toStdString();
+    EXPECT_EQ(text.section(u'\n', -1), systemCommand);
+    if (!root.isEmpty())
+        GTEST_SKIP() << "SKIP: the system registry is written by root";
+    QString output;
+    ASSERT_EQ(runShell(systemCommand, &output), 0) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(system));
+    EXPECT_FALSE(QFile::exists(user)) << "the user's registry is not touched";
+    EXPECT_EQ(failure(), QString()) << "it starts";
+
+    // A damaged system registry: put aside and registered again, by root.
+    QByteArray damaged = contents(system) + "garbage line\n";
+    write(system, damaged);
+    const QString aside = failure();
+    EXPECT_TRUE(
+        aside.contains(QStringLiteral("повреждён реестр компонентов (ошибка в строке %1):\n%2")
+                           .arg(damaged.count('\n'))
+                           .arg(system)))
+        << aside.toStdString();
+    EXPECT_EQ(aside.section(u'\n', -1),
+              QStringLiteral("mv %1 %1.damaged && ").arg(system) + systemCommand);
+    ASSERT_EQ(runShell(aside.section(u'\n', -1), &output), 0) << output.toStdString();
+    EXPECT_EQ(contents(system + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(failure(), QString());
+
+    // The system's entry names a file that is gone: the system registry again.
+    const QString away = library + QStringLiteral(".away");
+    write(system, contents(system).replace(QFile::encodeName(library), QFile::encodeName(away)));
+    const QString gone = failure();
+    EXPECT_TRUE(gone.contains(QStringLiteral("её файла нет на месте:\n") + away))
+        << gone.toStdString();
+    EXPECT_EQ(gone.section(u'\n', -1), systemCommand);
+    ASSERT_EQ(runShell(systemCommand, &output), 0) << output.toStdString();
+    EXPECT_EQ(failure(), QString());
+    EXPECT_FALSE(QFile::exists(user));
+    qunsetenv("XDG_DATA_DIRS");
 }
 
 TEST(StartupWithoutDisplay, OneLineOnStandardErrorAndStatus1) {

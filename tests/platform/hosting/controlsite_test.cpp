@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform;
 using formstest::FormsTest;
 namespace input = testsupport;
@@ -179,6 +181,36 @@ TEST_F(Hosting, TheExtenderPropertiesComeBeforeTheControlsOwn) {
     }
     EXPECT_THROW(site.get(999), Error);
     EXPECT_THROW(site.setByName(u"Level", Variant(QStringLiteral("x"))), Error);
+}
+
+TEST_F(Hosting, APlaceOrSizeBeyondWhatAWidgetCanTakeIsRefusedAndNothingMoves) {
+    make({probeDesign()});
+    ControlSite& site = form->site(u"Probe1");
+    const QRect before = site.widget()->geometry();
+    struct Case {
+        std::int32_t id;
+        Variant value;
+    };
+    const Case cases[] = {
+        {DispIdLeft, Variant(QStringLiteral("32212254000"))},
+        {DispIdTop, Variant(-3.0e10)},
+        {DispIdWidth, Variant(16777216.0)},
+        {DispIdHeight, Variant(std::numeric_limits<double>::infinity())},
+        {DispIdLeft, Variant(std::numeric_limits<double>::quiet_NaN())},
+    };
+    for (const Case& c : cases) {
+        try {
+            site.set(c.id, c.value);
+            ADD_FAILURE() << "accepted " << c.value.describe().toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Code::Overflow);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("of Probe1")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(site.widget()->geometry(), before);
+    site.set(DispIdLeft, Variant(16777215.0)); // the limit itself is a place
+    EXPECT_FLOAT_EQ(site.get(DispIdLeft).toSingle(), 16777215.0F);
 }
 
 TEST_F(Hosting, EventsAndNotificationsReachTheFormsHandlersWithArgumentsByReference) {
