@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -62,23 +63,28 @@ template <class C> struct Member {
 
 template <class C> class MemberTable {
 public:
-    // saveOrder lists every saved member once. Throws std::logic_error when it does not: a
-    // mistake in the class's own table. loaded, if given, runs once InitProperties or
+    // A class's member ids lie close together (0x68030000 and the next few): each is less than
+    // this above the lowest.
+    static constexpr std::uint32_t MaxIdSpan = 32;
+
+    // saveOrder lists every saved member once. Throws std::logic_error when it does not, or
+    // when the ids are spread wider than MaxIdSpan or one stands twice: a mistake in the class's
+    // own table. loaded, if given, runs once InitProperties or
     // ReadProperties has stored every member (to draw with what they hold, say).
     MemberTable(std::initializer_list<Member<C>> rows, std::span<const std::int32_t> saveOrder,
                 void (*loaded)(C&) = nullptr)
         : rows_(rows), loaded_(loaded) {
         for (const Member<C>& m : rows_) {
-            ids_.push_back(m.id);
             info_.push_back({QString::fromUtf16(m.name),
                              m.set ? MemberKind::Property : MemberKind::ReadOnlyProperty, m.type,
                              m.id, QString::fromUtf8(m.help),
                              m.typeName ? QString::fromUtf16(m.typeName) : QString()});
         }
+        indexIds();
         for (std::int32_t id : saveOrder) {
-            const std::size_t i = indexOf(id);
-            if (i == npos || !rows_[i].load ||
-                std::find(saved_.begin(), saved_.end(), i) != saved_.end())
+            const Member<C>* m = row(id);
+            const std::size_t i = m ? static_cast<std::size_t>(m - rows_.data()) : 0;
+            if (!m || !m->load || std::find(saved_.begin(), saved_.end(), i) != saved_.end())
                 throw std::logic_error("a save order names a member that is not saved, or twice");
             saved_.push_back(i);
         }
@@ -86,28 +92,32 @@ public:
             if (rows_[i].load && std::find(saved_.begin(), saved_.end(), i) == saved_.end())
                 throw std::logic_error("a saved member is missing from its save order");
     }
+    // The rows are looked up by their addresses.
+    MemberTable(const MemberTable&) = delete;
+    MemberTable& operator=(const MemberTable&) = delete;
 
     // The members as the type information lists them, in the table's order.
     const std::vector<MemberInfo>& info() const { return info_; }
-    const QString& name(std::int32_t id) const { return info_[indexOf(id)].name; }
+    // The name of the member of this id, which must be one of the table's.
+    const QString& name(std::int32_t id) const { return *names_[offset(id)]; }
 
     // Dispatch by id; the value has the member's type already. Unknown ids and writes of a
     // read-only member do nothing: the dispatch refuses them before they come here.
     Variant get(const C& object, std::int32_t id) const {
-        const std::size_t i = indexOf(id);
-        return i == npos ? Variant() : rows_[i].get(object);
+        const Member<C>* m = row(id);
+        return m ? m->get(object) : Variant();
     }
     void set(C& object, std::int32_t id, const Variant& value) const {
-        const std::size_t i = indexOf(id);
-        if (i != npos && rows_[i].set)
-            rows_[i].set(object, value);
+        const Member<C>* m = row(id);
+        if (m && m->set)
+            m->set(object, value);
     }
     // Writes each member again with the value that it holds, in the order given, as a host's
     // writes would (Show does this).
     void rewrite(C& object, std::span<const std::int32_t> ids) const {
         for (std::int32_t id : ids) {
-            const Member<C>& m = rows_[indexOf(id)];
-            m.set(object, m.get(object));
+            const Member<C>* m = row(id);
+            m->set(object, m->get(object));
         }
     }
 
@@ -145,16 +155,34 @@ public:
     }
 
 private:
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    std::size_t indexOf(std::int32_t id) const {
-        for (std::size_t i = 0; i < ids_.size(); ++i)
-            if (ids_[i] == id)
-                return i;
-        return npos;
+    // The row and the name of each id, from the lowest, in arrays of their own: found in one
+    // step, for the hosts that write one member again and again.
+    void indexIds() {
+        if (rows_.empty())
+            return;
+        firstId_ = std::min_element(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) {
+                       return a.id < b.id;
+                   })->id;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const std::uint32_t k = offset(rows_[i].id);
+            if (k >= MaxIdSpan || byId_[k])
+                throw std::logic_error("member ids that lie too far apart, or twice");
+            byId_[k] = &rows_[i];
+            names_[k] = &info_[i].name;
+        }
+    }
+    std::uint32_t offset(std::int32_t id) const {
+        return static_cast<std::uint32_t>(id) - static_cast<std::uint32_t>(firstId_);
+    }
+    const Member<C>* row(std::int32_t id) const {
+        const std::uint32_t k = offset(id);
+        return k < MaxIdSpan ? byId_[k] : nullptr;
     }
 
     std::vector<Member<C>> rows_;
-    std::vector<std::int32_t> ids_; // side by side with rows_, for the look-up by id
+    std::int32_t firstId_ = 0;
+    std::array<const Member<C>*, MaxIdSpan> byId_{}; // for id firstId_ + k: its row
+    std::array<const QString*, MaxIdSpan> names_{};  // and its name
     std::vector<MemberInfo> info_;
     std::vector<std::size_t> saved_; // indices into rows_, in the save order
     void (*loaded_)(C&) = nullptr;
@@ -166,27 +194,31 @@ template <class C, class Base> class WithMembers : public Base {
 public:
     using Base::Base;
 
-    void initProperties() override { C::members().init(self()); }
-    void readProperties(const PropertyBag& bag) override { C::members().read(self(), bag); }
+    void initProperties() override { table_.init(self()); }
+    void readProperties(const PropertyBag& bag) override { table_.read(self(), bag); }
     void writeProperties(PropertyBag& bag) const override {
-        C::members().write(static_cast<const C&>(*this), bag);
+        table_.write(static_cast<const C&>(*this), bag);
     }
 
 protected:
-    Variant getProperty(std::int32_t id) override { return C::members().get(self(), id); }
+    Variant getProperty(std::int32_t id) override { return table_.get(self(), id); }
     void setProperty(std::int32_t id, const Variant& value) override {
-        C::members().set(self(), id, value);
+        table_.set(self(), id, value);
     }
 
     // Tells the site that the member of this id has changed.
     using Base::propertyChanged;
     void propertyChanged(std::int32_t id) {
         if (this->site())
-            Base::propertyChanged(C::members().name(id));
+            Base::propertyChanged(table_.name(id));
     }
 
 private:
     C& self() { return static_cast<C&>(*this); }
+
+    // Held by every object, so that a write finds its member's row without asking for the
+    // table again (a host's countdown writes one member again and again).
+    const MemberTable<C>& table_ = C::members();
 };
 
 } // namespace platform
