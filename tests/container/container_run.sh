@@ -48,11 +48,14 @@ start_container() {
   "$build/bin/container" "$file" >>"$work/container.log" 2>&1 &
   PID=$!
   WIN=$(e2e_window "$title" 20)
-  [[ -n $WIN ]] && xdotool windowactivate --sync "$WIN" 2>/dev/null
+  [[ -n $WIN ]] && e2e_focus "$WIN"
   sleep 0.5
 }
+# The keyboard to the main window, for its shortcuts.
+to_main() { e2e_focus "$WIN"; }
 
 stop_container() {
+  to_main
   key ctrl+q
   for _ in $(seq 50); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$PID" 2>/dev/null; then
@@ -63,10 +66,12 @@ stop_container() {
 }
 
 insert() {
+  to_main || return 1
   key ctrl+i
   local dialog
   dialog=$(e2e_window "Вставить элемент")
   [[ -n $dialog ]] || return 1
+  e2e_focus "$dialog" || return 1
   type_text "$1"
   key Return
   gone "$dialog"
@@ -75,9 +80,11 @@ insert() {
 # Opens the property sheet of the selected control, whose class is $1; the sheet's focus starts
 # on its buttons, and three Tabs bring it to the first field of the first page.
 open_sheet() {
+  to_main || return 1
   key shift+F4
   SHEET=$(e2e_window "Свойства: $1")
   [[ -n $SHEET ]] || return 1
+  e2e_focus "$SHEET" || return 1
   sleep 0.5
   key Tab Tab Tab
 }
@@ -119,16 +126,20 @@ else
 fi
 
 # A class that is not registered: the container says so and goes on.
+to_main
 key ctrl+i
 dialog=$(e2e_window "Вставить элемент")
+[[ -n $dialog ]] && e2e_focus "$dialog"
 type_text Sevlit.Nothing
 key Return
 problem=$(e2e_window "Тестовый контейнер" 5)
 e2e_check "a class that is not registered gives a message" test -n "$problem"
 [[ -n $problem ]] && e2e_shot "$problem" container-not-registered.png
+[[ -n $problem ]] && e2e_focus "$problem"
 key Return
 [[ -n $problem ]] && e2e_check "the message closes" gone "$problem"
 
+to_main
 key ctrl+s
 sleep 0.5
 e2e_shot "$WIN" container-main.png
@@ -147,6 +158,7 @@ e2e_check "the container opens the saved file" test -n "$WIN"
 if [[ -n $WIN ]]; then
   e2e_shot "$WIN" container-loaded.png
   rm -f "$file"
+  to_main
   key ctrl+s
   for _ in $(seq 30); do [[ -s $file ]] && break; sleep 0.1; done
   e2e_check "every setting is back (the second save is the same file)" cmp "$work/first.txt" "$file"

@@ -20,10 +20,29 @@ e2e_in_display() {
   fi
   openbox >/dev/null 2>&1 &
   E2E_WM=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # On a loaded machine the window manager may take a while; without it no window gets the
+  # keyboard, so a test that goes on without one fails in ways that hide the cause.
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
+  echo "FAIL: openbox did not start within 30 s on $DISPLAY"
+  exit 1
+}
+
+# Gives the window $1 the keyboard focus and waits (up to $2 seconds, 10 by default) until it has
+# it; fails, naming the window that has the focus instead, when it does not come.
+e2e_focus() {
+  local focused=""
+  for _ in $(seq $((${2:-10} * 5))); do
+    timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    focused=$(xdotool getwindowfocus 2>/dev/null)
+    [[ $focused == "$1" ]] && return 0
+    sleep 0.2
+  done
+  echo "the keyboard focus did not come to window $1 ($(xdotool getwindowname "$1" 2>/dev/null));" \
+    "it is on $focused ($(xdotool getwindowname "$focused" 2>/dev/null))"
+  return 1
 }
 
 E2E_FAILS=0
