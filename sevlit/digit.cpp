@@ -3,9 +3,6 @@
 #include "identity.h"
 #include "kit.h"
 
-#include <array>
-#include <initializer_list>
-
 namespace sevlit {
 
 using platform::Variant;
@@ -13,50 +10,7 @@ using platform::VarType;
 
 namespace {
 
-constexpr int segmentBit(Ind::Segment s) {
-    return 1 << s;
-}
-
-constexpr int lit(std::initializer_list<Ind::Segment> segments) {
-    int bits = 0;
-    for (Ind::Segment s : segments)
-        bits |= segmentBit(s);
-    return bits;
-}
-
-// The lit segments of 0 to 9.
-constexpr std::array<int, 10> digitPatterns = {
-    lit({Ind::CT, Ind::CB, Ind::LT, Ind::LB, Ind::RT, Ind::RB}),          // 0
-    lit({Ind::RT, Ind::RB}),                                              // 1
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LB, Ind::RT}),                   // 2
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::RT, Ind::RB}),                   // 3
-    lit({Ind::CM, Ind::LT, Ind::RT, Ind::RB}),                            // 4
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::RB}),                   // 5
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::LB, Ind::RB}),          // 6
-    lit({Ind::CT, Ind::RT, Ind::RB}),                                     // 7
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::LB, Ind::RT, Ind::RB}), // 8
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::RT, Ind::RB}),          // 9
-};
-
-struct SegmentPlace {
-    const char* name;
-    Place place;
-};
-
-// In the order of Ind::Segment.
-constexpr std::array<SegmentPlace, Ind::SegmentCount> segmentPlaces = {{
-    {"CT", {30, 0, 150, 30}},
-    {"CM", {30, 180, 150, 30}},
-    {"CB", {30, 360, 150, 30}},
-    {"LT", {0, 30, 30, 150}},
-    {"LB", {0, 210, 30, 150}},
-    {"RT", {180, 30, 30, 150}},
-    {"RB", {180, 210, 30, 150}},
-}};
-
-// The cell of the figure: the right edge of RT, the bottom edge of CB.
-constexpr QSize indFigure(segmentPlaces[Ind::RT].place.left + segmentPlaces[Ind::RT].place.width,
-                          segmentPlaces[Ind::CB].place.top + segmentPlaces[Ind::CB].place.height);
+static_assert(Ind::SegmentCount == figures::digitSegments.size());
 
 // The order of the saved settings, and of the writes of Show.
 constexpr std::int32_t saveOrder[] = {Ind::IdBackColor, Ind::IdIndColor, Ind::IdNumber};
@@ -114,12 +68,14 @@ const platform::ClassInfo& Ind::info() {
 }
 
 bool Ind::segmentLit(int digit, Segment segment) {
-    return digit >= 0 && digit <= 9 && (digitPatterns[digit] & segmentBit(segment)) != 0;
+    return figures::segmentLit(digit, segment);
 }
 
-Ind::Ind(QWidget* parent) : WithMembers(parent, indFigure), counted_(serverModule()) {
+Ind::Ind(QWidget* parent)
+    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
+      counted_(serverModule()) {
     setObjectName(QStringLiteral("Ind"));
-    for (const SegmentPlace& s : segmentPlaces)
+    for (const figures::Element& s : figures::digitSegments)
         addElement(QLatin1String(s.name), s.place, DefaultIndColor);
 }
 

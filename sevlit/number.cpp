@@ -2,11 +2,9 @@
 
 #include "identity.h"
 #include "kit.h"
+#include "rules.h"
 
-#include "platform/component/error.h"
 #include "platform/forms/services.h"
-
-#include <limits>
 
 namespace sevlit {
 
@@ -20,11 +18,6 @@ constexpr std::int32_t saveOrder[] = {Num::IdBackColor, Num::IdNumColor, Num::Id
                                       Num::IdValue};
 constexpr std::int32_t showWrites[] = {Num::IdMax, Num::IdMin, Num::IdNumColor, Num::IdBackColor,
                                        Num::IdValue};
-
-// The plain decimal text: a minus sign, then the digits without leading zeros or separators.
-QString decimalText(std::int32_t value) {
-    return QString::number(value);
-}
 
 } // namespace
 
@@ -90,7 +83,9 @@ const platform::ClassInfo& Num::info() {
     return c;
 }
 
-Num::Num(QWidget* parent) : WithMembers(parent, QSize(210, 390)), counted_(serverModule()) {
+Num::Num(QWidget* parent)
+    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
+      counted_(serverModule()) {
     setObjectName(QStringLiteral("Num"));
     Ind* first = createDigit();
     first->show();
@@ -127,7 +122,7 @@ void Num::setMax(std::int32_t value) {
         destroyEmbedded(digits_[i]);
     digits_.resize(1);
     lefts_.resize(1);
-    digitCount_ = static_cast<std::int16_t>(decimalText(value).size());
+    digitCount_ = static_cast<std::int16_t>(rules::rowLength(value));
     for (int i = 1; i < digitCount_; ++i) {
         Ind* d = createDigit();
         const Place before = digitPlace(i - 1);
@@ -160,67 +155,24 @@ void Num::refuse(const QString& prompt) {
 }
 
 void Num::setValue(std::int32_t value) {
-    if (value > max_) {
-        refuse(QStringLiteral("Максимальное значение установлено в ") + decimalText(max_));
-    } else if (value < min_) {
-        refuse(QStringLiteral("Минимальное значение установлено в ") + decimalText(min_));
+    if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+        refuse(refusal);
     } else {
         value_ = value;
-        spread(value, true);
+        spread(value);
     }
     propertyChanged(IdValue);
 }
 
-// Digit i gets the quotient of what is left by its place value 10^(count - 1 - i). With draw
-// false nothing is written: it only tells whether the value fits the row (no error then).
-bool Num::spread(std::int32_t value, bool draw) {
-    // The powers of ten as floating point gives them, exactly; 10^10 is beyond 32 bits.
-    static constexpr std::int64_t powers[] = {
-        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
-    std::int32_t rest = value;
-    for (int i = 0; i < digitCount_; ++i) {
-        const std::int64_t place = powers[digitCount_ - 1 - i];
-        if (place > std::numeric_limits<std::int32_t>::max()) {
-            if (!draw)
-                return false;
-            throw platform::Error(platform::Error::Code::Overflow,
-                                  QStringLiteral("Value of Num: %1 does not fit %2 digits: the "
-                                                 "place value %3 of digit %4 is beyond 32 bits")
-                                      .arg(value)
-                                      .arg(digitCount_)
-                                      .arg(place)
-                                      .arg(i));
-        }
-        const auto p = static_cast<std::int32_t>(place);
-        const std::int32_t q = rest / p;
-        if (q < std::numeric_limits<std::int16_t>::min() ||
-            q > std::numeric_limits<std::int16_t>::max()) {
-            if (!draw)
-                return false;
-            throw platform::Error(platform::Error::Code::Overflow,
-                                  QStringLiteral("Value of Num: %1 does not fit %2 digits: digit "
-                                                 "%3 would be %4, beyond 16 bits")
-                                      .arg(value)
-                                      .arg(digitCount_)
-                                      .arg(i)
-                                      .arg(q));
-        }
-        std::int16_t shown = static_cast<std::int16_t>(q);
-        if (draw) {
-            Ind* d = digits_[i];
-            d->setNumber(shown);
-            shown = d->number();
-        }
-        // Exact: |rest - number * p| < p.
-        rest = static_cast<std::int32_t>(rest - static_cast<std::int64_t>(shown) * p);
-    }
-    return true;
+void Num::spread(std::int32_t value) {
+    rules::spreadValue(value, digitCount_,
+                       [this](int i, std::int16_t number) { digits_[i]->setNumber(number); });
 }
 
 // After a write of Max or Min: a stored Value within the bounds is what the row shows.
 void Num::showValueInBounds() {
-    if (value_ >= min_ && value_ <= max_ && spread(value_, false))
-        spread(value_, true);
+    if (value_ >= min_ && value_ <= max_ && rules::valueFitsRow(value_, digitCount_))
+        spread(value_);
 }
 
 void Num::setMin(std::int32_t value) {

@@ -31,7 +31,7 @@ public:
     };
     static constexpr std::int32_t DefaultMax = 100;
     // Between two digits of the row.
-    static constexpr int DigitGap = 60;
+    static constexpr int DigitGap = figures::rowGap;
 
     static const platform::MemberTable<Num>& members();
     static const platform::ClassInfo& info();
@@ -71,7 +71,7 @@ public:
 
 private:
     Ind* createDigit();
-    bool spread(std::int32_t value, bool draw);
+    void spread(std::int32_t value);
     void showValueInBounds();
     void fitSize();
     void refuse(const QString& prompt);

@@ -5,8 +5,6 @@
 
 #include "platform/forms/services.h"
 
-#include <array>
-
 namespace sevlit {
 
 using platform::Variant;
@@ -14,45 +12,7 @@ using platform::VarType;
 
 namespace {
 
-struct MarkPlace {
-    const char* name;
-    Place place;
-};
-
-// In the order of Punct::Mark. The dots and the dash stand on the cell's middle line x = 105,
-// the dash on y = 195; the tail hangs under the right half of the lower dot.
-constexpr std::array<MarkPlace, Punct::MarkCount> markPlaces = {{
-    {"TT", {75, 60, 60, 60}},
-    {"DM", {15, 165, 180, 60}},
-    {"TB", {75, 240, 60, 60}},
-    {"ZB", {105, 300, 30, 60}},
-}};
-
-// The cell is that of a digit, fixed: not taken from the marks.
-constexpr QSize punctFigure(210, 390);
-
-struct Shape {
-    char16_t text;
-    // TT DM TB ZB
-    std::array<bool, Punct::MarkCount> lit;
-};
-
-constexpr std::array<Shape, 5> shapes = {{
-    {u'-', {false, true, false, false}},
-    {u':', {true, false, true, false}},
-    {u';', {true, false, true, true}},
-    {u'.', {false, false, true, false}},
-    {u',', {false, false, true, true}},
-}};
-
-const Shape* shapeOf(const QString& text) {
-    if (text.size() != 1)
-        return nullptr;
-    for (const Shape& s : shapes)
-        if (text.at(0) == QChar(s.text))
-            return &s;
-    return nullptr;
-}
+static_assert(Punct::MarkCount == figures::punctMarks.size());
 
 // A function, not a static text: the type library (and with it this class's table) is built
 // while the library is loaded, before the statics of this file may be.
@@ -115,14 +75,16 @@ const platform::ClassInfo& Punct::info() {
     return c;
 }
 
-Punct::Punct(QWidget* parent) : WithMembers(parent, punctFigure), counted_(serverModule()) {
+Punct::Punct(QWidget* parent)
+    : WithMembers(parent, QSize(figures::punctWidth, figures::punctHeight)),
+      counted_(serverModule()) {
     setObjectName(QStringLiteral("Punct"));
-    for (const MarkPlace& m : markPlaces)
+    for (const figures::Element& m : figures::punctMarks)
         addElement(QLatin1String(m.name), m.place, DefaultPunctColor);
 }
 
 void Punct::setEntries(const QString& text) {
-    const Shape* shape = shapeOf(text);
+    const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
         platform::messageBox(
             {QStringLiteral(

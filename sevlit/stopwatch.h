@@ -4,6 +4,7 @@
 // moved one second forward or back once a second while it is switched on.
 
 #include "digit.h"
+#include "rules.h"
 
 #include "platform/component/members.h"
 #include "platform/forms/services.h"
@@ -70,22 +71,18 @@ public:
     Ind* digit(int index) const { return digits_[index]; }
     Place digitPlace(int index) const;
     // The six time counters, units of seconds first.
-    std::array<std::int16_t, DigitCount> counters() const { return counters_; }
+    std::array<std::int16_t, DigitCount> counters() const { return clock_.counters; }
     platform::Timer& timer1() { return timer1_; }
 
     void onShow() override;
 
 private:
     void tick();
-    void countForward();
-    void countBack();
     void showCounters();
-    void refuseStartTime();
 
     platform::ModuleObject counted_;
     std::array<Ind*, DigitCount> digits_{};
-    // SecondsUnits, SecondsTens, MinutesUnits, MinutesTens, HoursUnits, HoursTens.
-    std::array<std::int16_t, DigitCount> counters_{};
+    rules::Clock clock_;
     QString startTime_;
     // What value() gave last, or what ReadProperties read.
     mutable QString value_;

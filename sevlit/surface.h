@@ -4,6 +4,8 @@
 // fixed elements on it (SurfaceControl), and what every control's class table holds besides its
 // members.
 
+#include "figures.h"
+
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
 
@@ -27,16 +29,6 @@ inline constexpr Color ButtonFace = 0x8000000F;
 inline platform::Variant savedColor(Color c) {
     return platform::Variant(static_cast<std::int32_t>(c));
 }
-
-// A rectangle of a figure, in twips from the control's top-left corner.
-struct Place {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-};
 
 // The five events of every control: Click and DblClick without arguments, MouseDown, MouseMove
 // and MouseUp with Button, Shift, X, Y by reference. mouseHelp: the usual help strings of the
