@@ -1,6 +1,5 @@
 #include "about.h"
 
-#include "frame.h"
 #include "pictures.h"
 
 #include "platform/forms/controls.h"

@@ -23,8 +23,9 @@ signals:
     void unloaded();
 };
 
-// showAboutBox() (frame.h): loads a new box and shows it modal, without an owner window, until
-// the user closes it, which unloads it. A call while a box is up (from a host's timer, say) waits
-// for that box instead of opening a second one.
+// Loads a new box and shows it modal, without an owner window, until the user closes it, which
+// unloads it; returns then. A call while a box is up (from a host's timer, say) waits for that
+// box instead of opening a second one.
+void showAboutBox();
 
 } // namespace sevlit

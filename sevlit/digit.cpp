@@ -1,15 +1,7 @@
 #include "digit.h"
 
-#include "frame.h"
 #include "identity.h"
-#include "pictures.h"
-
-#include "platform/component/error.h"
-#include "platform/forms/color.h"
-#include "platform/forms/services.h"
-
-#include <QMouseEvent>
-#include <QPainter>
+#include "kit.h"
 
 #include <array>
 #include <initializer_list>
@@ -17,310 +9,7 @@
 namespace sevlit {
 
 using platform::Variant;
-
-// ---- Events
-
-std::vector<platform::EventInfo> standardControlEvents() {
-    return controlEvents(
-        QStringLiteral(
-            "Occurs when the user presses and then releases a mouse button over an object."),
-        QStringLiteral("Occurs when the user presses and releases a mouse button and then presses "
-                       "and releases it again over an object."),
-        true);
-}
-
-platform::MemberInfo aboutMember() {
-    return {QStringLiteral("About"),
-            platform::MemberKind::Method,
-            platform::VarType::Empty,
-            platform::DispIdAboutBox,
-            {},
-            {}};
-}
-
-platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
-                                 const char16_t* interfaceId, const char16_t* eventsId,
-                                 const char16_t* pageClassId, int toolboxResource) {
-    platform::ClassInfo i;
-    i.name = name;
-    i.progId = QStringLiteral("Sevlit.") + name;
-    i.kind = platform::ClassKind::Control;
-    i.clsid = platform::Guid::fromString(classId);
-    i.interfaceName = u'_' + name;
-    i.iid = platform::Guid::fromString(interfaceId);
-    i.eventInterfaceName = QStringLiteral("__") + name;
-    i.eventIid = platform::Guid::fromString(eventsId);
-    i.propertyPages = controlPages(pageClassId);
-    i.toolboxResource = toolboxResource;
-    i.toolboxResourcePath = toolboxPicturePath(toolboxResource);
-    i.miscStatus = ControlMiscStatus;
-    return i;
-}
-
-std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
-                                               const QString& dblClickHelp, bool mouseHelp) {
-    using platform::EventArgInfo;
-    using platform::VarType;
-    const std::vector<EventArgInfo> mouse = {{QStringLiteral("Button"), VarType::Int16, true},
-                                             {QStringLiteral("Shift"), VarType::Int16, true},
-                                             {QStringLiteral("X"), VarType::Single, true},
-                                             {QStringLiteral("Y"), VarType::Single, true}};
-    auto help = [mouseHelp](const char* text) {
-        return mouseHelp ? QString::fromUtf8(text) : QString();
-    };
-    return {
-        {QStringLiteral("Click"), platform::EventClick, {}, clickHelp},
-        {QStringLiteral("DblClick"), platform::EventDblClick, {}, dblClickHelp},
-        {QStringLiteral("MouseDown"), platform::EventMouseDown, mouse,
-         help("Occurs when the user presses the mouse button while an object has the focus.")},
-        {QStringLiteral("MouseMove"), platform::EventMouseMove, mouse,
-         help("Occurs when the user moves the mouse.")},
-        {QStringLiteral("MouseUp"), platform::EventMouseUp, mouse,
-         help("Occurs when the user releases the mouse button while an object has the focus.")},
-    };
-}
-
-namespace {
-
-std::int16_t buttonsOf(Qt::MouseButtons buttons) {
-    std::int16_t b = 0;
-    if (buttons & Qt::LeftButton)
-        b |= 1;
-    if (buttons & Qt::RightButton)
-        b |= 2;
-    if (buttons & Qt::MiddleButton)
-        b |= 4;
-    return b;
-}
-
-std::int16_t shiftOf(Qt::KeyboardModifiers modifiers) {
-    std::int16_t s = 0;
-    if (modifiers & Qt::ShiftModifier)
-        s |= 1;
-    if (modifiers & Qt::ControlModifier)
-        s |= 2;
-    if (modifiers & Qt::AltModifier)
-        s |= 4;
-    return s;
-}
-
-// Counts a control as raising an event for as long as it lives.
-class Raising {
-public:
-    explicit Raising(int& depth) : depth_(depth) { ++depth_; }
-    ~Raising() { --depth_; }
-    Raising(const Raising&) = delete;
-    Raising& operator=(const Raising&) = delete;
-
-private:
-    int& depth_;
-};
-
-} // namespace
-
-// ---- SurfaceControl
-
-SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
-    : QWidget(parent), figure_(figureTwips) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    pinSize();
-}
-
-SurfaceControl::~SurfaceControl() = default;
-
-void SurfaceControl::setSurfaceColor(Color color) {
-    surfaceColor_ = color;
-    update();
-}
-
-int SurfaceControl::addElement(QLatin1String name, Place place, Color color, bool raisesEvents) {
-    elements_.push_back({name, place, color, true, raisesEvents});
-    pixelsDpiX_ = 0; // recomputed at the next use
-    update();
-    return static_cast<int>(elements_.size()) - 1;
-}
-
-void SurfaceControl::setElementVisible(int index, bool visible) {
-    Element& e = elements_[index];
-    if (e.visible == visible)
-        return;
-    e.visible = visible;
-    update();
-}
-
-void SurfaceControl::setElementColor(int index, Color color) {
-    elements_[index].color = color;
-    update();
-}
-
-void SurfaceControl::setAllElementsColor(Color color) {
-    for (Element& e : elements_)
-        e.color = color;
-    update();
-}
-
-QRect SurfaceControl::pixelRect(const Place& place) const {
-    const int x0 = platform::twipsToPixelsX(place.left);
-    const int y0 = platform::twipsToPixelsY(place.top);
-    const int x1 = platform::twipsToPixelsX(place.right());
-    const int y1 = platform::twipsToPixelsY(place.bottom());
-    return QRect(x0, y0, x1 - x0, y1 - y0);
-}
-
-void SurfaceControl::refreshPixels() const {
-    const double dpiX = platform::logicalDpiX();
-    const double dpiY = platform::logicalDpiY();
-    if (dpiX == pixelsDpiX_ && dpiY == pixelsDpiY_ && pixels_.size() == elements_.size())
-        return;
-    pixels_.clear();
-    for (const Element& e : elements_)
-        pixels_.push_back(pixelRect(e.place));
-    pixelsDpiX_ = dpiX;
-    pixelsDpiY_ = dpiY;
-}
-
-int SurfaceControl::elementAt(QPointF pixel) const {
-    refreshPixels();
-    // The last element of the table lies on top.
-    for (int i = elementCount() - 1; i >= 0; --i) {
-        const QRect& r = pixels_[i];
-        if (elements_[i].visible && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
-            pixel.y() >= r.top() && pixel.y() < r.top() + r.height())
-            return elements_[i].raisesEvents ? i : Swallowed;
-    }
-    return NoElement;
-}
-
-QSize SurfaceControl::sizeHint() const {
-    return QSize(platform::twipsToPixelsX(figure_.width()),
-                 platform::twipsToPixelsY(figure_.height()));
-}
-
-void SurfaceControl::setFigureSize(QSize twips) {
-    figure_ = twips;
-    updateGeometry();
-    pinSize();
-}
-
-void SurfaceControl::pinSize() {
-    // Fixed, not merely resized: a host that knows nothing of Resize (Designer, a .ui form, a
-    // layout, its own code) cannot stretch the figure either.
-    const QSize size = sizeHint();
-    if (minimumSize() != size || maximumSize() != size)
-        setFixedSize(size);
-    else if (this->size() != size)
-        resize(size);
-}
-
-void SurfaceControl::placeEmbedded(QWidget* child, int leftTwips, int topTwips) {
-    child->move(platform::twipsToPixelsX(leftTwips), platform::twipsToPixelsY(topTwips));
-}
-
-void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
-    child->hide();
-    child->setSite(nullptr);
-    // Deleting a control inside its own event handler would pull the ground from under it.
-    if (child->isRaisingEvent())
-        child->deleteLater();
-    else
-        delete child;
-}
-
-void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
-    Raising raising(owner_.raising_);
-    owner_.raiseEvent(id, args);
-}
-
-void SurfaceControl::about() {
-    showAboutBox();
-}
-
-Variant SurfaceControl::invokeMethod(std::int32_t id, std::span<Variant> args) {
-    if (id == platform::DispIdAboutBox) {
-        if (!args.empty())
-            throw platform::Error(
-                platform::Error::Code::WrongArguments,
-                QStringLiteral("About of %1 takes no arguments").arg(classInfo().name));
-        about();
-        return {};
-    }
-    return Control::invokeMethod(id, args);
-}
-
-void SurfaceControl::paintEvent(QPaintEvent*) {
-    refreshPixels();
-    QPainter painter(this);
-    painter.fillRect(rect(), platform::toQColor(surfaceColor_));
-    for (std::size_t i = 0; i < elements_.size(); ++i)
-        if (elements_[i].visible)
-            painter.fillRect(pixels_[i], platform::toQColor(elements_[i].color));
-}
-
-void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event, int source,
-                                int buttons) {
-    refreshPixels();
-    QPointF at = event->position();
-    if (source >= 0)
-        at -= QPointF(pixels_[source].topLeft());
-    platform::MouseArgs args;
-    args.button = static_cast<std::int16_t>(buttons);
-    args.shift = shiftOf(event->modifiers());
-    args.x = static_cast<float>(platform::pixelsToTwipsX(at.x()));
-    args.y = static_cast<float>(platform::pixelsToTwipsY(at.y()));
-    Raising raising(raising_);
-    raiseMouseEvent(id, args);
-}
-
-void SurfaceControl::raiseSimple(std::int32_t id) {
-    Raising raising(raising_);
-    raiseEvent(id);
-}
-
-void SurfaceControl::mousePressEvent(QMouseEvent* event) {
-    // The first button down picks the element that gets the mouse until every button is up.
-    if (!pressed_) {
-        pressSource_ = elementAt(event->position());
-        pressed_ = true;
-        afterDoubleClick_ = false;
-    }
-    if (pressSource_ != Swallowed)
-        raiseMouse(platform::EventMouseDown, event, pressSource_, buttonsOf(event->button()));
-}
-
-void SurfaceControl::mouseMoveEvent(QMouseEvent* event) {
-    const int source = pressed_ ? pressSource_ : elementAt(event->position());
-    if (source != Swallowed)
-        raiseMouse(platform::EventMouseMove, event, source, buttonsOf(event->buttons()));
-}
-
-void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
-    const int source = pressed_ ? pressSource_ : elementAt(event->position());
-    const bool afterDoubleClick = afterDoubleClick_;
-    if (event->buttons() == Qt::NoButton) {
-        pressed_ = false;
-        afterDoubleClick_ = false;
-    }
-    if (source == Swallowed)
-        return;
-    raiseMouse(platform::EventMouseUp, event, source, buttonsOf(event->button()));
-    // The release that ends a double click makes no second Click.
-    const bool clickButton =
-        event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
-    if (clickButton && !afterDoubleClick && rect().contains(event->position().toPoint()))
-        raiseSimple(platform::EventClick);
-}
-
-void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    pressSource_ = elementAt(event->position());
-    pressed_ = true;
-    afterDoubleClick_ = true;
-    if (pressSource_ != Swallowed)
-        raiseSimple(platform::EventDblClick);
-}
-
-// ---- Ind
+using platform::VarType;
 
 namespace {
 
@@ -369,40 +58,53 @@ constexpr std::array<SegmentPlace, Ind::SegmentCount> segmentPlaces = {{
 constexpr QSize indFigure(segmentPlaces[Ind::RT].place.left + segmentPlaces[Ind::RT].place.width,
                           segmentPlaces[Ind::CB].place.top + segmentPlaces[Ind::CB].place.height);
 
-Variant colorKey(Color c) {
-    return Variant(static_cast<std::int32_t>(c));
-}
+// The order of the saved settings, and of the writes of Show.
+constexpr std::int32_t saveOrder[] = {Ind::IdBackColor, Ind::IdIndColor, Ind::IdNumber};
+constexpr std::int32_t showWrites[] = {Ind::IdIndColor, Ind::IdNumber};
 
 } // namespace
 
+const platform::MemberTable<Ind>& Ind::members() {
+    static const platform::MemberTable<Ind> table(
+        {
+            {.name = u"BackColor",
+             .id = IdBackColor,
+             .type = VarType::Color,
+             .help = "Фоновый цвет",
+             .get = [](const Ind& c) { return Variant::color(c.backColor()); },
+             .set = [](Ind& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .byDefault = savedColor(ButtonFace),
+             // Straight onto the surface, which keeps its own colour at InitProperties.
+             .load = [](Ind& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
+             .keptByInit = true},
+            {.name = u"IndColor",
+             .id = IdIndColor,
+             .type = VarType::Color,
+             .help = "Цвет индикатора",
+             .get = [](const Ind& c) { return Variant::color(c.indColor_); },
+             .set = [](Ind& c, const Variant& v) { c.setIndColor(v.toColor()); },
+             .byDefault = savedColor(DefaultIndColor),
+             .load = [](Ind& c, const Variant& v) { c.indColor_ = v.toColor(); }},
+            {.name = u"Number",
+             .id = IdNumber,
+             .type = VarType::Int16,
+             .help = "Число, высвечиваемое индикатором",
+             .get = [](const Ind& c) { return Variant(c.number_); },
+             .set = [](Ind& c, const Variant& v) { c.setNumber(v.toInt16()); },
+             .byDefault = Variant(std::int16_t(0)),
+             .load = [](Ind& c, const Variant& v) { c.number_ = v.toInt16(); }},
+        },
+        saveOrder);
+    return table;
+}
+
 const platform::ClassInfo& Ind::info() {
     static const platform::ClassInfo c = [] {
-        using platform::MemberKind;
-        using platform::VarType;
         platform::ClassInfo i =
             controlClass(QStringLiteral("Ind"), ids::IndClass, ids::IndInterface, ids::IndEvents,
                          ids::IndPageClass, 30003);
-        i.members = {
-            {QStringLiteral("BackColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdBackColor,
-             QStringLiteral("Фоновый цвет"),
-             {}},
-            {QStringLiteral("IndColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdIndColor,
-             QStringLiteral("Цвет индикатора"),
-             {}},
-            {QStringLiteral("Number"),
-             MemberKind::Property,
-             VarType::Int16,
-             IdNumber,
-             QStringLiteral("Число, высвечиваемое индикатором"),
-             {}},
-            aboutMember(),
-        };
+        i.members = members().info();
+        i.members.push_back(aboutMember());
         i.events =
             controlEvents(QStringLiteral("Выполняемые действия при щелчке мышью"),
                           QStringLiteral("Выполняемые действия придвойном  щелчке мышью"), true);
@@ -415,7 +117,7 @@ bool Ind::segmentLit(int digit, Segment segment) {
     return digit >= 0 && digit <= 9 && (digitPatterns[digit] & segmentBit(segment)) != 0;
 }
 
-Ind::Ind(QWidget* parent) : SurfaceControl(parent, indFigure), counted_(serverModule()) {
+Ind::Ind(QWidget* parent) : WithMembers(parent, indFigure), counted_(serverModule()) {
     setObjectName(QStringLiteral("Ind"));
     for (const SegmentPlace& s : segmentPlaces)
         addElement(QLatin1String(s.name), s.place, DefaultIndColor);
@@ -426,7 +128,7 @@ void Ind::setNumber(std::int16_t value) {
     if (value >= 0 && value <= 9)
         for (int s = 0; s < SegmentCount; ++s)
             setElementVisible(s, segmentLit(value, static_cast<Segment>(s)));
-    propertyChanged(QStringLiteral("Number"));
+    propertyChanged(IdNumber);
 }
 
 void Ind::setNumberForQt(int value) {
@@ -437,60 +139,16 @@ void Ind::setNumberForQt(int value) {
 void Ind::setIndColor(Color color) {
     indColor_ = color;
     setAllElementsColor(color);
-    propertyChanged(QStringLiteral("IndColor"));
+    propertyChanged(IdIndColor);
 }
 
 void Ind::setBackColor(Color color) {
     setSurfaceColor(color);
-    propertyChanged(QStringLiteral("BackColor"));
-}
-
-void Ind::initProperties() {
-    indColor_ = DefaultIndColor;
-    number_ = 0;
-}
-
-void Ind::readProperties(const platform::PropertyBag& bag) {
-    setSurfaceColor(bag.read(u"BackColor", colorKey(ButtonFace)).toColor());
-    indColor_ = bag.read(u"IndColor", colorKey(DefaultIndColor)).toColor();
-    number_ = bag.read(u"Number", Variant(std::int16_t(0))).toInt16();
-}
-
-void Ind::writeProperties(platform::PropertyBag& bag) const {
-    bag.write(QStringLiteral("BackColor"), colorKey(surfaceColor()), colorKey(ButtonFace));
-    bag.write(QStringLiteral("IndColor"), colorKey(indColor_), colorKey(DefaultIndColor));
-    bag.write(QStringLiteral("Number"), Variant(number_), Variant(std::int16_t(0)));
+    propertyChanged(IdBackColor);
 }
 
 void Ind::onShow() {
-    setIndColor(indColor_);
-    setNumber(number_);
-}
-
-Variant Ind::getProperty(std::int32_t id) {
-    switch (id) {
-    case IdNumber:
-        return Variant(number_);
-    case IdIndColor:
-        return Variant::color(indColor_);
-    case IdBackColor:
-        return Variant::color(backColor());
-    }
-    return {};
-}
-
-void Ind::setProperty(std::int32_t id, const Variant& value) {
-    switch (id) {
-    case IdNumber:
-        setNumber(value.toInt16());
-        break;
-    case IdIndColor:
-        setIndColor(value.toColor());
-        break;
-    case IdBackColor:
-        setBackColor(value.toColor());
-        break;
-    }
+    members().rewrite(*this, showWrites);
 }
 
 } // namespace sevlit

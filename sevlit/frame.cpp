@@ -1,16 +1,16 @@
-// The library's frame: type library, class factories, the four entry points, the version
-// record and the about box.
+// The library's frame: type library, class factories, the four entry points and the version
+// record.
 #include "frame.h"
 
 #include "digit.h"
 #include "identity.h"
+#include "kit.h"
 #include "number.h"
 #include "pages.h"
 #include "punct.h"
 #include "stopwatch.h"
 
 #include "platform/component/guid.h"
-#include "platform/hosting/propertypage.h"
 
 #include "sevlit_export.h"
 #include "sevlit_version.h"
@@ -19,15 +19,6 @@ namespace sevlit {
 
 using platform::ServedClass;
 using platform::SimpleClassFactory;
-
-QString appTitle() {
-    return QStringLiteral("Индикатор");
-}
-
-platform::ServerModule& serverModule() {
-    static platform::ServerModule module;
-    return module;
-}
 
 std::span<const ServedClass> servedClasses() {
     static SimpleClassFactory<Ind> ind(serverModule());
@@ -49,10 +40,6 @@ std::span<const ServedClass> servedClasses() {
         {&SecPage::info(), &secPage},
     };
     return classes;
-}
-
-std::vector<platform::Guid> controlPages(const char16_t* ownPageClass) {
-    return {platform::Guid::fromString(ownPageClass), platform::standardColorPageId()};
 }
 
 namespace {
@@ -85,8 +72,6 @@ const platform::TypeLibInfo& typeLibrary() {
     }();
     return lib;
 }
-
-// showAboutBox() is the about box's own (about.cpp).
 
 namespace {
 

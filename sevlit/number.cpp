@@ -1,8 +1,7 @@
 #include "number.h"
 
-#include "frame.h"
 #include "identity.h"
-#include "pictures.h"
+#include "kit.h"
 
 #include "platform/component/error.h"
 #include "platform/forms/services.h"
@@ -12,12 +11,15 @@
 namespace sevlit {
 
 using platform::Variant;
+using platform::VarType;
 
 namespace {
 
-Variant colorKey(Color c) {
-    return Variant(static_cast<std::int32_t>(c));
-}
+// The order of the saved settings, and of the writes of Show.
+constexpr std::int32_t saveOrder[] = {Num::IdBackColor, Num::IdNumColor, Num::IdMin, Num::IdMax,
+                                      Num::IdValue};
+constexpr std::int32_t showWrites[] = {Num::IdMax, Num::IdMin, Num::IdNumColor, Num::IdBackColor,
+                                       Num::IdValue};
 
 // The plain decimal text: a minus sign, then the digits without leading zeros or separators.
 QString decimalText(std::int32_t value) {
@@ -26,54 +28,69 @@ QString decimalText(std::int32_t value) {
 
 } // namespace
 
+const platform::MemberTable<Num>& Num::members() {
+    static const platform::MemberTable<Num> table(
+        {
+            {.name = u"BackColor",
+             .id = IdBackColor,
+             .type = VarType::Color,
+             .help = "Returns/sets the background color used to display text and graphics in an "
+                     "object.",
+             .get = [](const Num& c) { return Variant::color(c.backColor_); },
+             .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .byDefault = savedColor(ButtonFace),
+             .load = [](Num& c, const Variant& v) { c.backColor_ = v.toColor(); }},
+            {.name = u"NumColor",
+             .id = IdNumColor,
+             .type = VarType::Color,
+             .help = "Цвет индикатора",
+             .get = [](const Num& c) { return Variant::color(c.numColor_); },
+             .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
+             .byDefault = savedColor(0),
+             .load = [](Num& c, const Variant& v) { c.numColor_ = v.toColor(); }},
+            {.name = u"Min",
+             .id = IdMin,
+             .type = VarType::Int32,
+             .help = "Минимально допустимое значение",
+             .get = [](const Num& c) { return Variant(c.min_); },
+             .set = [](Num& c, const Variant& v) { c.setMin(v.toInt32()); },
+             .byDefault = Variant(std::int32_t(0)),
+             .load = [](Num& c, const Variant& v) { c.min_ = v.toInt32(); }},
+            {.name = u"Max",
+             .id = IdMax,
+             .type = VarType::Int32,
+             .help = "Максимально допустимое значение",
+             .get = [](const Num& c) { return Variant(c.max_); },
+             .set = [](Num& c, const Variant& v) { c.setMax(v.toInt32()); },
+             .byDefault = Variant(DefaultMax),
+             .load = [](Num& c, const Variant& v) { c.max_ = v.toInt32(); }},
+            {.name = u"Value",
+             .id = IdValue,
+             .type = VarType::Int32,
+             .help = "Текущее значение",
+             .get = [](const Num& c) { return Variant(c.value_); },
+             .set = [](Num& c, const Variant& v) { c.setValue(v.toInt32()); },
+             .byDefault = Variant(std::int32_t(0)),
+             .load = [](Num& c, const Variant& v) { c.value_ = v.toInt32(); }},
+        },
+        saveOrder);
+    return table;
+}
+
 const platform::ClassInfo& Num::info() {
     static const platform::ClassInfo c = [] {
-        using platform::MemberKind;
-        using platform::VarType;
         platform::ClassInfo i =
             controlClass(QStringLiteral("Num"), ids::NumClass, ids::NumInterface, ids::NumEvents,
                          ids::NumPageClass, 30001);
-        i.members = {
-            {QStringLiteral("BackColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdBackColor,
-             QStringLiteral("Returns/sets the background color used to display text and graphics "
-                            "in an object."),
-             {}},
-            {QStringLiteral("NumColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdNumColor,
-             QStringLiteral("Цвет индикатора"),
-             {}},
-            {QStringLiteral("Min"),
-             MemberKind::Property,
-             VarType::Int32,
-             IdMin,
-             QStringLiteral("Минимально допустимое значение"),
-             {}},
-            {QStringLiteral("Max"),
-             MemberKind::Property,
-             VarType::Int32,
-             IdMax,
-             QStringLiteral("Максимально допустимое значение"),
-             {}},
-            {QStringLiteral("Value"),
-             MemberKind::Property,
-             VarType::Int32,
-             IdValue,
-             QStringLiteral("Текущее значение"),
-             {}},
-            aboutMember(),
-        };
+        i.members = members().info();
+        i.members.push_back(aboutMember());
         i.events = standardControlEvents();
         return i;
     }();
     return c;
 }
 
-Num::Num(QWidget* parent) : SurfaceControl(parent, QSize(210, 390)), counted_(serverModule()) {
+Num::Num(QWidget* parent) : WithMembers(parent, QSize(210, 390)), counted_(serverModule()) {
     setObjectName(QStringLiteral("Num"));
     Ind* first = createDigit();
     first->show();
@@ -125,7 +142,7 @@ void Num::setMax(std::int32_t value) {
     }
     fitSize();
     showValueInBounds();
-    propertyChanged(QStringLiteral("Max"));
+    propertyChanged(IdMax);
 }
 
 void Num::fitSize() {
@@ -151,7 +168,7 @@ void Num::setValue(std::int32_t value) {
         value_ = value;
         spread(value, true);
     }
-    propertyChanged(QStringLiteral("Value"));
+    propertyChanged(IdValue);
 }
 
 // Digit i gets the quotient of what is left by its place value 10^(count - 1 - i). With draw
@@ -209,14 +226,14 @@ void Num::showValueInBounds() {
 void Num::setMin(std::int32_t value) {
     min_ = value;
     showValueInBounds();
-    propertyChanged(QStringLiteral("Min"));
+    propertyChanged(IdMin);
 }
 
 void Num::setNumColor(Color color) {
     numColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
         digits_[i]->setIndColor(color);
-    propertyChanged(QStringLiteral("NumColor"));
+    propertyChanged(IdNumColor);
 }
 
 void Num::setBackColor(Color color) {
@@ -224,75 +241,11 @@ void Num::setBackColor(Color color) {
     for (int i = 0; i < digitCount_; ++i)
         digits_[i]->setBackColor(color);
     setSurfaceColor(color);
-    propertyChanged(QStringLiteral("BackColor"));
-}
-
-void Num::initProperties() {
-    backColor_ = ButtonFace;
-    numColor_ = 0;
-    min_ = 0;
-    max_ = DefaultMax;
-    value_ = 0;
-}
-
-void Num::readProperties(const platform::PropertyBag& bag) {
-    backColor_ = bag.read(u"BackColor", colorKey(ButtonFace)).toColor();
-    numColor_ = bag.read(u"NumColor", colorKey(0)).toColor();
-    min_ = bag.read(u"Min", Variant(std::int32_t(0))).toInt32();
-    max_ = bag.read(u"Max", Variant(DefaultMax)).toInt32();
-    value_ = bag.read(u"Value", Variant(std::int32_t(0))).toInt32();
-}
-
-void Num::writeProperties(platform::PropertyBag& bag) const {
-    bag.write(QStringLiteral("BackColor"), colorKey(backColor_), colorKey(ButtonFace));
-    bag.write(QStringLiteral("NumColor"), colorKey(numColor_), colorKey(0));
-    bag.write(QStringLiteral("Min"), Variant(min_), Variant(std::int32_t(0)));
-    bag.write(QStringLiteral("Max"), Variant(max_), Variant(DefaultMax));
-    bag.write(QStringLiteral("Value"), Variant(value_), Variant(std::int32_t(0)));
+    propertyChanged(IdBackColor);
 }
 
 void Num::onShow() {
-    setMax(max_);
-    setMin(min_);
-    setNumColor(numColor_);
-    setBackColor(backColor_);
-    setValue(value_);
-}
-
-Variant Num::getProperty(std::int32_t id) {
-    switch (id) {
-    case IdValue:
-        return Variant(value_);
-    case IdMax:
-        return Variant(max_);
-    case IdMin:
-        return Variant(min_);
-    case IdNumColor:
-        return Variant::color(numColor_);
-    case IdBackColor:
-        return Variant::color(backColor_);
-    }
-    return {};
-}
-
-void Num::setProperty(std::int32_t id, const Variant& value) {
-    switch (id) {
-    case IdValue:
-        setValue(value.toInt32());
-        break;
-    case IdMax:
-        setMax(value.toInt32());
-        break;
-    case IdMin:
-        setMin(value.toInt32());
-        break;
-    case IdNumColor:
-        setNumColor(value.toColor());
-        break;
-    case IdBackColor:
-        setBackColor(value.toColor());
-        break;
-    }
+    members().rewrite(*this, showWrites);
 }
 
 } // namespace sevlit

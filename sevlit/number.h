@@ -5,12 +5,14 @@
 
 #include "digit.h"
 
+#include "platform/component/members.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace sevlit {
 
-class Num : public SurfaceControl {
+class Num : public platform::WithMembers<Num, SurfaceControl> {
     Q_OBJECT
     // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
     // them in this order, and Value is checked against them.
@@ -31,6 +33,7 @@ public:
     // Between two digits of the row.
     static constexpr int DigitGap = 60;
 
+    static const platform::MemberTable<Num>& members();
     static const platform::ClassInfo& info();
 
     explicit Num(QWidget* parent = nullptr);
@@ -63,15 +66,8 @@ public:
     // The place of a digit, in twips.
     Place digitPlace(int index) const;
 
-    void initProperties() override;
-    void readProperties(const platform::PropertyBag& bag) override;
-    void writeProperties(platform::PropertyBag& bag) const override;
     void onShow() override;
     void onResize() override;
-
-protected:
-    platform::Variant getProperty(std::int32_t id) override;
-    void setProperty(std::int32_t id, const platform::Variant& value) override;
 
 private:
     Ind* createDigit();

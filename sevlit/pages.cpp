@@ -1,8 +1,8 @@
 #include "pages.h"
 
 #include "digit.h"
-#include "frame.h"
 #include "identity.h"
+#include "kit.h"
 
 #include "platform/component/guid.h"
 #include "platform/forms/color.h"

@@ -1,8 +1,7 @@
 #include "punct.h"
 
-#include "frame.h"
 #include "identity.h"
-#include "pictures.h"
+#include "kit.h"
 
 #include "platform/forms/services.h"
 
@@ -11,6 +10,7 @@
 namespace sevlit {
 
 using platform::Variant;
+using platform::VarType;
 
 namespace {
 
@@ -54,42 +54,60 @@ const Shape* shapeOf(const QString& text) {
     return nullptr;
 }
 
-const QString dash = QStringLiteral("-");
-
-Variant colorKey(Color c) {
-    return Variant(static_cast<std::int32_t>(c));
+// A function, not a static text: the type library (and with it this class's table) is built
+// while the library is loaded, before the statics of this file may be.
+QString dash() {
+    return QStringLiteral("-");
 }
+
+// The order of the saved settings, and of the writes of Show.
+constexpr std::int32_t saveOrder[] = {Punct::IdBackColor, Punct::IdPunctColor, Punct::IdEntries};
+constexpr std::int32_t showWrites[] = {Punct::IdPunctColor, Punct::IdEntries};
 
 } // namespace
 
+const platform::MemberTable<Punct>& Punct::members() {
+    static const platform::MemberTable<Punct> table(
+        {
+            {.name = u"BackColor",
+             .id = IdBackColor,
+             .type = VarType::Color,
+             .help = "Фоновый цвет",
+             .get = [](const Punct& c) { return Variant::color(c.backColor()); },
+             .set = [](Punct& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .byDefault = savedColor(ButtonFace),
+             // Straight onto the surface, which keeps its own colour at InitProperties.
+             .load = [](Punct& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
+             .keptByInit = true},
+            {.name = u"PunctColor",
+             .id = IdPunctColor,
+             .type = VarType::Color,
+             .help = "Цвет индикатора",
+             .get = [](const Punct& c) { return Variant::color(c.punctColor_); },
+             .set = [](Punct& c, const Variant& v) { c.setPunctColor(v.toColor()); },
+             .byDefault = savedColor(DefaultPunctColor),
+             .load = [](Punct& c, const Variant& v) { c.punctColor_ = v.toColor(); }},
+            {.name = u"Entries",
+             .id = IdEntries,
+             .type = VarType::String,
+             .help = "Значение индикатора",
+             .get = [](const Punct& c) { return Variant(c.entries_); },
+             .set = [](Punct& c, const Variant& v) { c.setEntries(v.toString()); },
+             .byDefault = Variant(dash()),
+             // Checked at the next Show, like every other write.
+             .load = [](Punct& c, const Variant& v) { c.entries_ = v.toString(); }},
+        },
+        saveOrder);
+    return table;
+}
+
 const platform::ClassInfo& Punct::info() {
     static const platform::ClassInfo c = [] {
-        using platform::MemberKind;
-        using platform::VarType;
         platform::ClassInfo i =
             controlClass(QStringLiteral("Punct"), ids::PunctClass, ids::PunctInterface,
                          ids::PunctEvents, ids::PunctPageClass, 30000);
-        i.members = {
-            {QStringLiteral("BackColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdBackColor,
-             QStringLiteral("Фоновый цвет"),
-             {}},
-            {QStringLiteral("PunctColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdPunctColor,
-             QStringLiteral("Цвет индикатора"),
-             {}},
-            {QStringLiteral("Entries"),
-             MemberKind::Property,
-             VarType::String,
-             IdEntries,
-             QStringLiteral("Значение индикатора"),
-             {}},
-            aboutMember(),
-        };
+        i.members = members().info();
+        i.members.push_back(aboutMember());
         // The events of __Punct carry no help strings.
         i.events = controlEvents(QString(), QString(), false);
         return i;
@@ -97,16 +115,7 @@ const platform::ClassInfo& Punct::info() {
     return c;
 }
 
-bool Punct::accepted(const QString& text) {
-    return shapeOf(text) != nullptr;
-}
-
-bool Punct::markLit(const QString& text, Mark mark) {
-    const Shape* s = shapeOf(text);
-    return s && s->lit[mark];
-}
-
-Punct::Punct(QWidget* parent) : SurfaceControl(parent, punctFigure), counted_(serverModule()) {
+Punct::Punct(QWidget* parent) : WithMembers(parent, punctFigure), counted_(serverModule()) {
     setObjectName(QStringLiteral("Punct"));
     for (const MarkPlace& m : markPlaces)
         addElement(QLatin1String(m.name), m.place, DefaultPunctColor);
@@ -119,73 +128,28 @@ void Punct::setEntries(const QString& text) {
             {QStringLiteral(
                  "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'"),
              platform::MessageIcon::Warning, QStringLiteral("Недопустимое значение!"), appTitle()});
-        setEntries(dash);
+        setEntries(dash());
         return;
     }
     entries_ = text;
     for (int m = 0; m < MarkCount; ++m)
         setElementVisible(m, shape->lit[m]);
-    propertyChanged(QStringLiteral("Entries"));
+    propertyChanged(IdEntries);
 }
 
 void Punct::setPunctColor(Color color) {
     punctColor_ = color;
     setAllElementsColor(color);
-    propertyChanged(QStringLiteral("PunctColor"));
+    propertyChanged(IdPunctColor);
 }
 
 void Punct::setBackColor(Color color) {
     setSurfaceColor(color);
-    propertyChanged(QStringLiteral("BackColor"));
-}
-
-void Punct::initProperties() {
-    punctColor_ = DefaultPunctColor;
-    entries_ = dash;
-}
-
-void Punct::readProperties(const platform::PropertyBag& bag) {
-    setSurfaceColor(bag.read(u"BackColor", colorKey(ButtonFace)).toColor());
-    punctColor_ = bag.read(u"PunctColor", colorKey(DefaultPunctColor)).toColor();
-    // Checked at the next Show, like every other write.
-    entries_ = bag.read(u"Entries", Variant(dash)).toString();
-}
-
-void Punct::writeProperties(platform::PropertyBag& bag) const {
-    bag.write(QStringLiteral("BackColor"), colorKey(surfaceColor()), colorKey(ButtonFace));
-    bag.write(QStringLiteral("PunctColor"), colorKey(punctColor_), colorKey(DefaultPunctColor));
-    bag.write(QStringLiteral("Entries"), Variant(entries_), Variant(dash));
+    propertyChanged(IdBackColor);
 }
 
 void Punct::onShow() {
-    setPunctColor(punctColor_);
-    setEntries(entries_);
-}
-
-Variant Punct::getProperty(std::int32_t id) {
-    switch (id) {
-    case IdEntries:
-        return Variant(entries_);
-    case IdPunctColor:
-        return Variant::color(punctColor_);
-    case IdBackColor:
-        return Variant::color(backColor());
-    }
-    return {};
-}
-
-void Punct::setProperty(std::int32_t id, const Variant& value) {
-    switch (id) {
-    case IdEntries:
-        setEntries(value.toString());
-        break;
-    case IdPunctColor:
-        setPunctColor(value.toColor());
-        break;
-    case IdBackColor:
-        setBackColor(value.toColor());
-        break;
-    }
+    members().rewrite(*this, showWrites);
 }
 
 } // namespace sevlit

@@ -3,7 +3,10 @@
 // Punct: one punctuation mark (dash, colon, semicolon, point or comma) in the LED style and in
 // the 210 x 390 twip cell of a digit, so that a host can set it between digits.
 
-#include "digit.h"
+#include "surface.h"
+
+#include "platform/component/members.h"
+#include "platform/component/server.h"
 
 #include <QString>
 
@@ -11,7 +14,7 @@
 
 namespace sevlit {
 
-class Punct : public SurfaceControl {
+class Punct : public platform::WithMembers<Punct, SurfaceControl> {
     Q_OBJECT
     Q_PROPERTY(QString Entries READ entries WRITE setEntries)
     Q_PROPERTY(uint PunctColor READ punctColor WRITE setPunctColor)
@@ -27,10 +30,8 @@ public:
 
     static constexpr Color DefaultPunctColor = 0x00C00000;
 
+    static const platform::MemberTable<Punct>& members();
     static const platform::ClassInfo& info();
-    // Whether a text is one of the five marks, and which marks show it.
-    static bool accepted(const QString& text);
-    static bool markLit(const QString& text, Mark mark);
 
     explicit Punct(QWidget* parent = nullptr);
 
@@ -46,14 +47,7 @@ public:
 
     bool markVisible(Mark mark) const { return element(mark).visible; }
 
-    void initProperties() override;
-    void readProperties(const platform::PropertyBag& bag) override;
-    void writeProperties(platform::PropertyBag& bag) const override;
     void onShow() override;
-
-protected:
-    platform::Variant getProperty(std::int32_t id) override;
-    void setProperty(std::int32_t id, const platform::Variant& value) override;
 
 private:
     platform::ModuleObject counted_;

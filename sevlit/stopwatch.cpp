@@ -1,16 +1,20 @@
 #include "stopwatch.h"
 
-#include "frame.h"
 #include "identity.h"
-#include "pictures.h"
+#include "kit.h"
 
 namespace sevlit {
 
 using platform::Variant;
+using platform::VarType;
 
 namespace {
 
-const QString zeroTime = QStringLiteral("00:00:00");
+// A function, not a static text: the type library (and with it this class's table) is built
+// while the library is loaded, before the statics of this file may be.
+QString zeroTime() {
+    return QStringLiteral("00:00:00");
+}
 
 // Left of Ind1 to Ind6 in twips; every digit stands at top 0. The digits of a pair stand 30
 // twips apart, the pairs 210, with the colon dots in that gap.
@@ -49,58 +53,85 @@ std::int16_t digitValue(const QString& text, int index) {
                                        : std::int16_t(0);
 }
 
-Variant colorKey(Color c) {
-    return Variant(static_cast<std::int32_t>(c));
-}
-
 // Indices into the counters, Ind1 to Ind6.
 enum Counter : int { SecondsUnits, SecondsTens, MinutesUnits, MinutesTens, HoursUnits, HoursTens };
 
+// The order of the saved settings, and of the writes of Show.
+constexpr std::int32_t saveOrder[] = {Sec::IdSecOn,        Sec::IdSecColor, Sec::IdBackColor,
+                                      Sec::IdTrafficRoute, Sec::IdValue,    Sec::IdStartTime};
+constexpr std::int32_t showWrites[] = {Sec::IdSecColor, Sec::IdBackColor, Sec::IdStartTime,
+                                       Sec::IdTrafficRoute};
+
 } // namespace
+
+const platform::MemberTable<Sec>& Sec::members() {
+    static const platform::MemberTable<Sec> table(
+        {
+            {.name = u"SecOn",
+             .id = IdSecOn,
+             .type = VarType::Bool,
+             .help = "Включение/выключение секундомера",
+             .get = [](const Sec& c) { return Variant(c.secOn()); },
+             .set = [](Sec& c, const Variant& v) { c.setSecOn(v.toBool()); },
+             .byDefault = Variant(false),
+             .load = [](Sec& c, const Variant& v) { c.timer1_.setEnabled(v.toBool()); },
+             // Timer1 stays as it is: off in a new instance.
+             .keptByInit = true},
+            {.name = u"SecColor",
+             .id = IdSecColor,
+             .type = VarType::Color,
+             .help = "Цвет секундомера",
+             .get = [](const Sec& c) { return Variant::color(c.secColor_); },
+             .set = [](Sec& c, const Variant& v) { c.setSecColor(v.toColor()); },
+             .byDefault = savedColor(0),
+             .load = [](Sec& c, const Variant& v) { c.secColor_ = v.toColor(); }},
+            {.name = u"BackColor",
+             .id = IdBackColor,
+             .type = VarType::Color,
+             .help = "Фоновый цвет",
+             .get = [](const Sec& c) { return Variant::color(c.backColor_); },
+             .set = [](Sec& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .byDefault = savedColor(ButtonFace),
+             .load = [](Sec& c, const Variant& v) { c.backColor_ = v.toColor(); }},
+            {.name = u"StartTime",
+             .id = IdStartTime,
+             .type = VarType::String,
+             .help = "Начальные установки времени",
+             .get = [](const Sec& c) { return Variant(c.startTime_); },
+             .set = [](Sec& c, const Variant& v) { c.setStartTime(v.toString()); },
+             .byDefault = Variant(zeroTime()),
+             // Checked at the next Show.
+             .load = [](Sec& c, const Variant& v) { c.startTime_ = v.toString(); }},
+            {.name = u"TrafficRoute",
+             .id = IdTrafficRoute,
+             .type = VarType::Int32,
+             .help = "Направление движения времени (прямой, обратный)",
+             .typeName = u"constTraffic",
+             .get = [](const Sec& c) { return Variant(c.trafficRoute_); },
+             .set = [](Sec& c, const Variant& v) { c.setTrafficRoute(v.toInt32()); },
+             .byDefault = Variant(std::int32_t(Forvard)),
+             .load = [](Sec& c, const Variant& v) { c.trafficRoute_ = v.toInt32(); }},
+            {.name = u"Value",
+             .id = IdValue,
+             .type = VarType::String,
+             .help = "Возвращает текущее состояние секундомера (только для чтения)",
+             .get = [](const Sec& c) { return Variant(c.value()); },
+             .byDefault = Variant(zeroTime()),
+             .load = [](Sec& c, const Variant& v) { c.value_ = v.toString(); },
+             // The field as it stands, not the digits read afresh.
+             .save = [](const Sec& c) { return Variant(c.value_); }},
+        },
+        saveOrder);
+    return table;
+}
 
 const platform::ClassInfo& Sec::info() {
     static const platform::ClassInfo c = [] {
-        using platform::MemberKind;
-        using platform::VarType;
         platform::ClassInfo i =
             controlClass(QStringLiteral("Sec"), ids::SecClass, ids::SecInterface, ids::SecEvents,
                          ids::SecPageClass, 30002);
-        i.members = {
-            {QStringLiteral("SecOn"),
-             MemberKind::Property,
-             VarType::Bool,
-             IdSecOn,
-             QStringLiteral("Включение/выключение секундомера"),
-             {}},
-            {QStringLiteral("SecColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdSecColor,
-             QStringLiteral("Цвет секундомера"),
-             {}},
-            {QStringLiteral("BackColor"),
-             MemberKind::Property,
-             VarType::Color,
-             IdBackColor,
-             QStringLiteral("Фоновый цвет"),
-             {}},
-            {QStringLiteral("StartTime"),
-             MemberKind::Property,
-             VarType::String,
-             IdStartTime,
-             QStringLiteral("Начальные установки времени"),
-             {}},
-            {QStringLiteral("TrafficRoute"), MemberKind::Property, VarType::Int32, IdTrafficRoute,
-             QStringLiteral("Направление движения времени (прямой, обратный)"),
-             QStringLiteral("constTraffic")},
-            {QStringLiteral("Value"),
-             MemberKind::ReadOnlyProperty,
-             VarType::String,
-             IdValue,
-             QStringLiteral("Возвращает текущее состояние секундомера (только для чтения)"),
-             {}},
-            aboutMember(),
-        };
+        i.members = members().info();
+        i.members.push_back(aboutMember());
         i.events = standardControlEvents();
         return i;
     }();
@@ -108,8 +139,8 @@ const platform::ClassInfo& Sec::info() {
 }
 
 Sec::Sec(QWidget* parent)
-    : SurfaceControl(parent, QSize(210, 390)), counted_(serverModule()), startTime_(zeroTime),
-      value_(zeroTime), timer1_(this) {
+    : WithMembers(parent, QSize(210, 390)), counted_(serverModule()), startTime_(zeroTime()),
+      value_(zeroTime()), timer1_(this) {
     setObjectName(QStringLiteral("Sec"));
     for (const DotPlace& d : dotPlaces)
         addElement(QLatin1String(d.name), d.place, DefaultDotColor, false);
@@ -145,7 +176,7 @@ Place Sec::digitPlace(int index) const {
 
 void Sec::setSecOn(bool on) {
     timer1_.setEnabled(on);
-    propertyChanged(QStringLiteral("SecOn"));
+    propertyChanged(IdSecOn);
 }
 
 void Sec::setSecColor(Color color) {
@@ -154,7 +185,7 @@ void Sec::setSecColor(Color color) {
         d->setIndColor(color);
     for (int dot = 0; dot < DotCount; ++dot)
         setElementColor(dot, color);
-    propertyChanged(QStringLiteral("SecColor"));
+    propertyChanged(IdSecColor);
 }
 
 void Sec::setBackColor(Color color) {
@@ -162,7 +193,7 @@ void Sec::setBackColor(Color color) {
     for (Ind* d : digits_)
         d->setBackColor(color);
     setSurfaceColor(color);
-    propertyChanged(QStringLiteral("BackColor"));
+    propertyChanged(IdBackColor);
 }
 
 void Sec::refuseStartTime() {
@@ -176,7 +207,7 @@ void Sec::setStartTime(const QString& text) {
         startTime_ = t;
     } else {
         refuseStartTime();
-        startTime_ = zeroTime;
+        startTime_ = zeroTime();
     }
     // "00:00:00" has its digits, so the message comes up once at most.
     if (hasDigitsAtPlaces(startTime_)) {
@@ -184,19 +215,19 @@ void Sec::setStartTime(const QString& text) {
             digits_[i]->setNumber(digitValue(startTime_, digitPlaces[i]));
     } else {
         refuseStartTime();
-        startTime_ = zeroTime;
+        startTime_ = zeroTime();
         for (Ind* d : digits_)
             d->setNumber(0);
     }
-    propertyChanged(QStringLiteral("StartTime"));
+    propertyChanged(IdStartTime);
 }
 
 void Sec::setTrafficRoute(std::int32_t route) {
     trafficRoute_ = route;
-    propertyChanged(QStringLiteral("TrafficRoute"));
+    propertyChanged(IdTrafficRoute);
 }
 
-QString Sec::value() {
+QString Sec::value() const {
     auto n = [this](int i) { return QString::number(digits_[i]->number()); };
     value_ = n(5) + n(4) + u':' + n(3) + n(2) + u':' + n(1) + n(0);
     return value_;
@@ -268,80 +299,10 @@ void Sec::showCounters() {
         digits_[i]->setNumber(counters_[i]);
 }
 
-void Sec::initProperties() {
-    secColor_ = 0;
-    backColor_ = ButtonFace;
-    trafficRoute_ = Forvard;
-    value_ = zeroTime;
-    startTime_ = zeroTime;
-}
-
-void Sec::readProperties(const platform::PropertyBag& bag) {
-    timer1_.setEnabled(bag.read(u"SecOn", Variant(false)).toBool());
-    secColor_ = bag.read(u"SecColor", colorKey(0)).toColor();
-    backColor_ = bag.read(u"BackColor", colorKey(ButtonFace)).toColor();
-    trafficRoute_ = bag.read(u"TrafficRoute", Variant(std::int32_t(Forvard))).toInt32();
-    value_ = bag.read(u"Value", Variant(zeroTime)).toString();
-    // Checked at the next Show.
-    startTime_ = bag.read(u"StartTime", Variant(zeroTime)).toString();
-}
-
-void Sec::writeProperties(platform::PropertyBag& bag) const {
-    bag.write(QStringLiteral("SecOn"), Variant(secOn()), Variant(false));
-    bag.write(QStringLiteral("SecColor"), colorKey(secColor_), colorKey(0));
-    bag.write(QStringLiteral("BackColor"), colorKey(backColor_), colorKey(ButtonFace));
-    bag.write(QStringLiteral("TrafficRoute"), Variant(trafficRoute_),
-              Variant(std::int32_t(Forvard)));
-    bag.write(QStringLiteral("Value"), Variant(value_), Variant(zeroTime));
-    bag.write(QStringLiteral("StartTime"), Variant(startTime_), Variant(zeroTime));
-}
-
 void Sec::onShow() {
-    setSecColor(secColor_);
-    setBackColor(backColor_);
-    setStartTime(startTime_);
-    setTrafficRoute(trafficRoute_);
+    members().rewrite(*this, showWrites);
     for (int i = 0; i < DigitCount; ++i)
         counters_[i] = digitValue(startTime_, digitPlaces[i]);
-}
-
-Variant Sec::getProperty(std::int32_t id) {
-    switch (id) {
-    case IdSecOn:
-        return Variant(secOn());
-    case IdSecColor:
-        return Variant::color(secColor_);
-    case IdBackColor:
-        return Variant::color(backColor_);
-    case IdStartTime:
-        return Variant(startTime_);
-    case IdTrafficRoute:
-        return Variant(trafficRoute_);
-    case IdValue:
-        return Variant(value());
-    }
-    return {};
-}
-
-void Sec::setProperty(std::int32_t id, const Variant& value) {
-    // Value is read only: the dispatch refuses a write before it comes here.
-    switch (id) {
-    case IdSecOn:
-        setSecOn(value.toBool());
-        break;
-    case IdSecColor:
-        setSecColor(value.toColor());
-        break;
-    case IdBackColor:
-        setBackColor(value.toColor());
-        break;
-    case IdStartTime:
-        setStartTime(value.toString());
-        break;
-    case IdTrafficRoute:
-        setTrafficRoute(value.toInt32());
-        break;
-    }
 }
 
 } // namespace sevlit

@@ -5,6 +5,7 @@
 
 #include "digit.h"
 
+#include "platform/component/members.h"
 #include "platform/forms/services.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ namespace sevlit {
 // The direction of Sec's counting, the enumeration constTraffic of the type library.
 enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
 
-class Sec : public SurfaceControl {
+class Sec : public platform::WithMembers<Sec, SurfaceControl> {
     Q_OBJECT
     Q_PROPERTY(bool SecOn READ secOn WRITE setSecOn)
     Q_PROPERTY(uint SecColor READ secColor WRITE setSecColor)
@@ -40,6 +41,7 @@ public:
     static constexpr Color DefaultDotColor = 0x00800000;
     static constexpr int TickInterval = 1000; // ms
 
+    static const platform::MemberTable<Sec>& members();
     static const platform::ClassInfo& info();
 
     explicit Sec(QWidget* parent = nullptr);
@@ -62,7 +64,7 @@ public:
     // Any value; neither Forvard nor Back makes the tick leave the counters as they are.
     void setTrafficRoute(std::int32_t route);
     // The time the digits show, hh:mm:ss; kept as the field that WriteProperties saves.
-    QString value();
+    QString value() const;
 
     // Ind1 (index 0) to Ind6 (index 5), and their places in twips.
     Ind* digit(int index) const { return digits_[index]; }
@@ -71,14 +73,7 @@ public:
     std::array<std::int16_t, DigitCount> counters() const { return counters_; }
     platform::Timer& timer1() { return timer1_; }
 
-    void initProperties() override;
-    void readProperties(const platform::PropertyBag& bag) override;
-    void writeProperties(platform::PropertyBag& bag) const override;
     void onShow() override;
-
-protected:
-    platform::Variant getProperty(std::int32_t id) override;
-    void setProperty(std::int32_t id, const platform::Variant& value) override;
 
 private:
     void tick();
@@ -92,7 +87,8 @@ private:
     // SecondsUnits, SecondsTens, MinutesUnits, MinutesTens, HoursUnits, HoursTens.
     std::array<std::int16_t, DigitCount> counters_{};
     QString startTime_;
-    QString value_;
+    // What value() gave last, or what ReadProperties read.
+    mutable QString value_;
     std::int32_t trafficRoute_ = Forvard;
     Color backColor_ = ButtonFace;
     Color secColor_ = 0;

@@ -2,7 +2,6 @@
 
 #include "platform/forms/services.h"
 
-#include <array>
 #include <cmath>
 #include <iterator>
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ticker.h"
+
+#include "platform/component/control.h"
 #include "platform/component/propertybag.h"
 #include "platform/component/variant.h"
 #include "platform/forms/design.h"
+#include "sevlit/identity.h"
 
 #include <QString>
 
@@ -13,12 +17,12 @@ inline constexpr platform::Color Black = 0x00000000;
 inline constexpr platform::Color Green = 0x0000FF00;
 
 // Sevlit.Num, bound by its class id as a built host does.
-inline const QString NumClassId = QStringLiteral("{4B2BA7FA-A8FB-48AD-A30B-5EBB5732FC48}");
+inline const QString NumClassId = QString::fromUtf16(sevlit::ids::NumClass);
 
 // Member id of the ticker line's display text.
-inline constexpr std::int32_t TickerDisplay = 0x68030004;
+inline constexpr std::int32_t TickerDisplay = outside::CooLineDisplay;
 // The button's click event.
-inline constexpr std::int32_t ButtonClick = 1;
+inline constexpr std::int32_t ButtonClick = platform::EventClick;
 
 // A button of the viewer: black face, green text, "Times New Roman" 12 pt Cyrillic.
 platform::PropertyBag buttonSettings(const QString& caption, platform::Color highlight);

@@ -2,8 +2,10 @@
 
 #include "color.h"
 #include "container.h"
+#include "fonts.h"
 #include "geometry.h"
 #include "handlers.h"
+#include "mouse.h"
 #include "platform/component/error.h"
 #include "services.h"
 
@@ -13,42 +15,17 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
 // ---- Design helpers
 
-namespace {
-// Designs name the classic faces; their metric-compatible substitutes (fonts-liberation) take
-// their place, so that texts fill their boxes as designed, then a face with every script. The
-// font database is not asked what is installed: that makes fontconfig search its aliases, which
-// costs more than the rest of a window's start, and Qt passes over a missing face anyway.
-QStringList familiesFor(const QString& family) {
-    static const struct {
-        const char* name;
-        const char* substitute;
-        const char* fallback;
-    } table[] = {
-        {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"},
-        {"Arial", "Liberation Sans", "DejaVu Sans"},
-        {"Times New Roman", "Liberation Serif", "DejaVu Serif"},
-        {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
-    };
-    for (const auto& t : table)
-        if (family.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
-            return {QLatin1String(t.substitute), QLatin1String(t.fallback)};
-    return {family};
-}
-} // namespace
-
 QFont FontSpec::toQFont(const QFont& base) const {
     QFont f = base;
     if (!family.isEmpty())
-        f.setFamilies(familiesFor(family));
+        f.setFamilies(fontFacesFor(family).families);
     if (pointSize > 0)
         f.setPointSizeF(pointSize);
     if (bold)
@@ -66,24 +43,6 @@ PropertyBag settingsBag(std::initializer_list<std::pair<QString, Variant>> entri
         bag.set(key, value);
     return bag;
 }
-
-namespace detail {
-MouseArgs mouseArgs(const QMouseEvent* e, QPointF position) {
-    MouseArgs a;
-    const Qt::MouseButtons buttons =
-        e->type() == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
-    a.button = static_cast<std::int16_t>((buttons & Qt::LeftButton ? 1 : 0) |
-                                         (buttons & Qt::RightButton ? 2 : 0) |
-                                         (buttons & Qt::MiddleButton ? 4 : 0));
-    const Qt::KeyboardModifiers m = e->modifiers();
-    a.shift = static_cast<std::int16_t>((m & Qt::ShiftModifier ? 1 : 0) |
-                                        (m & Qt::ControlModifier ? 2 : 0) |
-                                        (m & Qt::AltModifier ? 4 : 0));
-    a.x = static_cast<float>(pixelsToTwipsX(position.x()));
-    a.y = static_cast<float>(pixelsToTwipsY(position.y()));
-    return a;
-}
-} // namespace detail
 
 namespace {
 
@@ -166,11 +125,6 @@ void FormControl::moveTwips(double left, double top) {
     moveWidgetTwips(widget(), left, top);
 }
 
-void FormControl::setGeometryTwips(double left, double top, double width, double height) {
-    setWidgetRectTwips(widget(), QRectF(left, top, width, height));
-    sizeChanged();
-}
-
 void FormControl::bringToFront() {
     if (QWidget* w = widget())
         w->raise();
@@ -237,7 +191,7 @@ bool FormControl::handleMouse(QWidget* source, QMouseEvent* e) {
     QWidget* w = widget();
     const QPointF local = e->position();
     const QPointF inControl = source == w ? local : QPointF(source->mapTo(w, local.toPoint()));
-    MouseArgs args = detail::mouseArgs(e, inControl);
+    MouseArgs args = mouseArgs(e, inControl);
     const bool clicks = kind_ != ControlKind::CheckBox; // a check box's Click is its value change
     switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -472,17 +426,6 @@ QString Label::text() const {
 void Label::setText(const QString& text) {
     label_->setText(text);
     fit();
-}
-
-void Label::setAutoSize(bool on) {
-    autoSize_ = on;
-    applyLook();
-    fit();
-}
-
-void Label::setTransparent(bool on) {
-    transparent_ = on;
-    applyLook();
 }
 
 void Label::setBackColor(Color color) {
@@ -744,14 +687,6 @@ Line::~Line() {
 
 QWidget* Line::widget() const {
     return canvas_;
-}
-
-void Line::setPoints(double x1, double y1, double x2, double y2) {
-    x1_ = x1;
-    y1_ = y1;
-    x2_ = x2;
-    y2_ = y2;
-    place();
 }
 
 void Line::setColor(Color color) {

@@ -67,7 +67,6 @@ public:
     void setWidthTwips(double width);
     void setHeightTwips(double height);
     void moveTwips(double left, double top);
-    void setGeometryTwips(double left, double top, double width, double height);
 
     int tabIndex() const { return tabIndex_; }
     void bringToFront();
@@ -185,9 +184,7 @@ public:
     QString text() const;
     void setText(const QString& text);
     bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool on);
     bool transparent() const { return transparent_; }
-    void setTransparent(bool on);
     Color backColor() const { return back_; }
     void setBackColor(Color color);
     Color foreColor() const { return fore_; }
@@ -282,7 +279,6 @@ public:
     double y1() const { return y1_; }
     double x2() const { return x2_; }
     double y2() const { return y2_; }
-    void setPoints(double x1, double y1, double x2, double y2);
     Color color() const { return color_; }
     void setColor(Color color);
     int lineWidth() const { return width_; } // pixels

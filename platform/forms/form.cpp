@@ -3,6 +3,7 @@
 #include "color.h"
 #include "controls.h"
 #include "handlers.h"
+#include "mouse.h"
 #include "platform/component/error.h"
 #include "platform/hosting/controlsite.h"
 #include "services.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -318,12 +320,6 @@ void Form::setTopmost(bool on) {
         raise();
 }
 
-void Form::setShowInTaskbar(bool on) {
-    inTaskbar_ = on;
-    if (windowsystem::isX11() && testAttribute(Qt::WA_WState_Created))
-        windowsystem::setSkipTaskbar(this, !on);
-}
-
 // ---- Mouse on the background
 
 bool Form::onBackground(const QMouseEvent* event) const {
@@ -331,8 +327,8 @@ bool Form::onBackground(const QMouseEvent* event) const {
 }
 
 void Form::beginMove() {
-    if (backgroundPress_)
-        moveArmed_ = true;
+    if (press_.held && press_.drag == Drag::None)
+        press_.drag = Drag::Armed;
 }
 
 void Form::mousePressEvent(QMouseEvent* event) {
@@ -341,34 +337,32 @@ void Form::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    backgroundPress_ = true;
-    moveArmed_ = moving_ = following_ = noClick_ = systemMove_ = false;
-    pressGlobal_ = event->globalPosition().toPoint();
-    windowAtPress_ = pos();
-    pressButton_ = event->button();
-    MouseArgs args = detail::mouseArgs(event, event->position());
+    press_ = {.held = true,
+              .button = event->button(),
+              .global = event->globalPosition().toPoint(),
+              .windowPos = pos()};
+    MouseArgs args = mouseArgs(event, event->position());
     detail::notify(onMouseDown, args);
 }
 
 void Form::mouseMoveEvent(QMouseEvent* event) {
-    if (moveArmed_ && (event->buttons() & Qt::AllButtons)) {
-        const QPoint delta = event->globalPosition().toPoint() - pressGlobal_;
-        if (!moving_ && delta.manhattanLength() >= QApplication::startDragDistance()) {
-            moving_ = true;
+    const bool dragging = press_.drag == Drag::Armed || press_.drag == Drag::Following;
+    if (dragging && (event->buttons() & Qt::AllButtons)) {
+        const QPoint delta = event->globalPosition().toPoint() - press_.global;
+        if (press_.drag == Drag::Armed &&
+            delta.manhattanLength() >= QApplication::startDragDistance()) {
             // Catch up with the mouse, then let the window manager take over; without one,
             // follow the mouse ourselves. The window manager is asked for a move by the left
             // button only: Qt asks for that button whichever is down, so a move begun with another
             // one would miss the rest of its way and end only at the next left click.
-            move(windowAtPress_ + delta);
+            move(press_.windowPos + delta);
             QWindow* w = windowHandle();
-            if (pressButton_ == Qt::LeftButton && w && w->startSystemMove()) {
-                moveArmed_ = false;
-                systemMove_ = true;
-            } else {
-                following_ = true;
-            }
-        } else if (following_) {
-            move(windowAtPress_ + delta);
+            if (press_.button == Qt::LeftButton && w && w->startSystemMove())
+                press_.drag = Drag::WindowManager;
+            else
+                press_.drag = Drag::Following;
+        } else if (press_.drag == Drag::Following) {
+            move(press_.windowPos + delta);
         }
         event->accept();
         return;
@@ -377,26 +371,27 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    MouseArgs args = detail::mouseArgs(event, event->position());
+    MouseArgs args = mouseArgs(event, event->position());
     detail::notify(onMouseMove, args);
 }
 
 void Form::mouseReleaseEvent(QMouseEvent* event) {
-    if (!backgroundPress_) {
+    if (!press_.held) {
         event->ignore();
         return;
     }
-    const bool click = !moving_ && !noClick_ && onBackground(event) &&
+    const bool moved = press_.drag == Drag::Following || press_.drag == Drag::WindowManager;
+    const bool click = !moved && !press_.noClick && onBackground(event) &&
                        rect().contains(event->position().toPoint());
-    if (systemMove_) {
+    if (press_.drag == Drag::WindowManager) {
         // The window manager holds the mouse while it moves the window, so this release came
         // before its move began: it would go on to the next release. Stop it, and put the
         // window where the mouse was let go.
         windowsystem::cancelSystemMove(this);
-        move(windowAtPress_ + (event->globalPosition().toPoint() - pressGlobal_));
+        move(press_.windowPos + (event->globalPosition().toPoint() - press_.global));
     }
-    backgroundPress_ = moveArmed_ = moving_ = following_ = noClick_ = systemMove_ = false;
-    MouseArgs args = detail::mouseArgs(event, event->position());
+    press_ = {};
+    MouseArgs args = mouseArgs(event, event->position());
     detail::notify(onMouseUp, args);
     if (click)
         detail::notify(onClick);
@@ -407,8 +402,8 @@ void Form::mouseDoubleClickEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    backgroundPress_ = true;
-    noClick_ = true;
+    press_.held = true;
+    press_.noClick = true;
     detail::notify(onDblClick);
 }
 

@@ -31,7 +31,6 @@
 #include "platform/component/control.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -91,7 +90,6 @@ public:
     // Keeps the window above every window that is not topmost itself.
     void setTopmost(bool on);
     bool showsInTaskbar() const { return inTaskbar_; }
-    void setShowInTaskbar(bool on);
     BorderStyle border() const { return border_; }
 
     // Called from onMouseDown: the window follows the mouse until the button is released, as
@@ -149,16 +147,22 @@ private:
 
     KeptTwips left_, top_, width_, height_;
 
-    // Mouse on the background and moving the window.
-    bool backgroundPress_ = false;
-    bool moveArmed_ = false;
-    bool moving_ = false;
-    bool following_ = false;
-    bool systemMove_ = false;
-    QPoint pressGlobal_;
-    QPoint windowAtPress_;
-    Qt::MouseButton pressButton_ = Qt::NoButton;
-    bool noClick_ = false;
+    // A press of the mouse on the background, and the move of the window that it makes.
+    enum class Drag {
+        None,
+        Armed,        // beginMove() was called; the mouse has not moved far enough yet
+        Following,    // the window follows the mouse, moved by us
+        WindowManager // the window manager moves the window
+    };
+    struct BackgroundPress {
+        bool held = false; // down on the background, not yet released
+        Drag drag = Drag::None;
+        bool noClick = false; // the press of a double click: its release makes no Click
+        Qt::MouseButton button = Qt::NoButton;
+        QPoint global;    // where it went down, on the screen
+        QPoint windowPos; // where the window stood then
+    };
+    BackgroundPress press_;
     bool statesPending_ = false;
 };
 

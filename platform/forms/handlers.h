@@ -4,25 +4,18 @@
 // error that escapes the handler shown to the user instead of unwinding into Qt's event
 // dispatch, which cannot take it. The window then goes on.
 
-#include "platform/component/control.h"
 #include "platform/component/error.h"
 #include "services.h"
 
-#include <QPointF>
 #include <QString>
 
 #include <exception>
 #include <utility>
 
-class QMouseEvent;
-
 namespace platform::detail {
 
 // A modal message box with the warning icon and the error's text.
 void reportError(const QString& message);
-
-// The mouse event arguments of a Qt mouse event at position (pixels) in the element.
-MouseArgs mouseArgs(const QMouseEvent* event, QPointF position);
 
 template <class F, class... Args> void notify(const F& handler, Args&&... args) {
     if (!handler || programEnded())

@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QMessageBox>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>

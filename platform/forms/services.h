@@ -59,21 +59,21 @@ void randomize(std::uint64_t seed); // reseed with a fixed seed
 double rnd();                       // 0 <= r < 1
 
 // ---- Events and the end.
-// Lets pending events run once (painting, input, timer ticks).
-void doEvents();
-// On a real display doEvents() also sends what is drawn to the window system and waits until
-// it is handled; when a window's place or size changed since the previous call, it returns no
-// sooner than 3 ms after that call, so that a window shrunk step by step is seen shrinking. On
-// the offscreen platform it never waits.
-
-// Ends the program at once: every window closes and no further event is handled.
-void endProgram();
-bool programEnded();
-// After endProgram() no handler runs, no timer ticks, no message box comes up and doEvents()
-// does nothing; the rest of the handler that called it runs to its end. The application's
-// event loop ends with status 0 (also when endProgram() came before it started).
 // An error that escapes a window's handler is shown in a message box with the warning icon and
 // the error's text; the window goes on.
+
+// Lets pending events run once (painting, input, timer ticks). On a real display it also sends
+// what is drawn to the window system and waits until it is handled; when a window's place or
+// size changed since the previous call, it returns no sooner than 3 ms after that call, so that
+// a window shrunk step by step is seen shrinking. On the offscreen platform it never waits.
+void doEvents();
+
+// Ends the program at once: every window closes and no further event is handled. From then on
+// (programEnded()) no handler runs, no timer ticks, no message box comes up and doEvents() does
+// nothing; the rest of the handler that called it runs to its end. The application's event loop
+// ends with status 0 (also when endProgram() came before it started).
+void endProgram();
+bool programEnded();
 
 // ---- A timer: interval in milliseconds, enabled or not, one handler.
 class Timer : public QObject {
@@ -89,9 +89,9 @@ public:
 
     std::function<void()> onTimer;
 
-    // Runs one tick now, exactly as an elapsed interval would (tests drive timers by it).
+    // Runs one tick now, exactly as an elapsed interval would (tests drive timers by it): so a
+    // timer that is disabled or has interval 0 does not tick, by itself or by fire().
     void fire();
-    // So a timer that is disabled or has interval 0 does not tick, by itself or by fire().
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -9,6 +9,9 @@
 #ifdef PLATFORM_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -87,25 +90,31 @@ void editStateProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state,
                         static_cast<std::uint32_t>(current.size()), current.data());
 }
 
-// The request to the window manager, for a mapped window (EWMH _NET_WM_STATE message).
-void sendStateMessage(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state, xcb_atom_t first,
-                      xcb_atom_t second, bool on) {
+// A request about a window to the window manager: a client message of 32-bit fields to the
+// root window, as EWMH has them sent. False when the window's root is not known.
+bool sendToWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type,
+                         const std::array<std::uint32_t, 5>& data) {
     const xcb_window_t root = rootOf(c, w);
     if (root == XCB_WINDOW_NONE)
-        return;
+        return false;
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = w;
-    event.type = state;
-    event.data.data32[0] = on ? 1 : 0; // add : remove
-    event.data.data32[1] = first;
-    event.data.data32[2] = second;
-    event.data.data32[3] = 1; // from an application
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+    return true;
+}
+
+// The request to the window manager, for a mapped window (EWMH _NET_WM_STATE message).
+void sendStateMessage(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state, xcb_atom_t first,
+                      xcb_atom_t second, bool on) {
+    // add or remove, the two states, from an application
+    sendToWindowManager(c, w, state, {on ? 1u : 0u, first, second, 1, 0});
 }
 
 bool isMapped(xcb_connection_t* c, xcb_window_t w) {
@@ -213,22 +222,10 @@ void cancelSystemMove(QWidget* window) {
     if (!c || !window || !window->testAttribute(Qt::WA_WState_Created))
         return;
     const auto w = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = rootOf(c, w);
-    if (root == XCB_WINDOW_NONE)
-        return;
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom(c, "_NET_WM_MOVERESIZE");
-    event.data.data32[2] = 11; // _NET_WM_MOVERESIZE_CANCEL
-    event.data.data32[3] = 1;
-    event.data.data32[4] = 1; // from an application
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    enum : std::uint32_t { MoveResizeCancel = 11 };
+    // x, y, the direction, the button, from an application
+    if (sendToWindowManager(c, w, atom(c, "_NET_WM_MOVERESIZE"), {0, 0, MoveResizeCancel, 1, 1}))
+        xcb_flush(c);
 }
 
 void flush() {

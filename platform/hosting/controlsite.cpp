@@ -8,6 +8,7 @@
 #include "platform/forms/handlers.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "propertypage.h"
 
-#include "platform/component/error.h"
 #include "platform/component/objects.h"
 #include "platform/component/server.h"
 #include "platform/component/typeinfo.h"

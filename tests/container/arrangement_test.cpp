@@ -5,7 +5,6 @@
 #include "platform/component/error.h"
 #include "platform/forms/design.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

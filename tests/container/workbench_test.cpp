@@ -11,20 +11,17 @@
 #include "platform/component/error.h"
 #include "platform/component/registry.h"
 #include "platform/forms/services.h"
-#include "platform/forms/testing.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertysheet.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 #include "support/test_support.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QImage>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,21 +40,13 @@ inline void PrintTo(const Variant& v, std::ostream* os) {
 }
 } // namespace platform
 
+namespace input = testsupport;
+
 namespace {
 
 class Container : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testsupport::registerSevlit(); }
-
-    void SetUp() override {
-        platform::setLogicalDpiOverride(144); // 10 twips a pixel
-        platform::testing::setMessageBoxHandler(
-            [this](const platform::MessageBoxRequest& r) { prompts << r.prompt; });
-    }
-    void TearDown() override {
-        platform::testing::setMessageBoxHandler(nullptr);
-        platform::setLogicalDpiOverride(0);
-    }
 
     // A workbench whose surface is a shown window of its own.
     std::unique_ptr<Workbench> shownBench() {
@@ -69,10 +58,13 @@ protected:
     }
 
     static QPoint inside(ControlSite& site, double x, double y) {
-        return platform::testing::screenPoint(site, x, y);
+        return input::screenPoint(site, x, y);
     }
 
-    QStringList prompts;
+    QStringList prompts() const { return boxes.prompts(); }
+
+    testsupport::FixedDpi dpi{144}; // 10 twips a pixel
+    testsupport::MessageRecorder boxes;
 };
 
 TEST_F(Container, InsertsAnyRegisteredControlByItsIds) {
@@ -181,15 +173,15 @@ TEST_F(Container, WritesPropertiesByNameAndShowsWhatFails) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.name << " " << r.text);
-        prompts.clear();
+        boxes.requests.clear();
         EXPECT_EQ(bench->writeProperty(*r.site, QLatin1String(r.name), QString::fromUtf8(r.text)),
                   r.written);
         if (r.shown.isEmpty()) {
-            EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'|').toStdString();
+            EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
         } else {
-            ASSERT_EQ(prompts.size(), 1) << prompts.join(u'|').toStdString();
+            ASSERT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString();
             for (const QString& part : r.shown)
-                EXPECT_TRUE(prompts[0].contains(part)) << prompts[0].toStdString();
+                EXPECT_TRUE(prompts()[0].contains(part)) << prompts()[0].toStdString();
         }
         EXPECT_EQ(r.site->getByName(r.property), r.after);
     }
@@ -203,7 +195,7 @@ TEST_F(Container, LogsEventsWithTheirArgumentsAndSelectsByClicks) {
     bench->clearLog();
 
     // Over the first digit of Num1, 50 twips right and 100 down from its corner.
-    platform::testing::click(inside(num, 50, 100));
+    input::click(inside(num, 50, 100));
     EXPECT_EQ(bench->selection(), std::vector<ControlSite*>{&num});
     const QStringList log = bench->log();
     ASSERT_GE(log.size(), 3) << log.join(u'\n').toStdString();
@@ -212,15 +204,15 @@ TEST_F(Container, LogsEventsWithTheirArgumentsAndSelectsByClicks) {
     EXPECT_TRUE(log.contains(QStringLiteral("Num1.MouseUp(Button=1, Shift=0, X=50, Y=100)")));
     EXPECT_TRUE(log.contains(QStringLiteral("Num1.Click()")));
 
-    platform::testing::click(inside(ind, 20, 20), Qt::LeftButton, Qt::ControlModifier);
+    input::click(inside(ind, 20, 20), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(bench->selection(), (std::vector<ControlSite*>{&num, &ind}));
     EXPECT_TRUE(
         bench->log().contains(QStringLiteral("Ind1.MouseDown(Button=1, Shift=2, X=20, Y=20)")));
-    platform::testing::click(inside(ind, 20, 20), Qt::LeftButton, Qt::ControlModifier);
+    input::click(inside(ind, 20, 20), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(bench->selection(), std::vector<ControlSite*>{&num}) << "Ctrl+click takes it out";
 
-    const QPoint empty = platform::testing::screenPoint(bench->surface(), 6000, 4500);
-    platform::testing::click(empty);
+    const QPoint empty = input::screenPoint(bench->surface(), 6000, 4500);
+    input::click(empty);
     EXPECT_TRUE(bench->selection().empty()) << "a click on the surface selects nothing";
 
     bench->clearLog();
@@ -243,10 +235,10 @@ TEST_F(Container, ADragOnTheFrameMovesTheSelection) {
     QObject::connect(bench.get(), &Workbench::placesChanged, [&] { ++moves; });
 
     const QPoint from = frame->mapToGlobal(QPoint(2, 2));
-    platform::testing::mousePress(from);
-    platform::testing::mouseMove(from + QPoint(10, 5));
-    platform::testing::mouseMove(from + QPoint(30, 20));
-    platform::testing::mouseRelease(from + QPoint(30, 20));
+    input::mousePress(from);
+    input::mouseMove(from + QPoint(10, 5));
+    input::mouseMove(from + QPoint(30, 20));
+    input::mouseRelease(from + QPoint(30, 20));
     EXPECT_EQ(num.leftTwips(), 1300);
     EXPECT_EQ(num.topTwips(), 1200);
     EXPECT_EQ(ind.leftTwips(), 3300) << "every selected control goes along";
@@ -257,9 +249,9 @@ TEST_F(Container, ADragOnTheFrameMovesTheSelection) {
     EXPECT_EQ(bench->selection().size(), 2u) << "a drag on the frame keeps the selection";
 
     // A press inside the control is the control's own: it selects, it does not move.
-    platform::testing::mousePress(inside(num, 50, 50));
-    platform::testing::mouseMove(inside(num, 50, 50) + QPoint(40, 40));
-    platform::testing::mouseRelease(inside(num, 50, 50) + QPoint(40, 40));
+    input::mousePress(inside(num, 50, 50));
+    input::mouseMove(inside(num, 50, 50) + QPoint(40, 40));
+    input::mouseRelease(inside(num, 50, 50) + QPoint(40, 40));
     EXPECT_EQ(num.leftTwips(), 1300);
     EXPECT_EQ(bench->selection(), std::vector<ControlSite*>{&num});
 }
@@ -304,7 +296,7 @@ TEST_F(Container, SavesAndLoadsEverySetting) {
     EXPECT_EQ(sec->getByName(u"TrafficRoute"), Variant(1));
     EXPECT_EQ(sec->getByName(u"SecColor"), Variant::color(0x00FF00FF));
     EXPECT_EQ(punct->getByName(u"Entries"), Variant(";"));
-    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'|').toStdString();
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
 
     // Saved again, it is the same file.
     QFile first(path);
@@ -354,11 +346,11 @@ TEST_F(Container, AFileThatCannotBeLoadedLosesNothingOfWhatIsOpen) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(r.text.toUtf8());
         f.close();
-        prompts.clear();
+        boxes.requests.clear();
         EXPECT_FALSE(window.openFile(path));
-        ASSERT_EQ(prompts.size(), 1);
-        EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("%1:%2: ").arg(path).arg(r.line)))
-            << prompts[0].toStdString();
+        ASSERT_EQ(prompts().size(), 1);
+        EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("%1:%2: ").arg(path).arg(r.line)))
+            << prompts()[0].toStdString();
         EXPECT_EQ(window.workbench().sites(), std::vector<ControlSite*>{num}) << "still open";
         EXPECT_EQ(num->getByName(u"Max"), Variant(7));
         EXPECT_EQ(window.fileName(), good) << "Save still writes the file that is open";
@@ -387,9 +379,7 @@ TEST(ContainerSave, ASaveThatFailsSaysWhyAndKeepsTheFile) {
         else
             EXPECT_TRUE(passed) << out->toStdString();
     }
-    QStringList prompts;
-    platform::testing::setMessageBoxHandler(
-        [&](const platform::MessageBoxRequest& r) { prompts << r.prompt; });
+    testsupport::MessageRecorder boxes;
     QTemporaryDir dir;
     const QString path = (disk.isEmpty() ? dir.path() : disk) + QStringLiteral("/arrangement.txt");
     const QByteArray old = "# An arrangement saved before\n\n[control]\nclass = \"Sevlit.Ind\"\n"
@@ -408,7 +398,7 @@ TEST(ContainerSave, ASaveThatFailsSaysWhyAndKeepsTheFile) {
             testsupport::fillDisk(disk, 0);
         EXPECT_FALSE(window.saveFile(path));
     }
-    platform::testing::setMessageBoxHandler(nullptr);
+    const QStringList prompts = boxes.prompts();
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_TRUE(prompts[0].startsWith(path + QStringLiteral(": cannot write: ")))
         << prompts[0].toStdString();
@@ -429,7 +419,7 @@ TEST_F(Container, AFileWithCRLineEndsOpensAndSavesWhole) {
             "place = 0, 0, 750, 390\rMax = 500\rValue = 42\r");
     f.close();
     MainWindow window;
-    ASSERT_TRUE(window.openFile(path)) << prompts.join(u'|').toStdString();
+    ASSERT_TRUE(window.openFile(path)) << prompts().join(u'|').toStdString();
     ASSERT_EQ(window.workbench().sites().size(), 1u);
     EXPECT_EQ(window.workbench().sites()[0]->getByName(u"Value"), Variant(42));
     ASSERT_TRUE(window.saveFile(path));
@@ -468,15 +458,15 @@ TEST_F(Container, ThePropertyGridReadsWritesAndGreysTheReadOnly) {
     // The control refuses with its own message; the grid shows what it holds then.
     grid->item(start, 1)->setText(QStringLiteral("late"));
     QApplication::processEvents();
-    EXPECT_EQ(prompts, QStringList{"Введите в формате '00:00:00'"});
+    EXPECT_EQ(prompts(), QStringList{"Введите в формате '00:00:00'"});
     EXPECT_EQ(grid->item(start, 1)->text(), QStringLiteral("00:00:00"));
 
-    prompts.clear();
+    boxes.requests.clear();
     const int route = rowOf("TrafficRoute");
     grid->item(route, 1)->setText(QStringLiteral("back"));
     QApplication::processEvents();
-    ASSERT_EQ(prompts.size(), 1);
-    EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("Sec1.TrafficRoute = \"back\": ")));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts()[0].startsWith(QStringLiteral("Sec1.TrafficRoute = \"back\": ")));
     EXPECT_EQ(grid->item(route, 1)->text(), QStringLiteral("0"));
     EXPECT_TRUE(window.isVisible()) << "the container goes on";
 }
@@ -498,15 +488,10 @@ TEST_F(Container, OpensThePropertySheetOfTheFirstSelectedControl) {
 TEST_F(Container, CallsAboutAndReturnsWhenTheBoxIsClosed) {
     const auto bench = shownBench();
     ControlSite& punct = bench->insert(QStringLiteral("Sevlit.Punct"));
-    QString title;
-    QTimer::singleShot(50, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            title = box->windowTitle();
-            box->close();
-        }
-    });
+    testsupport::ClosedModal box;
+    testsupport::closeNextModal(box);
     EXPECT_TRUE(bench->about(punct));
-    EXPECT_EQ(title, QStringLiteral("Гливер"));
+    EXPECT_EQ(box.title, QStringLiteral("Гливер"));
 }
 
 TEST_F(Container, TheToolboxShowsEveryRegisteredControlWithItsPicture) {

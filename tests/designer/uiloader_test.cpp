@@ -2,11 +2,11 @@
 // with all four controls built by QUiLoader through that plugin, as a Qt developer would.
 #include "platform/component/dispatch.h"
 #include "platform/forms/services.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMetaProperty>
@@ -58,17 +58,6 @@ const std::vector<ControlRow>& controls() {
     return rows;
 }
 
-// Records every message box instead of showing it.
-class NoMessages {
-public:
-    NoMessages() {
-        platform::testing::setMessageBoxHandler(
-            [this](const platform::MessageBoxRequest& r) { prompts << r.prompt; });
-    }
-    ~NoMessages() { platform::testing::setMessageBoxHandler(nullptr); }
-    QStringList prompts;
-};
-
 TEST(SevlitDesignerPlugin, TheWidgetBoxEntries) {
     QPluginLoader loader(pluginFile());
     QObject* instance = loader.instance();
@@ -77,7 +66,7 @@ TEST(SevlitDesignerPlugin, TheWidgetBoxEntries) {
     ASSERT_NE(collection, nullptr);
     const QList<QDesignerCustomWidgetInterface*> widgets = collection->customWidgets();
     ASSERT_EQ(widgets.size(), static_cast<qsizetype>(controls().size()));
-    NoMessages messages;
+    testsupport::MessageRecorder messages;
     for (std::size_t i = 0; i < controls().size(); ++i) {
         const ControlRow& row = controls()[i];
         QDesignerCustomWidgetInterface* w = widgets[static_cast<qsizetype>(i)];
@@ -109,12 +98,12 @@ TEST(SevlitDesignerPlugin, TheWidgetBoxEntries) {
         }
         EXPECT_FALSE(made->sizeHint().isEmpty());
     }
-    EXPECT_TRUE(messages.prompts.isEmpty());
+    EXPECT_TRUE(messages.prompts().isEmpty());
 }
 
 TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
-    platform::setLogicalDpiOverride(144); // 10 twips a pixel
-    NoMessages messages;
+    testsupport::FixedDpi dpi(144); // 10 twips a pixel
+    testsupport::MessageRecorder messages;
     QUiLoader loader;
     loader.clearPluginPaths();
     loader.addPluginPath(pluginDir());
@@ -159,7 +148,7 @@ TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
     ASSERT_NE(num, nullptr);
     EXPECT_EQ(num->getByName(u"Value").toInt32(), 20);
     EXPECT_EQ(num->classInfo().progId, QStringLiteral("Sevlit.Num"));
-    EXPECT_TRUE(messages.prompts.isEmpty()) << messages.prompts.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join(u'\n').toStdString();
 
     // And they show what the form set: read back from the screen image.
     form->show();
@@ -181,14 +170,13 @@ TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
         for (int x = 0; x < sec.width(); ++x)
             cyan += (sec.pixel(x, y) & 0xFFFFFF) == 0x00FFFFu;
     EXPECT_GT(cyan, 100) << "the digits of the stopwatch in cyan";
-    platform::setLogicalDpiOverride(0);
 }
 
 // A control keeps the size of its figure whatever size a form or Designer gives it: a .ui form
 // with odd geometries, and the plugin's widgets resized as a drag in Designer resizes them.
 TEST(SevlitDesignerPlugin, TheControlsKeepTheSizeOfTheirFigures) {
-    platform::setLogicalDpiOverride(144); // 10 twips a pixel
-    NoMessages messages;
+    testsupport::FixedDpi dpi(144); // 10 twips a pixel
+    testsupport::MessageRecorder messages;
     struct Row {
         const char* className;
         QRect asked;
@@ -248,15 +236,14 @@ TEST(SevlitDesignerPlugin, TheControlsKeepTheSizeOfTheirFigures) {
         EXPECT_EQ(made->minimumSize(), r.figure);
         EXPECT_EQ(made->maximumSize(), r.figure);
     }
-    EXPECT_TRUE(messages.prompts.isEmpty()) << messages.prompts.join(u'\n').toStdString();
-    platform::setLogicalDpiOverride(0);
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join(u'\n').toStdString();
 }
 
 // A form written the way Designer writes it, each control's properties in the order of its
 // class's Qt properties, loads back as it was written: Num's range comes before its value, and
 // a running stopwatch starts from its start time.
 TEST(SevlitDesignerPlugin, AFormWrittenAsDesignerWritesItLoadsBack) {
-    NoMessages messages;
+    testsupport::MessageRecorder messages;
     QUiLoader loader;
     loader.clearPluginPaths();
     loader.addPluginPath(pluginDir());
@@ -300,7 +287,7 @@ TEST(SevlitDesignerPlugin, AFormWrittenAsDesignerWritesItLoadsBack) {
     EXPECT_EQ(num->property("Max"), QVariant(500));
     EXPECT_EQ(num->property("Min"), QVariant(-50));
     EXPECT_EQ(num->property("Value"), QVariant(300));
-    EXPECT_TRUE(messages.prompts.isEmpty()) << messages.prompts.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join(u'\n').toStdString();
 
     QWidget* sec = form->findChild<QWidget*>(QStringLiteral("Sec1"));
     ASSERT_NE(sec, nullptr);

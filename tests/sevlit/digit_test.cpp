@@ -3,18 +3,22 @@
 #include "sevlit/digit.h"
 
 #include "platform/component/error.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
 
 using platform::Color;
 using platform::Error;
 using platform::PropertyBag;
 using platform::Variant;
 using sevlit::Ind;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 
@@ -323,9 +327,9 @@ TEST_F(IndTest, ButtonsAndShiftStates) {
 
 TEST_F(IndTest, AHeldButtonKeepsTheElementThatTookThePress) {
     ind.setNumber(8);
-    sendMouse(&ind, QEvent::MouseButtonPress, {4, 1}, Qt::LeftButton, Qt::LeftButton);   // CT
-    sendMouse(&ind, QEvent::MouseMove, {10, 30}, Qt::NoButton, Qt::LeftButton);          // off CT
-    sendMouse(&ind, QEvent::MouseButtonRelease, {30, 30}, Qt::LeftButton, Qt::NoButton); // outside
+    QTest::mousePress(&ind, Qt::LeftButton, {}, QPoint(4, 1));     // CT
+    QTest::mouseMove(&ind, QPoint(10, 30));                        // off CT
+    QTest::mouseRelease(&ind, Qt::LeftButton, {}, QPoint(30, 30)); // outside
     sendMouse(&ind, QEvent::MouseMove, {10, 30}, Qt::NoButton, Qt::NoButton);
     ASSERT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 4, 5, 4}))
         << "a release outside the control is no Click";
@@ -339,10 +343,9 @@ TEST_F(IndTest, AHeldButtonKeepsTheElementThatTookThePress) {
 
 TEST_F(IndTest, DoubleClickSequence) {
     const QPoint at(10, 10);
-    sendMouse(&ind, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(&ind, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    sendMouse(&ind, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(&ind, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QTest::mouseClick(&ind, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&ind, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&ind, Qt::LeftButton, {}, at);
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 5, 1, 2, 5}));
     EXPECT_TRUE(site.events[2].args.empty());
     EXPECT_TRUE(site.events[3].args.empty());

@@ -1,7 +1,6 @@
-// The library file: its type library, identity, version record, registration, entry points,
-// toolbox pictures and about box, driven as a host drives them: through bin/regsvr, the
-// registry and the library file itself.
-#include "sevlit/about.h"
+// The library file: its type library, identity, version record, registration and entry points,
+// driven as a host drives them: through bin/regsvr, the registry and the library file itself.
+// The about box and the pictures have tests of their own (about_test.cpp, pictures_test.cpp).
 #include "sevlit/frame.h"
 #include "sevlit/identity.h"
 #include "sevlit/number.h"
@@ -16,31 +15,31 @@
 #include "platform/forms/design.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertypage.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLabel>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <QLibrary>
 
 #include <map>
 #include <set>
 
 using platform::ClassInfo;
+using platform::Error;
 using platform::Guid;
 using platform::MemberKind;
+using platform::PropertyBag;
 using platform::Variant;
 using platform::VarType;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 
@@ -67,25 +66,26 @@ QString libraryFile() {
 // The library file opened as a host opens it, by its absolute path, for its data symbols.
 class OpenedLibrary {
 public:
-    explicit OpenedLibrary(const QString& path)
-        : handle_(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~OpenedLibrary() {
-        if (handle_)
-            dlclose(handle_);
+    explicit OpenedLibrary(const QString& path) : library_(path) {
+        library_.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        library_.load();
     }
+    ~OpenedLibrary() { library_.unload(); }
     OpenedLibrary(const OpenedLibrary&) = delete;
     OpenedLibrary& operator=(const OpenedLibrary&) = delete;
-    void* symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
-    const platform::TypeLibInfo* typeLibrary() const {
+    void* symbol(const char* name) {
+        return library_.isLoaded() ? reinterpret_cast<void*>(library_.resolve(name)) : nullptr;
+    }
+    const platform::TypeLibInfo* typeLibrary() {
         auto* p = static_cast<const platform::TypeLibInfo* const*>(symbol("ServerTypeLibrary"));
         return p ? *p : nullptr;
     }
-    const platform::VersionRecord* versionRecord() const {
+    const platform::VersionRecord* versionRecord() {
         return static_cast<const platform::VersionRecord*>(symbol("ServerVersionRecord"));
     }
 
 private:
-    void* handle_;
+    QLibrary library_;
 };
 
 const ClassInfo& classNamed(const QString& name) {
@@ -336,14 +336,14 @@ TEST(SevlitLibraryFile, ItsTypeLibraryAsAHostReadsIt) {
           "property page Секундомер {084F1106-67FE-4B52-AB55-12D6BF1783B5}"})
         EXPECT_TRUE(typelib.out.split(u'\n').contains(QString::fromUtf8(line))) << line;
 
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     const platform::TypeLibInfo* lib = file.typeLibrary();
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(platform::describeTypeLib(*lib), platform::describeTypeLib(sevlit::typeLibrary()));
 }
 
 TEST(SevlitLibraryFile, ItsVersionRecordAsAHostAndRegsvrReadIt) {
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     const platform::VersionRecord* record = file.versionRecord();
     ASSERT_NE(record, nullptr);
     for (int i = 0; i < 4; ++i) {
@@ -494,7 +494,7 @@ TEST(SevlitLibraryFile, HandsOutAndCountsItsObjects) {
     EXPECT_EQ(platform::loadedLibraryCount(), before);
 
     // Each of the eight classes, by its class id, and nothing else.
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     const auto getClassObject =
         reinterpret_cast<DllGetClassObjectFn>(file.symbol("DllGetClassObject"));
     ASSERT_NE(getClassObject, nullptr);
@@ -519,7 +519,7 @@ TEST(SevlitLibraryFile, HandsOutAndCountsItsObjects) {
 TEST(SevlitLibraryFile, SecAsAHostBuiltOnTheTypeLibrarySeesIt) {
     testsupport::registerSevlit();
     MessageRecorder messages;
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     ASSERT_NE(file.typeLibrary(), nullptr);
     std::map<QString, std::int32_t> traffic;
     for (const auto& e : file.typeLibrary()->enums)
@@ -571,493 +571,6 @@ TEST(SevlitLibraryFile, SecAsAHostBuiltOnTheTypeLibrarySeesIt) {
     platform::freeUnusedLibraries();
 }
 
-// ---- The about box
-
-// What a box looked like while About was still waiting for it to close.
-struct SeenBox {
-    bool seen = false;
-    bool aboutHadReturned = false;
-    QString objectName;
-    QString title;
-    QStringList texts;
-    bool hadParent = true;
-    bool modal = false;
-};
-
-// Closes the next modal box once it is up, recording it first.
-void closeNextBox(SeenBox& seen, const bool& returned, int attempts = 500) {
-    QTimer::singleShot(10, [&seen, &returned, attempts] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            if (attempts > 0)
-                closeNextBox(seen, returned, attempts - 1);
-            return;
-        }
-        seen.seen = true;
-        seen.aboutHadReturned = returned;
-        seen.objectName = w->objectName();
-        seen.title = w->windowTitle();
-        seen.hadParent = w->parentWidget() != nullptr;
-        seen.modal = w->isModal() && w->isVisible();
-        for (const QLabel* l : w->findChildren<QLabel*>())
-            if (!l->text().isEmpty())
-                seen.texts << l->objectName() + u'=' + l->text();
-        seen.texts.sort();
-        w->close();
-    });
-}
-
-bool aboutBoxIsLoaded() {
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmAbout"))
-            return true;
-    return false;
-}
-
-TEST(SevlitLibraryFile, AboutOfEachControlShowsTheSameBoxUntilItIsClosed) {
-    testsupport::registerSevlit();
-    const QStringList texts = {QStringLiteral("lblTitle(0)=Индикатор"),
-                               QStringLiteral("lblTitle(1)=Индикатор"),
-                               QStringLiteral("lblVersion=Версия 1.1")};
-    for (const char* progId : {"Sevlit.Ind", "Sevlit.Num", "Sevlit.Punct", "Sevlit.Sec"}) {
-        SCOPED_TRACE(progId);
-        auto object = platform::createObject(QString::fromLatin1(progId));
-        bool returned = false;
-        SeenBox seen;
-        closeNextBox(seen, returned);
-        object->call(platform::DispIdAboutBox);
-        returned = true;
-        ASSERT_TRUE(seen.seen);
-        EXPECT_FALSE(seen.aboutHadReturned) << "About waits for the box";
-        EXPECT_TRUE(seen.modal);
-        EXPECT_FALSE(seen.hadParent) << "no owner window";
-        EXPECT_EQ(seen.objectName, QStringLiteral("frmAbout"));
-        EXPECT_EQ(seen.title, QStringLiteral("Гливер"));
-        EXPECT_EQ(seen.texts, texts);
-        EXPECT_FALSE(aboutBoxIsLoaded()) << "unloaded once closed";
-        // By name as well, as a design environment's About entry calls it.
-        SeenBox again;
-        closeNextBox(again, returned = false);
-        object->callByName(u"about");
-        EXPECT_TRUE(again.seen && !again.aboutHadReturned);
-        // A method is called, never written: the error says what it is.
-        const QString name = QString::fromLatin1(progId).mid(7);
-        try {
-            object->setByName(u"About", Variant(1));
-            ADD_FAILURE() << "About was written";
-        } catch (const platform::Error& e) {
-            EXPECT_EQ(e.code(), platform::Error::Code::ReadOnly);
-            EXPECT_EQ(
-                e.message(),
-                QStringLiteral("About of %1 is a method: it is called, not written").arg(name));
-        }
-    }
-    platform::freeUnusedLibraries();
-}
-
-// A host's own form called frmAbout does not keep the library's box from opening.
-TEST(SevlitAboutBox, OpensBesideAHostFormOfTheSameName) {
-    platform::Form hostForm(platform::FormDesign{.name = QStringLiteral("frmAbout")});
-    sevlit::Ind ind;
-    bool returned = false;
-    SeenBox seen;
-    closeNextBox(seen, returned);
-    ind.about();
-    EXPECT_TRUE(seen.seen);
-    EXPECT_EQ(seen.title, QStringLiteral("Гливер"));
-    EXPECT_EQ(platform::findForm(u"frmAbout"), &hostForm);
-}
-
-// About while a box is up (a host's timer, say) opens no second box: it waits for the one there.
-TEST(SevlitAboutBox, ASecondAboutWaitsForTheBoxThatIsUp) {
-    sevlit::Ind ind;
-    sevlit::Num num;
-    int boxesSeen = 0;
-    bool innerReturned = false;
-    bool innerReturnedWhileUp = false;
-    QTimer::singleShot(10, [&] {
-        boxesSeen = 0;
-        for (const QWidget* w : QApplication::topLevelWidgets())
-            boxesSeen += w->objectName() == QLatin1String("frmAbout") && w->isVisible();
-        QTimer::singleShot(10, [&] {
-            innerReturnedWhileUp = innerReturned;
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-        });
-        num.about();
-        innerReturned = true;
-    });
-    ind.about();
-    EXPECT_EQ(boxesSeen, 1);
-    EXPECT_TRUE(innerReturned);
-    EXPECT_FALSE(innerReturnedWhileUp);
-    EXPECT_FALSE(aboutBoxIsLoaded());
-}
-
-QRect box(const QWidget* w) {
-    return w->geometry();
-}
-
-// The box as designed, and as it looks: read back from its image.
-TEST(SevlitAboutBox, TheBoxAsDesigned) {
-    FixedDpi dpi; // 10 twips a pixel
-    sevlit::AboutBox about;
-    EXPECT_EQ(about.objectName(), QStringLiteral("frmAbout"));
-    EXPECT_EQ(about.windowTitle(), QStringLiteral("Гливер"));
-    EXPECT_EQ(about.border(), platform::BorderStyle::FixedDialog);
-    const Qt::WindowFlags flags = about.windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "not resizable";
-    EXPECT_EQ(about.backColor(), 0x00000000u);
-    EXPECT_DOUBLE_EQ(about.clientWidthTwips(), 3600);
-    EXPECT_DOUBLE_EQ(about.clientHeightTwips(), 1950);
-    EXPECT_FALSE(about.showsInTaskbar());
-    EXPECT_EQ(about.parentWidget(), nullptr);
-    const QList<QSize> iconSizes = about.windowIcon().availableSizes();
-    EXPECT_TRUE(iconSizes.contains(QSize(32, 32)) && iconSizes.contains(QSize(16, 16)));
-
-    platform::Picture& image = about.picture(u"Image1");
-    EXPECT_EQ(box(image.widget()), QRect(18, 24, 54, 53));
-    EXPECT_TRUE(image.stretch());
-    EXPECT_TRUE(image.border());
-    EXPECT_EQ(image.picturePath(), sevlit::toolboxPicturePath(sevlit::NumPicture));
-
-    struct LabelRow {
-        const char* name;
-        int index;
-        QPoint at;
-        platform::Color color;
-        const char* text;
-        bool titleFont;
-    };
-    const LabelRow labels[] = {{"lblTitle", 1, {102, 21}, 0x00C000C0, "Индикатор", true},
-                               {"lblTitle", 0, {105, 24}, 0x0000FFFF, "Индикатор", true},
-                               {"lblVersion", -1, {105, 78}, 0x00FFFF00, "Версия 1.1", false}};
-    for (const LabelRow& r : labels) {
-        SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.index));
-        platform::Label& l = about.label(QString::fromLatin1(r.name), r.index);
-        EXPECT_EQ(l.widget()->pos(), r.at);
-        EXPECT_EQ(l.text(), QString::fromUtf8(r.text));
-        EXPECT_EQ(l.foreColor(), r.color);
-        EXPECT_TRUE(l.transparent());
-        EXPECT_TRUE(l.autoSize());
-        EXPECT_EQ(l.widget()->size(), l.widget()->sizeHint()) << "sized to its text";
-        const platform::FontSpec font = l.font();
-        if (r.titleFont) {
-            EXPECT_EQ(font.family, QStringLiteral("Times New Roman"));
-            EXPECT_DOUBLE_EQ(font.pointSize, 24);
-            EXPECT_TRUE(font.bold);
-            EXPECT_EQ(font.charset, 204);
-        } else {
-            EXPECT_TRUE(font.isDefault());
-        }
-    }
-    // The purple title lies in front of its yellow shadow.
-    const QObjectList stack = about.children();
-    EXPECT_GT(stack.indexOf(about.label(u"lblTitle", 1).widget()),
-              stack.indexOf(about.label(u"lblTitle", 0).widget()));
-
-    struct LineRow {
-        int index;
-        double x1, y;
-        platform::Color color;
-        int width;
-    };
-    for (const LineRow& r :
-         {LineRow{1, 90, 1485, 0x00808080, 1}, LineRow{0, 105, 1500, 0x00FFFFFF, 2}}) {
-        platform::Line& line = about.line(u"Line1", r.index);
-        EXPECT_DOUBLE_EQ(line.x1(), r.x1) << r.index;
-        EXPECT_DOUBLE_EQ(line.y1(), r.y) << r.index;
-        EXPECT_DOUBLE_EQ(line.x2(), 3500) << r.index;
-        EXPECT_DOUBLE_EQ(line.y2(), r.y) << r.index;
-        EXPECT_EQ(line.color(), r.color) << r.index;
-        EXPECT_EQ(line.lineWidth(), r.width) << r.index;
-    }
-}
-
-// Colour classes for reading the box's image back; anti-aliased glyph edges fall in none.
-bool isPurple(QRgb c) {
-    return qRed(c) > 150 && qGreen(c) < 60 && qBlue(c) > 150;
-}
-bool isYellow(QRgb c) {
-    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 80;
-}
-bool isCyan(QRgb c) {
-    return qRed(c) < 80 && qGreen(c) > 200 && qBlue(c) > 200;
-}
-
-QRect boundsOf(const QImage& image, const QRect& area, bool (*is)(QRgb)) {
-    QRect r;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (is(image.pixel(x, y)))
-                r |= QRect(x, y, 1, 1);
-    return r;
-}
-
-TEST(SevlitAboutBox, TheBoxOnScreen) {
-    FixedDpi dpi;
-    sevlit::AboutBox about;
-    about.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&about));
-    const QImage image = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString snapshots = qEnvironmentVariable("SEVLIT_SNAPSHOTS");
-    if (!snapshots.isEmpty())
-        image.save(QDir(snapshots).filePath(QStringLiteral("about-box.png")));
-    ASSERT_EQ(image.size(), QSize(360, 195));
-
-    // Centred on the screen, as well as the frame (not known before the first show) allows.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int frame = (about.frameGeometry().width() - about.width()) / 2 +
-                      (about.frameGeometry().height() - about.height()) / 2;
-    EXPECT_LE(std::abs(about.frameGeometry().center().x() - screen.center().x()), frame + 1);
-    EXPECT_LE(std::abs(about.frameGeometry().center().y() - screen.center().y()), frame + 1);
-
-    // Black wherever nothing is drawn.
-    for (QPoint p : {QPoint(5, 5), QPoint(350, 5), QPoint(5, 185), QPoint(350, 185),
-                     QPoint(90, 120), QPoint(300, 100)})
-        EXPECT_EQ(image.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
-
-    // Image1: the Num picture stretched into its frame (teal 99 on light grey). Inside a run of
-    // like pixels of the picture the stretched image shows that colour.
-    const QImage picture = sevlit::toolboxPicture(sevlit::NumPicture);
-    const QRect inside(19, 25, 52, 51);
-    const auto near = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                   std::abs(qBlue(a) - qBlue(b)) <
-               24;
-    };
-    int compared = 0, teal = 0;
-    for (int sy = 1; sy < picture.height() - 1; ++sy)
-        for (int sx = 1; sx < picture.width() - 1; ++sx) {
-            const QRgb want = picture.pixel(sx, sy);
-            bool uniform = true;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    uniform = uniform && picture.pixel(sx + dx, sy + dy) == want;
-            if (!uniform)
-                continue;
-            const QPoint at(inside.left() + (2 * sx + 1) * inside.width() / (2 * picture.width()),
-                            inside.top() + (2 * sy + 1) * inside.height() / (2 * picture.height()));
-            EXPECT_TRUE(near(image.pixel(at), want)) << sx << "," << sy;
-            ++compared;
-        }
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            teal += qGreen(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 40;
-    EXPECT_GT(compared, 40);
-    EXPECT_GT(teal, 150) << "the segments of 99";
-    // Stretched crisp: every pixel is one of the picture's own colours, none a blend of two.
-    std::set<QRgb> own;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            own.insert(picture.pixel(x, y) | 0xFF000000);
-    int blended = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            blended += !own.count(image.pixel(x, y) | 0xFF000000);
-    EXPECT_EQ(blended, 0) << "pixels that are no colour of the picture";
-    for (QPoint outside : {QPoint(16, 50), QPoint(74, 50), QPoint(45, 22), QPoint(45, 79)})
-        EXPECT_EQ(image.pixel(outside), qRgb(0, 0, 0)) << "nothing beyond the element";
-
-    // The title: purple in front, and a yellow copy of it 3 pixels (30 twips) right and down.
-    const QRect titleArea(95, 15, 265, 70);
-    const QRect purple = boundsOf(image, titleArea, isPurple);
-    const QRect yellow = boundsOf(image, titleArea, isYellow);
-    ASSERT_FALSE(purple.isEmpty());
-    ASSERT_FALSE(yellow.isEmpty());
-    EXPECT_GT(purple.width(), 100) << "a word in a big font";
-    EXPECT_EQ(yellow.right() - purple.right(), 3);
-    EXPECT_EQ(yellow.bottom() - purple.bottom(), 3);
-    int shadowed = 0, purplePixels = 0;
-    for (int y = purple.top(); y <= purple.bottom(); ++y)
-        for (int x = purple.left(); x <= purple.right(); ++x)
-            if (isPurple(image.pixel(x, y))) {
-                ++purplePixels;
-                const QRgb below = image.pixel(x + 3, y + 3);
-                shadowed += isYellow(below) || isPurple(below);
-            }
-    EXPECT_GT(shadowed, purplePixels * 8 / 10) << "the same glyphs, shifted";
-
-    // The version in cyan below the title.
-    const QRect version = boundsOf(image, QRect(100, 75, 150, 30), isCyan);
-    EXPECT_FALSE(version.isEmpty());
-    EXPECT_GE(version.left(), 105);
-    EXPECT_GT(version.top(), yellow.bottom()) << "below the title";
-
-    // The etched line: the grey line on top of the white one, one pixel higher, so that a grey
-    // row lies on two white rows, from the left margin to 3500 twips.
-    for (int x : {20, 180, 345}) {
-        int grey = -1;
-        for (int y = 140; y < 160 && grey < 0; ++y)
-            if (image.pixel(x, y) == qRgb(128, 128, 128))
-                grey = y;
-        ASSERT_GE(grey, 147) << x;
-        EXPECT_EQ(image.pixel(x, grey - 1), qRgb(0, 0, 0)) << x;
-        EXPECT_EQ(image.pixel(x, grey + 1), qRgb(255, 255, 255)) << x;
-        EXPECT_EQ(image.pixel(x, grey + 2), qRgb(255, 255, 255)) << x << ": two pixels of white";
-        EXPECT_EQ(image.pixel(x, grey + 3), qRgb(0, 0, 0)) << x;
-    }
-    EXPECT_EQ(image.pixel(9, boundsOf(image, QRect(9, 140, 1, 20),
-                                      [](QRgb c) { return c == qRgb(128, 128, 128); })
-                                 .top()),
-              qRgb(128, 128, 128))
-        << "the grey line begins further left (90 twips)";
-    EXPECT_EQ(image.pixel(355, 150), qRgb(0, 0, 0)) << "the lines end at 3500 twips";
-    about.close();
-}
-
-// ---- Pictures
-
-// Reads a toolbox picture as seven-segment glyphs: each run of columns that holds figure pixels
-// is one glyph; a glyph one pixel wide is a one (top to bottom) or a colon (two dots).
-QString readSegments(const QImage& image, QRgb figure) {
-    const auto lit = [&](int x, int y) { return image.pixel(x, y) == figure; };
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        bool any = false;
-        for (int y = 0; y < image.height(); ++y)
-            any = any || lit(x, y);
-        if (any && (runs.empty() || runs.back().second != x - 1))
-            runs.push_back({x, x});
-        else if (any)
-            runs.back().second = x;
-    }
-    QString text;
-    for (auto [left, right] : runs) {
-        int top = image.height(), bottom = -1;
-        for (int x = left; x <= right; ++x)
-            for (int y = 0; y < image.height(); ++y)
-                if (lit(x, y)) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        if (left == right) {
-            // A one runs from top to bottom; a colon is two points.
-            int lit = 0;
-            for (int y = top; y <= bottom; ++y)
-                lit += image.pixel(left, y) == figure;
-            text += lit > image.height() / 2 ? u'1' : lit == 2 ? u':' : u'?';
-            continue;
-        }
-        const int mid = (top + bottom) / 2;
-        const int cx = (left + right) / 2;
-        const bool ct = lit(cx, top), cm = lit(cx, mid), cb = lit(cx, bottom);
-        const bool lt = lit(left, (top + mid) / 2), lb = lit(left, (mid + bottom) / 2);
-        const bool rt = lit(right, (top + mid) / 2), rb = lit(right, (mid + bottom) / 2);
-        const int bits = ct | cm << 1 | cb << 2 | lt << 3 | lb << 4 | rt << 5 | rb << 6;
-        const std::map<int, QChar> digits = {
-            {0b1111101, u'0'}, {0b1111111, u'8'}, {0b1101111, u'9'}};
-        const auto d = digits.find(bits);
-        text += d == digits.end() ? u'?' : d->second;
-    }
-    return text;
-}
-
-TEST(SevlitPictures, ToolboxPicturesOfTheFourControls) {
-    struct Row {
-        const char* progId;
-        int resource;
-        QRgb figure;
-        const char* reads; // as seven-segment glyphs; empty for the semicolon
-    };
-    const Row rows[] = {{"Sevlit.Ind", 30003, qRgb(0, 0, 255), "8"},
-                        {"Sevlit.Num", 30001, qRgb(0, 128, 128), "99"},
-                        {"Sevlit.Punct", 30000, qRgb(128, 0, 128), ""},
-                        {"Sevlit.Sec", 30002, qRgb(255, 0, 255), "1:00"}};
-    testsupport::registerSevlit();
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.progId);
-        // Reached as a host reaches it, from the class of an object of the library file.
-        auto object = platform::createObject(QString::fromLatin1(r.progId));
-        const QString path = object->classInfo().toolboxResourcePath;
-        ASSERT_TRUE(path.startsWith(QLatin1String(":/"))) << path.toStdString();
-        EXPECT_EQ(path, sevlit::toolboxPicturePath(r.resource));
-
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bmp = file.readAll();
-        ASSERT_GE(bmp.size(), 54);
-        const auto word = [&](int at) {
-            return static_cast<int>(static_cast<unsigned char>(bmp[at]) |
-                                    static_cast<unsigned char>(bmp[at + 1]) << 8);
-        };
-        EXPECT_TRUE(bmp.startsWith("BM")) << "a bitmap";
-        EXPECT_EQ(word(18), 16) << "width";
-        EXPECT_EQ(word(22), 15) << "height";
-        EXPECT_EQ(word(28), 24) << "bits a pixel";
-
-        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(image.size(), QSize(16, 15));
-        std::set<QRgb> colours;
-        for (int y = 0; y < 15; ++y)
-            for (int x = 0; x < 16; ++x)
-                colours.insert(image.pixel(x, y));
-        EXPECT_EQ(colours, (std::set<QRgb>{qRgb(192, 192, 192), r.figure}))
-            << "the figure in its colour on light grey";
-        for (QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 14), QPoint(15, 14)})
-            EXPECT_EQ(image.pixel(corner), qRgb(192, 192, 192));
-        if (*r.reads) {
-            EXPECT_EQ(readSegments(image, r.figure), QLatin1String(r.reads));
-            continue;
-        }
-        // The semicolon: a point, and below it a point whose tail goes down to the left.
-        std::vector<int> left(15, 16); // leftmost figure pixel of each row
-        for (int y = 0; y < 15; ++y)
-            for (int x = 15; x >= 0; --x)
-                if (image.pixel(x, y) == r.figure)
-                    left[y] = x;
-        std::vector<std::pair<int, int>> blobs; // rows from, to
-        for (int y = 0; y < 15; ++y)
-            if (left[y] < 16 && (y == 0 || left[y - 1] == 16))
-                blobs.push_back({y, y});
-            else if (left[y] < 16)
-                blobs.back().second = y;
-        ASSERT_EQ(blobs.size(), 2u);
-        const auto [upperTop, upperBottom] = blobs[0];
-        const auto [lowerTop, lowerBottom] = blobs[1];
-        EXPECT_GT(lowerBottom - lowerTop, upperBottom - upperTop) << "the comma has a tail";
-        EXPECT_LT(left[lowerBottom], left[lowerBottom - 1]) << "that leans left";
-        EXPECT_EQ(left[upperTop], left[lowerTop]) << "one above the other";
-    }
-    platform::freeUnusedLibraries();
-}
-
-TEST(SevlitPictures, TheAboutBoxIconIn16Colours) {
-    const QList<QRgb>& palette = sevlit::iconPalette();
-    ASSERT_EQ(palette.size(), 16);
-    for (int size : {32, 16}) {
-        SCOPED_TRACE(size);
-        const QImage icon = sevlit::aboutIconImage(size);
-        ASSERT_EQ(icon.size(), QSize(size, size));
-        int transparent = 0, black = 0;
-        std::set<QRgb> used;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const QRgb c = icon.pixel(x, y);
-                if (qAlpha(c) == 0) {
-                    ++transparent;
-                    continue;
-                }
-                EXPECT_EQ(qAlpha(c), 255);
-                EXPECT_TRUE(palette.contains(c)) << x << "," << y;
-                used.insert(c);
-                black += c == qRgb(0, 0, 0);
-            }
-        EXPECT_GT(transparent, size * size / 4) << "a figure, not a square";
-        EXPECT_GT(black, size * size / 10) << "the black sleeve";
-        EXPECT_GE(used.size(), 5u);
-        // The sleeve comes in at the bottom left.
-        int sleeve = 0;
-        for (int x = 0; x < size / 2; ++x)
-            sleeve += icon.pixel(x, size - 1) == qRgb(0, 0, 0);
-        EXPECT_GE(sleeve, size / 8);
-    }
-    EXPECT_TRUE(sevlit::aboutIconImage(24).isNull());
-    EXPECT_TRUE(sevlit::toolboxPicture(12345).isNull());
-}
-
 // ---- The viewer's Num1
 
 // The viewer's Num1, as the viewer will have it: created by class id from its stored settings,
@@ -1065,7 +578,7 @@ TEST(SevlitPictures, TheAboutBoxIconIn16Colours) {
 // from the screen image: every segment of every digit lit in green or dark.
 TEST(SevlitLibraryFile, TheViewersNumCountsDownOnScreen) {
     testsupport::registerSevlit();
-    platform::setLogicalDpiOverride(288); // 5 twips a pixel, big enough to look at
+    FixedDpi dpi(288); // 5 twips a pixel, big enough to look at
     const QString snapshots = qEnvironmentVariable("SEVLIT_SNAPSHOTS");
     MessageRecorder messages;
     RecordingSite site;
@@ -1131,7 +644,6 @@ TEST(SevlitLibraryFile, TheViewersNumCountsDownOnScreen) {
         EXPECT_EQ(object->get(0x68030000), Variant(std::int32_t(0)));
         object.reset();
     }
-    platform::setLogicalDpiOverride(0);
     platform::freeUnusedLibraries();
 }
 
@@ -1194,7 +706,7 @@ TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
         ASSERT_NE(second, nullptr);
         ASSERT_NE(second, num.widget());
         events.clear();
-        click(second, {10, 10});
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint{10, 10});
         EXPECT_EQ(events, (std::vector<std::int32_t>{3, 5, 1}));
         // Saved under the property names; Value 0 is the default and stays out.
         const platform::PropertyBag saved = num.saveSettings();
@@ -1202,6 +714,93 @@ TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
                                              QStringLiteral("NumColor"), QStringLiteral("Max")}));
         EXPECT_EQ(saved.value(u"NumColor"), Variant(std::int32_t(65280)));
         EXPECT_EQ(saved.value(u"Max"), Variant(std::int32_t(20)));
+    }
+    platform::freeUnusedLibraries();
+}
+
+// ---- Punct and Sec as a host has them
+
+TEST(SevlitLibraryFile, RegistersPunctAndSec) {
+    testsupport::registerSevlit();
+    const platform::RegistryData data = platform::Registry::load();
+    const QString file = QFileInfo(testsupport::sevlitPath()).canonicalFilePath();
+    struct Row {
+        const char* progId;
+        const char16_t* clsid;
+        int toolbox;
+    };
+    for (const Row& r : {Row{"Sevlit.Punct", sevlit::ids::PunctClass, 30000},
+                         Row{"Sevlit.Sec", sevlit::ids::SecClass, 30002}}) {
+        SCOPED_TRACE(r.progId);
+        const platform::ClassEntry* e = data.classByProgId(QString::fromLatin1(r.progId));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->clsid, platform::Guid::fromString(r.clsid));
+        EXPECT_EQ(e->server, file);
+        EXPECT_TRUE(e->control);
+        EXPECT_EQ(e->typeLib, platform::Guid::fromString(sevlit::ids::Library));
+        EXPECT_EQ(e->typeLibVersion, QStringLiteral("1.0"));
+        EXPECT_EQ(e->toolboxFile, file);
+        EXPECT_EQ(e->toolboxResource, r.toolbox);
+        EXPECT_EQ(e->miscStatus, 0x00020191u);
+    }
+}
+
+TEST(SevlitLibraryFile, ASecAndAPunctAsAHostDrivesThem) {
+    testsupport::registerSevlit();
+    MessageRecorder messages;
+    BeepCounter beeps;
+    RecordingSite site;
+    {
+        QWidget form;
+        auto object = platform::createObject(QStringLiteral("Sevlit.Sec"), &form);
+        auto* control = dynamic_cast<platform::Control*>(object.get());
+        ASSERT_NE(control, nullptr);
+        control->setSite(&site);
+        PropertyBag settings;
+        settings.set(QStringLiteral("starttime"), Variant("23:59:58"));
+        settings.set(QStringLiteral("secon"), Variant(true));
+        settings.set(QStringLiteral("seccolor"), Variant(std::int32_t(65280)));
+        control->readProperties(settings);
+        control->onResize();
+        form.show();
+        control->onShow();
+        auto* timer = control->widget()->findChild<platform::Timer*>(QStringLiteral("Timer1"));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isEnabled());
+        EXPECT_EQ(timer->interval(), 1000);
+        for (int i = 0; i < 3; ++i)
+            timer->fire();
+        EXPECT_EQ(object->get(0x68030000), Variant("00:00:01"));
+        EXPECT_EQ(beeps.count, 1);
+        try {
+            object->set(0x68030000, Variant("12:00:00"));
+            ADD_FAILURE() << "Value was written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Code::ReadOnly);
+        }
+        object->setByName(u"TrafficRoute", Variant(std::int32_t(1))); // Back
+        timer->fire();
+        timer->fire();
+        EXPECT_EQ(object->getByName(u"Value"), Variant("23:59:59"));
+        EXPECT_EQ(beeps.count, 2);
+        object->set(0x68030002, Variant("1:02:03"));
+        EXPECT_EQ(messages.prompts(), QStringList{QStringLiteral("Введите в формате '00:00:00'")});
+        EXPECT_EQ(object->get(0x68030000), Variant("00:00:00"));
+
+        auto punct =
+            platform::createObject(platform::Guid::fromString(sevlit::ids::PunctClass), &form);
+        ASSERT_NE(punct, nullptr);
+        punct->set(0x68030000, Variant(";"));
+        EXPECT_EQ(punct->get(0x68030000), Variant(";"));
+        messages.requests.clear();
+        punct->set(0x68030000, Variant("--"));
+        EXPECT_EQ(messages.prompts(),
+                  QStringList{QStringLiteral("Разрешается только введение 'тире, двоеточие, "
+                                             "точка с запятой, точка, запятая'")});
+        EXPECT_EQ(punct->get(0x68030000), Variant("-"));
+
+        punct.reset();
+        object.reset();
     }
     platform::freeUnusedLibraries();
 }

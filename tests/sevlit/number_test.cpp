@@ -3,11 +3,14 @@
 #include "sevlit/number.h"
 
 #include "platform/component/error.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include <limits>
 
@@ -16,7 +19,7 @@ using platform::PropertyBag;
 using platform::Variant;
 using sevlit::Ind;
 using sevlit::Num;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 
@@ -491,7 +494,7 @@ TEST_F(NumTest, EventsOfEveryDigitAndOfTheSurface) {
     // A click on any digit is one Click of Num.
     for (int i = 0; i < num.digitCount(); ++i) {
         site.clear();
-        click(num.digit(i), {10, 10});
+        QTest::mouseClick(num.digit(i), Qt::LeftButton, {}, QPoint{10, 10});
         EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 5, 1})) << "digit " << i;
     }
     // Coordinates stay those of the element under the mouse: no offset for the digit's place.
@@ -516,8 +519,8 @@ TEST_F(NumTest, EventsOfEveryDigitAndOfTheSurface) {
         EXPECT_EQ(site.events[0].args[3], Variant(c.y)) << c.what;
     }
     site.clear();
-    sendMouse(num.digit(0), QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(num.digit(0), QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    QTest::mouseDClick(num.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(num.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{2, 5}));
 }
 
@@ -529,7 +532,7 @@ TEST_F(NumTest, AHandlerMayRebuildTheRowFromTheDigitThatRaisedTheEvent) {
         if (id == platform::EventClick)
             num.setMax(num.max() == 20 ? 1000 : 20);
     };
-    click(clicked, {10, 10});
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint{10, 10});
     EXPECT_EQ(num.digitCount(), 4);
     EXPECT_FALSE(clicked.isNull()) << "destroyed only once its event is over";
     EXPECT_FALSE(clicked->isVisible());

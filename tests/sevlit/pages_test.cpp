@@ -11,17 +11,18 @@
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertypage.h"
 #include "platform/hosting/propertysheet.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -33,7 +34,7 @@ using platform::Error;
 using platform::Guid;
 using platform::PropertyPage;
 using platform::Variant;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 

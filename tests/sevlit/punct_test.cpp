@@ -7,34 +7,29 @@
 #include "platform/hosting/propertypage.h"
 #include "sevlit/frame.h"
 #include "sevlit/identity.h"
-#include "sevlit_testing.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
 
 using platform::Color;
 using platform::Error;
 using platform::PropertyBag;
 using platform::Variant;
 using sevlit::Punct;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 
 const QString refusalPrompt = QStringLiteral(
     "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'");
 const QString refusalTitle = QStringLiteral("Недопустимое значение!");
-
-// 288 dpi: 5 twips a pixel, so that every edge of every mark falls on a pixel edge.
-class FineDpi {
-public:
-    FineDpi() { platform::setLogicalDpiOverride(288); }
-    ~FineDpi() { platform::setLogicalDpiOverride(0); }
-    FineDpi(const FineDpi&) = delete;
-    FineDpi& operator=(const FineDpi&) = delete;
-};
 
 // The marks that show, in the order TT DM TB ZB, '1' for visible.
 QString shape(const Punct& p) {
@@ -66,7 +61,8 @@ void expectRefusal(const MessageRecorder& messages) {
 
 class PunctTest : public ::testing::Test {
 protected:
-    FineDpi dpi;
+    // 288 dpi: 5 twips a pixel, so that every edge of every mark falls on a pixel edge.
+    FixedDpi dpi{288};
     MessageRecorder messages;
     Punct punct;
     RecordingSite site;
@@ -168,12 +164,11 @@ TEST_F(PunctTest, TheDashIsWrittenOnlyOnceTheMessageIsClosed) {
     QString entriesDuring;
     QString shapeDuring;
     QStringList changesDuring;
-    platform::testing::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
-        messages.requests.push_back(r);
+    messages.whileShown = [&](const platform::MessageBoxRequest&) {
         entriesDuring = punct.entries();
         shapeDuring = shape(punct);
         changesDuring = site.changes;
-    });
+    };
     punct.setByName(u"entries", Variant("?"));
     expectRefusal(messages);
     EXPECT_EQ(entriesDuring, QStringLiteral(";"));
@@ -402,8 +397,8 @@ TEST_F(PunctTest, MouseCoordinatesAreMeasuredFromTheMarkUnderTheMouse) {
     }
     // A double click on a mark: DblClick, then the release without a second Click.
     site.clear();
-    sendMouse(&punct, QEvent::MouseButtonDblClick, {17, 14}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(&punct, QEvent::MouseButtonRelease, {17, 14}, Qt::LeftButton, Qt::NoButton);
+    QTest::mouseDClick(&punct, Qt::LeftButton, {}, QPoint(17, 14));
+    QTest::mouseRelease(&punct, Qt::LeftButton, {}, QPoint(17, 14));
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{2, 5}));
 }
 
@@ -483,7 +478,7 @@ TEST(PunctAbout, OpensTheModalBoxAndReturnsWhenItCloses) {
 // Each mark as it looks, green on black, large enough to look at; saved as PNG files when
 // SEVLIT_SNAPSHOTS names a folder. Read back pixel by pixel against the marks' places in twips.
 TEST(PunctScreen, EveryMarkOnScreen) {
-    platform::setLogicalDpiOverride(576); // 2.5 twips a pixel
+    FixedDpi dpi(576); // 2.5 twips a pixel
     const QString snapshots = qEnvironmentVariable("SEVLIT_SNAPSHOTS");
     MessageRecorder messages;
     struct Rect {
@@ -531,7 +526,6 @@ TEST(PunctScreen, EveryMarkOnScreen) {
         }
     }
     EXPECT_TRUE(messages.requests.empty());
-    platform::setLogicalDpiOverride(0);
 }
 
 } // namespace

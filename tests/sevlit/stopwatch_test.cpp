@@ -4,19 +4,18 @@
 #include "sevlit/stopwatch.h"
 
 #include "platform/component/error.h"
-#include "platform/component/objects.h"
-#include "platform/component/registry.h"
 #include "platform/hosting/propertypage.h"
 #include "sevlit/frame.h"
 #include "sevlit/identity.h"
-#include "sevlit_testing.h"
-#include "support/test_support.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QMetaProperty>
 #include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include <limits>
 
@@ -25,32 +24,11 @@ using platform::PropertyBag;
 using platform::Variant;
 using sevlit::Ind;
 using sevlit::Sec;
-using namespace sevlittest;
+using namespace testsupport;
 
 namespace {
 
 const QString startPrompt = QStringLiteral("Введите в формате '00:00:00'");
-
-// 288 dpi: 5 twips a pixel, so that every place of the figure falls on a pixel edge.
-class FineDpi {
-public:
-    FineDpi() { platform::setLogicalDpiOverride(288); }
-    ~FineDpi() { platform::setLogicalDpiOverride(0); }
-    FineDpi(const FineDpi&) = delete;
-    FineDpi& operator=(const FineDpi&) = delete;
-};
-
-// Counts the beeps while it lives, and the tick each came with.
-class BeepCounter {
-public:
-    BeepCounter() {
-        platform::testing::setBeepHandler([this] { ++count; });
-    }
-    ~BeepCounter() { platform::testing::setBeepHandler(nullptr); }
-    BeepCounter(const BeepCounter&) = delete;
-    BeepCounter& operator=(const BeepCounter&) = delete;
-    int count = 0;
-};
 
 // A time of day as hh:mm:ss, from seconds since midnight.
 QString clock(int seconds) {
@@ -112,7 +90,8 @@ void expectStartRefusal(const MessageRecorder& messages) {
 
 class SecTest : public ::testing::Test {
 protected:
-    FineDpi dpi;
+    // 288 dpi: 5 twips a pixel, so that every place of the figure falls on a pixel edge.
+    FixedDpi dpi{288};
     MessageRecorder messages;
     BeepCounter beeps;
     Sec sec;
@@ -666,7 +645,7 @@ TEST_F(SecTest, EventsOfTheDigitsAndTheSurfaceButNotOfTheDots) {
     start(QStringLiteral("10:00:00"), sevlit::Forvard);
     for (int i = 0; i < Sec::DigitCount; ++i) {
         site.clear();
-        click(sec.digit(i), {20, 20});
+        QTest::mouseClick(sec.digit(i), Qt::LeftButton, {}, QPoint{20, 20});
         EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 5, 1})) << "Ind" << i + 1;
     }
     struct Case {
@@ -687,24 +666,24 @@ TEST_F(SecTest, EventsOfTheDigitsAndTheSurfaceButNotOfTheDots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         site.clear();
-        sendMouse(c.target, QEvent::MouseButtonPress, c.pixel, Qt::LeftButton, Qt::LeftButton);
+        QTest::mousePress(c.target, Qt::LeftButton, {}, c.pixel);
         ASSERT_EQ(site.eventIds(), std::vector<std::int32_t>{3});
         EXPECT_EQ(site.events[0].args[2], Variant(c.x));
         EXPECT_EQ(site.events[0].args[3], Variant(c.y));
-        sendMouse(c.target, QEvent::MouseButtonRelease, c.pixel, Qt::LeftButton, Qt::NoButton);
+        QTest::mouseRelease(c.target, Qt::LeftButton, {}, c.pixel);
     }
     // The colon dots take the mouse and raise nothing.
     for (QPoint dot : {QPoint(110, 30), QPoint(115, 55), QPoint(245, 30), QPoint(241, 49)}) {
         site.clear();
         sendMouse(&sec, QEvent::MouseMove, dot, Qt::NoButton, Qt::NoButton);
-        click(&sec, dot);
-        sendMouse(&sec, QEvent::MouseButtonDblClick, dot, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(&sec, QEvent::MouseButtonRelease, dot, Qt::LeftButton, Qt::NoButton);
+        QTest::mouseClick(&sec, Qt::LeftButton, {}, dot);
+        QTest::mouseDClick(&sec, Qt::LeftButton, {}, dot);
+        QTest::mouseRelease(&sec, Qt::LeftButton, {}, dot);
         EXPECT_TRUE(site.events.empty()) << dot.x() << "," << dot.y();
     }
     site.clear();
-    sendMouse(sec.digit(0), QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(sec.digit(0), QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    QTest::mouseDClick(sec.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(sec.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{2, 5}));
     // A digit's notifications stay inside.
     EXPECT_TRUE(site.changes.isEmpty());
@@ -835,7 +814,7 @@ TEST(SecAbout, OpensTheModalBoxAndReturnsWhenItCloses) {
 // SEVLIT_SNAPSHOTS names a folder. Read back pixel by pixel against the places in twips of the
 // digits, their segments and the colon dots.
 TEST(SecScreen, TwelveOhFiveThirty) {
-    platform::setLogicalDpiOverride(576); // 2.5 twips a pixel
+    FixedDpi dpi(576); // 2.5 twips a pixel
     const QString snapshots = qEnvironmentVariable("SEVLIT_SNAPSHOTS");
     MessageRecorder messages;
     {
@@ -889,94 +868,6 @@ TEST(SecScreen, TwelveOhFiveThirty) {
         EXPECT_EQ(sec.value(), QStringLiteral("12:05:30"));
     }
     EXPECT_TRUE(messages.requests.empty());
-    platform::setLogicalDpiOverride(0);
-}
-
-// ---- Served by the library file, as a host has them
-
-TEST(SevlitLibraryFile, RegistersPunctAndSec) {
-    testsupport::registerSevlit();
-    const platform::RegistryData data = platform::Registry::load();
-    const QString file = QFileInfo(testsupport::sevlitPath()).canonicalFilePath();
-    struct Row {
-        const char* progId;
-        const char16_t* clsid;
-        int toolbox;
-    };
-    for (const Row& r : {Row{"Sevlit.Punct", sevlit::ids::PunctClass, 30000},
-                         Row{"Sevlit.Sec", sevlit::ids::SecClass, 30002}}) {
-        SCOPED_TRACE(r.progId);
-        const platform::ClassEntry* e = data.classByProgId(QString::fromLatin1(r.progId));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->clsid, platform::Guid::fromString(r.clsid));
-        EXPECT_EQ(e->server, file);
-        EXPECT_TRUE(e->control);
-        EXPECT_EQ(e->typeLib, platform::Guid::fromString(sevlit::ids::Library));
-        EXPECT_EQ(e->typeLibVersion, QStringLiteral("1.0"));
-        EXPECT_EQ(e->toolboxFile, file);
-        EXPECT_EQ(e->toolboxResource, r.toolbox);
-        EXPECT_EQ(e->miscStatus, 0x00020191u);
-    }
-}
-
-TEST(SevlitLibraryFile, ASecAndAPunctAsAHostDrivesThem) {
-    testsupport::registerSevlit();
-    MessageRecorder messages;
-    BeepCounter beeps;
-    RecordingSite site;
-    {
-        QWidget form;
-        auto object = platform::createObject(QStringLiteral("Sevlit.Sec"), &form);
-        auto* control = dynamic_cast<platform::Control*>(object.get());
-        ASSERT_NE(control, nullptr);
-        control->setSite(&site);
-        PropertyBag settings;
-        settings.set(QStringLiteral("starttime"), Variant("23:59:58"));
-        settings.set(QStringLiteral("secon"), Variant(true));
-        settings.set(QStringLiteral("seccolor"), Variant(std::int32_t(65280)));
-        control->readProperties(settings);
-        control->onResize();
-        form.show();
-        control->onShow();
-        auto* timer = control->widget()->findChild<platform::Timer*>(QStringLiteral("Timer1"));
-        ASSERT_NE(timer, nullptr);
-        EXPECT_TRUE(timer->isEnabled());
-        EXPECT_EQ(timer->interval(), 1000);
-        for (int i = 0; i < 3; ++i)
-            timer->fire();
-        EXPECT_EQ(object->get(0x68030000), Variant("00:00:01"));
-        EXPECT_EQ(beeps.count, 1);
-        try {
-            object->set(0x68030000, Variant("12:00:00"));
-            ADD_FAILURE() << "Value was written";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), Error::Code::ReadOnly);
-        }
-        object->setByName(u"TrafficRoute", Variant(std::int32_t(1))); // Back
-        timer->fire();
-        timer->fire();
-        EXPECT_EQ(object->getByName(u"Value"), Variant("23:59:59"));
-        EXPECT_EQ(beeps.count, 2);
-        object->set(0x68030002, Variant("1:02:03"));
-        EXPECT_EQ(messages.prompts(), QStringList{startPrompt});
-        EXPECT_EQ(object->get(0x68030000), Variant("00:00:00"));
-
-        auto punct =
-            platform::createObject(platform::Guid::fromString(sevlit::ids::PunctClass), &form);
-        ASSERT_NE(punct, nullptr);
-        punct->set(0x68030000, Variant(";"));
-        EXPECT_EQ(punct->get(0x68030000), Variant(";"));
-        messages.requests.clear();
-        punct->set(0x68030000, Variant("--"));
-        EXPECT_EQ(messages.prompts(),
-                  QStringList{QStringLiteral("Разрешается только введение 'тире, двоеточие, "
-                                             "точка с запятой, точка, запятая'")});
-        EXPECT_EQ(punct->get(0x68030000), Variant("-"));
-
-        punct.reset();
-        object.reset();
-    }
-    platform::freeUnusedLibraries();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/component/objects.h"
 #include "platform/component/registry.h"
 #include "platform/forms/services.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include <QStringList>
@@ -30,9 +31,7 @@ void cycle(const QString& progId, QWidget& host) {
 
 TEST(ControlsSoak, EachControlMadeAndDestroyed10000TimesLeavesMemoryFlatAndTheLibraryFree) {
     testsupport::registerSevlit();
-    int messages = 0;
-    platform::testing::setMessageBoxHandler(
-        [&](const platform::MessageBoxRequest&) { ++messages; });
+    testsupport::MessageRecorder messages(testsupport::MessageRecorder::KeepLast);
     const platform::RegistryData registry = platform::Registry::load();
     QStringList present;
     for (const char* id : {"Sevlit.Ind", "Sevlit.Num", "Sevlit.Punct", "Sevlit.Sec"})
@@ -59,8 +58,9 @@ TEST(ControlsSoak, EachControlMadeAndDestroyed10000TimesLeavesMemoryFlatAndTheLi
         soak::runDeferredDeletes();
         const long after = soak::residentKb();
         EXPECT_TRUE(host.children().isEmpty()) << progId.toStdString() << " left widgets behind";
-        soak::report(QStringLiteral("controls soak: %1 made and destroyed %2 times: VmRSS %3 kB "
-                                    "after the warm-up, %4 kB at the end (%5%6 kB)")
+        soak::report((QStringLiteral("controls soak: %1 made and destroyed %2 times: ") +
+                      soak::residentMeasure() +
+                      QStringLiteral(" %3 kB after the warm-up, %4 kB at the end (%5%6 kB)"))
                          .arg(progId)
                          .arg(Cycles)
                          .arg(before)
@@ -69,8 +69,7 @@ TEST(ControlsSoak, EachControlMadeAndDestroyed10000TimesLeavesMemoryFlatAndTheLi
                          .arg(after - before));
         EXPECT_LE(after - before, soak::SlackKb) << progId.toStdString();
     }
-    EXPECT_EQ(messages, 0);
-    platform::testing::setMessageBoxHandler(nullptr);
+    EXPECT_EQ(messages.count, 0);
 
     // With no object left, DllCanUnloadNow says yes and the library goes.
     EXPECT_EQ(platform::loadedLibraryCount(), 1);

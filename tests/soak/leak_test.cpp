@@ -10,6 +10,7 @@
 #include "platform/component/propertybag.h"
 #include "platform/component/registry.h"
 #include "platform/forms/services.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -50,9 +51,7 @@ void use(const QString& progId, QWidget& host) {
 
 TEST(Leaks, EveryControlUsedAndDestroyedAndTheLibraryUnloadedLeaveNothingUnreachable) {
     testsupport::registerSevlit();
-    int messages = 0;
-    platform::testing::setMessageBoxHandler(
-        [&](const platform::MessageBoxRequest&) { ++messages; });
+    testsupport::MessageRecorder messages(testsupport::MessageRecorder::KeepLast);
     const platform::RegistryData registry = platform::Registry::load();
     QStringList used;
     {
@@ -71,9 +70,8 @@ TEST(Leaks, EveryControlUsedAndDestroyedAndTheLibraryUnloadedLeaveNothingUnreach
         soak::runDeferredDeletes();
     }
     soak::runDeferredDeletes();
-    platform::testing::setMessageBoxHandler(nullptr);
     ASSERT_TRUE(used.contains(QStringLiteral("Sevlit.Num"))) << used.join(u' ').toStdString();
-    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(messages.count, 0);
 
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0)
         << "leaks with Sevlit.ocx loaded; LeakSanitizer's report is above";

@@ -3,6 +3,8 @@
 // control is what its rules say.
 #include "soak_support.h"
 
+#include "support/fixtures.h"
+
 #include "platform/component/control.h"
 #include "platform/component/error.h"
 #include "platform/forms/services.h"
@@ -65,12 +67,7 @@ struct Figures {
 
 TEST(NumSoak, AMillionRandomWritesOfMaxMinAndValueKeepTheRules) {
     // Only the count and the last prompt: keeping every one would grow memory by itself.
-    int answered = 0;
-    QString lastPrompt;
-    platform::testing::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
-        ++answered;
-        lastPrompt = r.prompt;
-    });
+    testsupport::MessageRecorder messages(testsupport::MessageRecorder::KeepLast);
     CountingSite site;
     Num num;
     num.setSite(&site);
@@ -86,10 +83,10 @@ TEST(NumSoak, AMillionRandomWritesOfMaxMinAndValueKeepTheRules) {
             soak::runDeferredDeletes();
             before = soak::residentKb();
             f = Figures();
-            answered = 0;
+            messages.count = 0;
         }
         const int what = static_cast<int>(rng() % 3);
-        const int answeredBefore = answered;
+        const int answeredBefore = messages.count;
         if (what == 0) {
             ++f.maxWrites;
             max = anyValue(rng);
@@ -124,15 +121,15 @@ TEST(NumSoak, AMillionRandomWritesOfMaxMinAndValueKeepTheRules) {
             }
             if (v > max || v < min) {
                 ASSERT_FALSE(overflowed) << v;
-                ASSERT_EQ(answered, answeredBefore + 1) << "refused " << v;
+                ASSERT_EQ(messages.count, answeredBefore + 1) << "refused " << v;
                 const QString expected =
                     v > max ? QStringLiteral("Максимальное значение установлено в %1").arg(max)
                             : QStringLiteral("Минимальное значение установлено в %1").arg(min);
-                ASSERT_EQ(lastPrompt, expected);
+                ASSERT_EQ(messages.last.prompt, expected);
                 ASSERT_EQ(num.value(), value) << "a refused write changed Value";
                 ++(v > max ? f.refusedAboveMax : f.refusedBelowMin);
             } else {
-                ASSERT_EQ(answered, answeredBefore) << "taken " << v;
+                ASSERT_EQ(messages.count, answeredBefore) << "taken " << v;
                 value = v;
                 ASSERT_EQ(num.value(), v);
                 ASSERT_TRUE(num.value() >= num.min() && num.value() <= num.max());
@@ -160,10 +157,9 @@ TEST(NumSoak, AMillionRandomWritesOfMaxMinAndValueKeepTheRules) {
     }
     soak::runDeferredDeletes();
     const long after = soak::residentKb();
-    platform::testing::setMessageBoxHandler(nullptr);
 
     const int refused = f.refusedAboveMax + f.refusedBelowMin;
-    EXPECT_EQ(answered, refused);
+    EXPECT_EQ(messages.count, refused);
     // The seeded run reaches every outcome.
     EXPECT_GT(f.accepted, 0);
     EXPECT_GT(f.refusedAboveMax, 0);
@@ -183,13 +179,13 @@ TEST(NumSoak, AMillionRandomWritesOfMaxMinAndValueKeepTheRules) {
                      .arg(f.digitsChecked)
                      .arg(f.refusedAboveMax)
                      .arg(f.refusedBelowMin)
-                     .arg(answered));
-    soak::report(
-        QStringLiteral("num soak: VmRSS %1 kB after the warm-up, %2 kB at the end (%3%4 kB)")
-            .arg(before)
-            .arg(after)
-            .arg(after >= before ? QStringLiteral("+") : QString())
-            .arg(after - before));
+                     .arg(messages.count));
+    soak::report((QStringLiteral("num soak: ") + soak::residentMeasure() +
+                  QStringLiteral(" %1 kB after the warm-up, %2 kB at the end (%3%4 kB)"))
+                     .arg(before)
+                     .arg(after)
+                     .arg(after >= before ? QStringLiteral("+") : QString())
+                     .arg(after - before));
     EXPECT_LE(after - before, soak::SlackKb);
 }
 

@@ -7,15 +7,15 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/services.h"
-#include "platform/forms/testing.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 #include "support/test_support.h"
 #include "viewer/main_window.h"
 #include "viewer/outside_controls.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
 
-namespace pt = platform::testing;
+namespace input = testsupport;
 
 namespace {
 
@@ -45,7 +45,7 @@ void openAndClose(platform::Form& main, const Round& r) {
     platform::Form* shown = platform::findForm(QString::fromLatin1(r.form));
     ASSERT_TRUE(shown && shown->isVisible()) << r.word;
     ASSERT_FALSE(main.isVisible()) << r.word;
-    pt::click(pt::screenPoint(shown->control(QString::fromLatin1(r.closeButton)), 100, 100));
+    input::click(input::screenPoint(shown->control(QString::fromLatin1(r.closeButton)), 100, 100));
     ASSERT_FALSE(platform::isFormLoaded(QString::fromLatin1(r.form))) << r.form;
     ASSERT_TRUE(main.isVisible()) << r.form;
 }
@@ -54,10 +54,8 @@ TEST(WindowsSoak, AboutAndExtendedWindowsOpenedAndClosed10000TimesEachLeaveMemor
     testsupport::registerSevlit();
     registerOutsideControls();
     registerViewerForms();
-    QStringList messages;
-    int ends = 0;
-    pt::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) { messages << r.prompt; });
-    pt::setEndHandler([&] { ++ends; });
+    testsupport::MessageRecorder messages;
+    testsupport::EndCatcher end;
 
     previousHandler = qInstallMessageHandler(quietRaise);
     platform::Form& main = *platform::showForm(QStringLiteral("Form1"));
@@ -80,8 +78,9 @@ TEST(WindowsSoak, AboutAndExtendedWindowsOpenedAndClosed10000TimesEachLeaveMemor
             soak::runDeferredDeletes();
         }
         const long after = soak::residentKb();
-        soak::report(QStringLiteral("windows soak: \"%1\" window opened and closed %2 times: VmRSS "
-                                    "%3 kB after the warm-up, %4 kB at the end (%5%6 kB)")
+        soak::report((QStringLiteral("windows soak: \"%1\" window opened and closed %2 times: ") +
+                      soak::residentMeasure() +
+                      QStringLiteral(" %3 kB after the warm-up, %4 kB at the end (%5%6 kB)"))
                          .arg(QString::fromLatin1(r.form))
                          .arg(Cycles)
                          .arg(before)
@@ -90,8 +89,8 @@ TEST(WindowsSoak, AboutAndExtendedWindowsOpenedAndClosed10000TimesEachLeaveMemor
                          .arg(after - before));
         EXPECT_LE(after - before, soak::SlackKb) << r.form;
     }
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(messages.requests.empty()) << messages.prompts().join(u'|').toStdString();
+    EXPECT_EQ(end.ends, 0);
 
     platform::closeAllForms();
     soak::runDeferredDeletes();
@@ -100,9 +99,6 @@ TEST(WindowsSoak, AboutAndExtendedWindowsOpenedAndClosed10000TimesEachLeaveMemor
     EXPECT_EQ(platform::freeUnusedLibraries(), 1);
     EXPECT_EQ(platform::loadedLibraryCount(), 0);
     qInstallMessageHandler(previousHandler);
-    pt::resetEnd();
-    pt::setEndHandler(nullptr);
-    pt::setMessageBoxHandler(nullptr);
 }
 
 } // namespace

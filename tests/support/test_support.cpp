@@ -2,7 +2,6 @@
 
 #include "platform/component/registry.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
 namespace testsupport {

@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>

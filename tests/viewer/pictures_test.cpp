@@ -3,7 +3,6 @@
 
 #include "viewer/pictures.h"
 
-#include <QColor>
 #include <QImage>
 #include <gtest/gtest.h>
 

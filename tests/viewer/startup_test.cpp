@@ -4,7 +4,7 @@
 #include "platform/component/registry.h"
 #include "platform/forms/form.h"
 #include "platform/forms/services.h"
-#include "platform/forms/testing.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 #include "viewer/startup.h"
 
@@ -16,11 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace pt = platform::testing;
 
 namespace {
 
@@ -56,16 +53,10 @@ protected:
         registry = dir.filePath(QStringLiteral("registry.txt"));
         qputenv("COMPONENT_REGISTRY", registry.toLocal8Bit());
         platform::Registry::setPath({});
-        pt::setMessageBoxHandler(
-            [this](const platform::MessageBoxRequest& r) { boxes.push_back(r); });
-        pt::setEndHandler([] {});
     }
     void TearDown() override {
         platform::closeAllForms();
         QApplication::processEvents();
-        pt::resetEnd();
-        pt::setEndHandler(nullptr);
-        pt::setMessageBoxHandler(nullptr);
         qunsetenv("COMPONENT_REGISTRY");
     }
 
@@ -81,15 +72,15 @@ protected:
     // run, mends it, and tilvo then starts. Returns the box's text.
     QString expectMendedStart() {
         const QByteArray before = contents(registry);
-        boxes.clear();
+        boxes.requests.clear();
         EXPECT_EQ(startTilvo(), 1);
         EXPECT_FALSE(platform::isFormLoaded(u"Form1"));
         EXPECT_EQ(contents(registry), before) << "tilvo writes nothing";
-        if (boxes.size() != 1) {
-            ADD_FAILURE() << boxes.size() << " message boxes";
+        if (boxes.requests.size() != 1) {
+            ADD_FAILURE() << boxes.requests.size() << " message boxes";
             return {};
         }
-        const platform::MessageBoxRequest box = boxes.front();
+        const platform::MessageBoxRequest box = boxes.requests.front();
         EXPECT_EQ(box.shownTitle(), QStringLiteral("tilvo"));
         EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
         EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("tilvo не может запуститься: ")))
@@ -100,10 +91,10 @@ protected:
         QString output;
         EXPECT_EQ(runShell(command, &output), 0) << command.toStdString() << "\n"
                                                  << output.toStdString();
-        boxes.clear();
+        boxes.requests.clear();
         EXPECT_EQ(startTilvo(), 0) << "after: " << command.toStdString();
         EXPECT_TRUE(platform::isFormLoaded(u"Form1"));
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(boxes.requests.empty());
         platform::closeAllForms();
         QApplication::processEvents();
         return box.prompt;
@@ -111,7 +102,8 @@ protected:
 
     QTemporaryDir dir;
     QString registry;
-    std::vector<platform::MessageBoxRequest> boxes;
+    testsupport::MessageRecorder boxes;
+    testsupport::EndCatcher end;
 };
 
 TEST_F(Startup, TheLibraryIsNotRegistered) {
@@ -168,12 +160,12 @@ TEST_F(Startup, TheRegistryIsNoFile) {
 
     ASSERT_TRUE(QFile::remove(registry));
     ASSERT_EQ(::mkfifo(QFile::encodeName(registry).constData(), 0600), 0);
-    boxes.clear();
+    boxes.requests.clear();
     EXPECT_EQ(startTilvo(), 1);
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_TRUE(boxes.front().prompt.contains(QStringLiteral("не файл, а особый файл")))
-        << boxes.front().prompt.toStdString();
-    EXPECT_TRUE(boxes.front().prompt.section(u'\n', -1).startsWith(QStringLiteral("mv ")));
+    ASSERT_EQ(boxes.requests.size(), 1U);
+    EXPECT_TRUE(boxes.requests.front().prompt.contains(QStringLiteral("не файл, а особый файл")))
+        << boxes.requests.front().prompt.toStdString();
+    EXPECT_TRUE(boxes.requests.front().prompt.section(u'\n', -1).startsWith(QStringLiteral("mv ")));
 }
 
 // tilvo installed where lookups find a system registry (its share/ a folder of XDG_DATA_DIRS, as

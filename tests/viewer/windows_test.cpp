@@ -4,8 +4,9 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/services.h"
-#include "platform/forms/testing.h"
 #include "platform/hosting/controlsite.h"
+#include "support/fixtures.h"
+#include "support/input.h"
 #include "support/test_support.h"
 #include "viewer/about_window.h"
 #include "viewer/catalogue.h"
@@ -22,6 +23,7 @@
 
 using platform::Variant;
 namespace pt = platform::testing;
+namespace input = testsupport;
 
 namespace {
 
@@ -36,17 +38,9 @@ protected:
         registerViewerForms();
     }
 
-    void SetUp() override {
-        pt::setMessageBoxHandler(
-            [this](const platform::MessageBoxRequest& r) { messages << r.prompt; });
-        pt::setEndHandler([this] { ++ends; });
-    }
     void TearDown() override {
         platform::closeAllForms();
         QApplication::processEvents();
-        pt::resetEnd();
-        pt::setEndHandler(nullptr);
-        pt::setMessageBoxHandler(nullptr);
     }
 
     MainWindow& main() {
@@ -60,14 +54,14 @@ protected:
         return f.site(u"CooLine1").get(TickerDisplay).toString();
     }
     static void clickButton(platform::Form& f, const char* name) {
-        pt::click(pt::screenPoint(f.control(QString::fromLatin1(name)), 100, 100));
+        input::click(input::screenPoint(f.control(QString::fromLatin1(name)), 100, 100));
     }
     static bool visibleControl(platform::Form& f, const char* name) {
         return f.control(QString::fromLatin1(name)).visible();
     }
 
-    QStringList messages;
-    int ends = 0;
+    testsupport::MessageRecorder boxes;
+    testsupport::EndCatcher end;
 };
 
 TEST_F(Windows, StartUpShowsOneLawWithItsHeadingAndCountsFrom20) {
@@ -95,7 +89,7 @@ TEST_F(Windows, StartUpShowsOneLawWithItsHeadingAndCountsFrom20) {
     EXPECT_TRUE(w.timer(u"Timer1").isEnabled());
     // The control sized itself to its two digits.
     EXPECT_EQ(w.control(u"Num1").widthTwips(), 480);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(boxes.requests.empty());
 }
 
 TEST_F(Windows, EveryLawReachesTheTextBoxWholeAndFitsIt) {
@@ -162,11 +156,11 @@ TEST_F(Windows, TheCountdownRunsTo00WithoutAMessageThenCollapsesAndEnds) {
     for (int expected = 19; expected >= 1; --expected) {
         t.fire();
         ASSERT_EQ(w.site(u"Num1").get(NumValue).toInt32(), expected);
-        ASSERT_EQ(ends, 0);
+        ASSERT_EQ(end.ends, 0);
     }
     t.fire();
-    EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(end.ends, 1);
+    EXPECT_TRUE(boxes.requests.empty()) << boxes.prompts().join(u'|').toStdString();
     EXPECT_EQ(w.site(u"Num1").get(NumValue).toInt32(), 0);
     // The last frame: a 1995 x 30 twip line, centred on the screen.
     EXPECT_EQ(w.widthTwips(), 1995);
@@ -174,31 +168,31 @@ TEST_F(Windows, TheCountdownRunsTo00WithoutAMessageThenCollapsesAndEnds) {
     EXPECT_NEAR(w.leftTwips(), (platform::screenWidthTwips() - 1995) / 2, 1);
     // A tick after 0 does nothing: no -1 written, no message, no second end.
     t.fire();
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_EQ(end.ends, 1);
 }
 
 TEST_F(Windows, AClickInTheTextBoxHoldsForGoodAndCloseEnds) {
     MainWindow& w = main();
     w.timer(u"Timer1").fire();
-    pt::click(pt::screenPoint(w.control(u"Text1"), 300, 300));
+    input::click(input::screenPoint(w.control(u"Text1"), 300, 300));
     EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
     EXPECT_FALSE(visibleControl(w, "Num1"));
     EXPECT_TRUE(visibleControl(w, "axButton1"));
     EXPECT_EQ(w.site(u"Num1").get(NumValue).toInt32(), 19);
     // A second click changes nothing.
-    pt::click(pt::screenPoint(w.control(u"Text1"), 500, 500));
+    input::click(input::screenPoint(w.control(u"Text1"), 500, 500));
     EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
     EXPECT_TRUE(visibleControl(w, "axButton1"));
-    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(end.ends, 0);
     clickButton(w, "axButton1");
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(end.ends, 1);
     EXPECT_EQ(w.heightTwips(), 30);
 }
 
 TEST_F(Windows, AClickOnTheBackgroundHoldsToo) {
     MainWindow& w = main();
-    pt::click(pt::screenPoint(&w, 60, 3000)); // left of the Close button, below the text box
+    input::click(input::screenPoint(&w, 60, 3000)); // left of the Close button, below the text box
     EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
     EXPECT_TRUE(visibleControl(w, "axButton1"));
 }
@@ -217,13 +211,13 @@ TEST_F(Windows, TheWindowManagersCloseOnTheMainWindowIsClose) {
         if (held)
             w.hold();
         windowManagerClose(w);
-        EXPECT_EQ(ends, 1) << "held " << held;
+        EXPECT_EQ(end.ends, 1) << "held " << held;
         EXPECT_EQ(w.heightTwips(), 30) << "the collapse ran first";
-        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(boxes.requests.empty()) << boxes.prompts().join(u'|').toStdString();
         platform::closeAllForms();
         QApplication::processEvents();
         pt::resetEnd();
-        ends = 0;
+        end.ends = 0;
     }
 }
 
@@ -242,7 +236,7 @@ TEST_F(Windows, TheWindowManagersCloseOnTheOtherWindowsBringsTheMainWindowBack) 
         EXPECT_TRUE(w.isVisible()) << command;
         EXPECT_EQ(w.textBox(u"Text1").text(), QString::fromLatin1(command))
             << "the main window comes back as it was";
-        EXPECT_EQ(ends, 0);
+        EXPECT_EQ(end.ends, 0);
     }
 }
 
@@ -251,7 +245,7 @@ TEST_F(Windows, ADraggedWindowIsCentredAgainByTheCollapse) {
     w.setLeftTwips(300);
     w.setTopTwips(450);
     w.collapseAndEnd();
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(end.ends, 1);
     EXPECT_NEAR(w.leftTwips(), (platform::screenWidthTwips() - 1995) / 2, 1);
     EXPECT_NEAR(w.topTwips(), (platform::screenHeightTwips() - 500) / 2, 1);
 }
@@ -262,7 +256,7 @@ TEST_F(Windows, AnErrorInsideTheCollapseStillEndsTheProgram) {
     platform::setLogicalDpiOverride(1e-6);
     w.collapseAndEnd();
     platform::setLogicalDpiOverride(0);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(end.ends, 1);
 }
 
 TEST_F(Windows, HiddenForAnotherWindowTheCountdownGoesOnAndItsEndClosesEverything) {
@@ -274,7 +268,7 @@ TEST_F(Windows, HiddenForAnotherWindowTheCountdownGoesOnAndItsEndClosesEverythin
     ASSERT_TRUE(shown(form("About")));
     for (int i = 0; i < 20; ++i)
         w.timer(u"Timer1").fire();
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(end.ends, 1);
     EXPECT_TRUE(platform::loadedForms().empty());
 }
 

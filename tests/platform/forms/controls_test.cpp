@@ -7,7 +7,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/testing.h"
+#include "support/input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +19,7 @@
 
 using namespace platform;
 using formstest::FormsTest;
-namespace hooks = platform::testing;
+namespace input = testsupport;
 
 namespace {
 
@@ -171,7 +171,7 @@ TEST_F(Controls, TextBoxMousePointers) {
     // Locking and unlocking, and the mouse going over it, keep the design's pointer.
     form->textBox(u"Arrow").setLocked(true);
     form->textBox(u"Arrow").setLocked(false);
-    hooks::mouseMove(hooks::screenPoint(form->textBox(u"Arrow"), 200, 200));
+    input::mouseMove(input::screenPoint(form->textBox(u"Arrow"), 200, 200));
     EXPECT_EQ(shape(u"Arrow"), Qt::ArrowCursor);
 
     // A pointer picture that cannot be read is a fault of the design, not a quiet arrow.
@@ -217,8 +217,8 @@ TEST_F(Controls, TextBoxColoursAndClicks) {
     std::vector<MouseArgs> downs;
     box.onClick = [&] { ++clicks; };
     box.onMouseDown = [&](MouseArgs& a) { downs.push_back(a); };
-    hooks::click(hooks::screenPoint(box, 300, 150), Qt::LeftButton, Qt::ShiftModifier);
-    hooks::click(hooks::screenPoint(box, 600, 450), Qt::MiddleButton);
+    input::click(input::screenPoint(box, 300, 150), Qt::LeftButton, Qt::ShiftModifier);
+    input::click(input::screenPoint(box, 600, 450), Qt::MiddleButton);
     EXPECT_EQ(clicks, 1); // Click is the left button's
     ASSERT_EQ(downs.size(), 2u);
     EXPECT_EQ(downs[0].button, 1);
@@ -291,7 +291,7 @@ TEST_F(Controls, LabelFontsAndClicks) {
     EXPECT_EQ(label.font().charset, 204);
     int clicks = 0;
     label.onClick = [&] { ++clicks; };
-    hooks::click(hooks::screenPoint(label, 30, 30));
+    input::click(input::screenPoint(label, 30, 30));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(backgroundPresses, 0); // the label takes it; the background never sees it
 }
@@ -311,7 +311,7 @@ TEST_F(Controls, CheckBoxValueAndClick) {
     box.setValue(1);
     box.setValue(1);
     EXPECT_EQ(clicks, std::vector<int>({1}));
-    hooks::click(hooks::screenPoint(box, 100, 140));
+    input::click(input::screenPoint(box, 100, 140));
     EXPECT_EQ(box.value(), 0);
     EXPECT_EQ(clicks, std::vector<int>({1, 0}));
     box.setValue(2);
@@ -394,7 +394,7 @@ TEST_F(Controls, LinesCoverTheirPointsAndLetTheMouseThrough) {
     EXPECT_EQ(white.lineWidth(), 2);
     EXPECT_EQ(white.color(), 0x00FFFFFFu);
     EXPECT_DOUBLE_EQ(form->line(u"Line1", 1).y1(), 1485);
-    hooks::click(hooks::screenPoint(form, 1500, 1500));
+    input::click(input::screenPoint(form, 1500, 1500));
     EXPECT_EQ(backgroundPresses, 1);
     // Drawn: the white line shows in the window's picture.
     const QImage shot = form->grab().toImage();
@@ -445,7 +445,7 @@ TEST_F(Controls, ArrayElementsAreFoundByIndexAndMadeAndDestroyedAtRunTime) {
     EXPECT_EQ(c.indices(u"lblTitle"), std::vector<int>({0, 1, 5}));
     made.setLeftTwips(3000);
     made.setVisible(true);
-    hooks::click(hooks::screenPoint(made, 30, 30));
+    input::click(input::screenPoint(made, 30, 30));
     EXPECT_EQ(clicks, 1); // the handlers came with it
 
     c.unloadElement(u"lblTitle", 5);

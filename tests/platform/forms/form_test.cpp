@@ -2,16 +2,16 @@
 // in twips, moved by a press on the background.
 
 #include "forms_fixture.h"
+#include "support/fixtures.h"
 
 #include "platform/component/error.h"
-#include "platform/forms/color.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/testing.h"
+#include "support/input.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include <cmath>
 
 using namespace platform;
-namespace hooks = platform::testing;
+namespace input = testsupport;
 using formstest::FormsTest;
 
 namespace {
@@ -304,7 +304,7 @@ TEST_F(Background, APressOnTheBackgroundIsReportedWithItsArguments) {
                           {Qt::MiddleButton, Qt::ControlModifier | Qt::AltModifier, 4, 6}};
     for (const Case& c : cases) {
         downs.clear();
-        hooks::click(hooks::screenPoint(form, 60, 45), c.button, c.modifiers);
+        input::click(input::screenPoint(form, 60, 45), c.button, c.modifiers);
         ASSERT_EQ(downs.size(), 1u);
         EXPECT_EQ(downs[0].button, c.expectedButton);
         EXPECT_EQ(downs[0].shift, c.expectedShift);
@@ -317,7 +317,7 @@ TEST_F(Background, APressOnTheBackgroundIsReportedWithItsArguments) {
 TEST_F(Background, APressOnAControlIsNotOneOnTheBackground) {
     int textClicks = 0;
     form->textBox(u"Text1").onClick = [&] { ++textClicks; };
-    hooks::click(hooks::screenPoint(form->textBox(u"Text1"), 300, 300));
+    input::click(input::screenPoint(form->textBox(u"Text1"), 300, 300));
     EXPECT_TRUE(downs.empty());
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(textClicks, 1);
@@ -326,16 +326,16 @@ TEST_F(Background, APressOnAControlIsNotOneOnTheBackground) {
 TEST_F(Background, ADragMovesTheWindowAndIsNoClick) {
     moveOnPress = true;
     const QPoint start = form->pos();
-    const QPoint p = hooks::screenPoint(form, 60, 45);
-    hooks::mousePress(p);
-    hooks::mouseMove(p + QPoint(20, 10));
-    hooks::mouseMove(p + QPoint(40, 25));
-    hooks::mouseRelease(p + QPoint(40, 25));
+    const QPoint p = input::screenPoint(form, 60, 45);
+    input::mousePress(p);
+    input::mouseMove(p + QPoint(20, 10));
+    input::mouseMove(p + QPoint(40, 25));
+    input::mouseRelease(p + QPoint(40, 25));
     EXPECT_EQ(form->pos(), start + QPoint(40, 25));
     EXPECT_EQ(downs.size(), 1u);
     EXPECT_EQ(clicks, 0);
     // A press and release without moving stays a click, and moves nothing.
-    hooks::click(hooks::screenPoint(form, 60, 45));
+    input::click(input::screenPoint(form, 60, 45));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(form->pos(), start + QPoint(40, 25));
 }
@@ -343,20 +343,20 @@ TEST_F(Background, ADragMovesTheWindowAndIsNoClick) {
 TEST_F(Background, ADragThatStartsOnAControlMovesNothing) {
     moveOnPress = true;
     const QPoint start = form->pos();
-    const QPoint p = hooks::screenPoint(form->textBox(u"Text1"), 300, 300);
-    hooks::mousePress(p);
-    hooks::mouseMove(p + QPoint(40, 25));
-    hooks::mouseRelease(p + QPoint(40, 25));
+    const QPoint p = input::screenPoint(form->textBox(u"Text1"), 300, 300);
+    input::mousePress(p);
+    input::mouseMove(p + QPoint(40, 25));
+    input::mouseRelease(p + QPoint(40, 25));
     EXPECT_EQ(form->pos(), start);
     EXPECT_TRUE(downs.empty());
 }
 
 TEST_F(Background, WithoutBeginMoveAPressMovesNothing) {
     const QPoint start = form->pos();
-    const QPoint p = hooks::screenPoint(form, 60, 45);
-    hooks::mousePress(p);
-    hooks::mouseMove(p + QPoint(40, 25));
-    hooks::mouseRelease(p + QPoint(40, 25));
+    const QPoint p = input::screenPoint(form, 60, 45);
+    input::mousePress(p);
+    input::mouseMove(p + QPoint(40, 25));
+    input::mouseRelease(p + QPoint(40, 25));
     EXPECT_EQ(form->pos(), start);
 }
 
@@ -439,15 +439,15 @@ TEST_F(Forms, TopmostCanChangeWhileShownWithoutHidingTheWindow) {
 }
 
 TEST_F(Forms, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
-    formstest::MessageBoxes boxes;
+    testsupport::MessageRecorder boxes;
     auto* f = new Form(viewerLikeDesign(QStringLiteral("Form1")));
     f->textBox(u"Text1").onChange = [] {
         throw Error(Error::Code::Overflow, QStringLiteral("overflow: Int32 -1 is refused"));
     };
     f->textBox(u"Text1").setText(QStringLiteral("x"));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("overflow: Int32 -1 is refused"));
-    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Warning);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].prompt, QStringLiteral("overflow: Int32 -1 is refused"));
+    EXPECT_EQ(boxes.requests[0].icon, MessageIcon::Warning);
     EXPECT_EQ(f->textBox(u"Text1").text(), QStringLiteral("x"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the forms and hosting tests share: hooks that record the services' output, and a clean
-// slate between tests (no form loaded, the program not ended).
+// What the forms and hosting tests share: a clean slate between tests (no form loaded, the
+// program not ended). The recorders of the services' output are in support/fixtures.h.
 
 #include "platform/forms/form.h"
 #include "platform/forms/services.h"
@@ -10,39 +10,8 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
-#include <vector>
 
 namespace formstest {
-
-// Records every message box instead of showing it; the box counts as answered with OK.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        platform::testing::setMessageBoxHandler(
-            [this](const platform::MessageBoxRequest& r) { shown.push_back(r); });
-    }
-    ~MessageBoxes() { platform::testing::setMessageBoxHandler(nullptr); }
-    MessageBoxes(const MessageBoxes&) = delete;
-    MessageBoxes& operator=(const MessageBoxes&) = delete;
-
-    std::vector<platform::MessageBoxRequest> shown;
-};
-
-// Catches endProgram(): counts the ends instead of quitting the application.
-class EndCatcher {
-public:
-    EndCatcher() {
-        platform::testing::setEndHandler([this] { ++ends; });
-    }
-    ~EndCatcher() {
-        platform::testing::setEndHandler(nullptr);
-        platform::testing::resetEnd();
-    }
-    EndCatcher(const EndCatcher&) = delete;
-    EndCatcher& operator=(const EndCatcher&) = delete;
-
-    int ends = 0;
-};
 
 // Deletes what was unloaded (deleteLater) now.
 inline void flushDeletes() {

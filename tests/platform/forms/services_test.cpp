@@ -2,6 +2,7 @@
 // the random generator, letting events run, timers and the end of the program.
 
 #include "forms_fixture.h"
+#include "support/fixtures.h"
 
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
@@ -12,7 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
-#include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -23,9 +24,9 @@
 
 using namespace platform;
 namespace hooks = platform::testing;
-using formstest::EndCatcher;
 using formstest::FormsTest;
-using formstest::MessageBoxes;
+using testsupport::EndCatcher;
+using testsupport::MessageRecorder;
 
 namespace {
 
@@ -123,19 +124,19 @@ TEST(Colors, UnknownSystemIndexesAreBlack) {
 // ---- Message box and beep
 
 TEST(MessageBox, TheHookGetsPromptIconAndTitle) {
-    MessageBoxes boxes;
+    MessageRecorder boxes;
     messageBox({QStringLiteral("Максимальное значение установлено в 20"),
                 MessageIcon::None,
                 {},
                 QStringLiteral("Индикатор")});
     messageBox({QStringLiteral("Недопустимо"), MessageIcon::Warning,
                 QStringLiteral("Недопустимое значение!"), QStringLiteral("Индикатор")});
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("Максимальное значение установлено в 20"));
-    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(boxes.shown[0].shownTitle(), QStringLiteral("Индикатор"));
-    EXPECT_EQ(boxes.shown[1].icon, MessageIcon::Warning);
-    EXPECT_EQ(boxes.shown[1].shownTitle(), QStringLiteral("Недопустимое значение!"));
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    EXPECT_EQ(boxes.requests[0].prompt, QStringLiteral("Максимальное значение установлено в 20"));
+    EXPECT_EQ(boxes.requests[0].icon, MessageIcon::None);
+    EXPECT_EQ(boxes.requests[0].shownTitle(), QStringLiteral("Индикатор"));
+    EXPECT_EQ(boxes.requests[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(boxes.requests[1].shownTitle(), QStringLiteral("Недопустимое значение!"));
 }
 
 TEST(MessageBox, IsShownModalWithOneOkButtonUntilAnswered) {
@@ -324,7 +325,7 @@ class EndOfProgram : public FormsTest {};
 
 TEST_F(EndOfProgram, ClosesEveryWindowStopsTimersAndRunsNoFurtherHandler) {
     EndCatcher end;
-    MessageBoxes boxes;
+    MessageRecorder boxes;
     FormDesign d;
     d.name = QStringLiteral("EndA");
     d.clientWidth = 1500;
@@ -362,7 +363,7 @@ TEST_F(EndOfProgram, ClosesEveryWindowStopsTimersAndRunsNoFurtherHandler) {
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(unloads, 0); // the end is no unload
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.requests.empty());
 
     endProgram(); // a second end changes nothing
     EXPECT_EQ(end.ends, 1);

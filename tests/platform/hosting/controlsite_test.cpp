@@ -3,20 +3,22 @@
 
 #include "../forms/forms_fixture.h"
 #include "probe.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include "platform/component/error.h"
 #include "platform/forms/form.h"
-#include "platform/forms/testing.h"
 #include "platform/hosting/controlsite.h"
+#include "support/input.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace platform;
 using formstest::FormsTest;
-namespace hooks = platform::testing;
+namespace input = testsupport;
 
 namespace {
 
@@ -226,14 +228,14 @@ TEST_F(Hosting, EventsAndNotificationsReachTheFormsHandlersWithArgumentsByRefere
         }
     };
     site.onPropertyChanged = [&](const QString& name) { changed.push_back(name); };
-    hooks::click(hooks::screenPoint(site, 150, 75));
+    input::click(input::screenPoint(site, 150, 75));
     EXPECT_EQ(events, std::vector<std::int32_t>({EventMouseDown, EventClick}));
     EXPECT_FLOAT_EQ(probeOf(site).lastMouse.x, 1.5f);
     site.setByName(u"Color", Variant::color(0x0000FF00));
     site.setByName(u"Caption", Variant(QStringLiteral("x")));
     EXPECT_EQ(changed, QStringList({"Color", "Caption"}));
 
-    formstest::EndCatcher end;
+    testsupport::EndCatcher end;
     endProgram();
     probeOf(site).setByName(u"Caption", Variant(QStringLiteral("after")));
     EXPECT_EQ(changed.size(), 2); // no handler runs after the end
@@ -272,12 +274,12 @@ TEST_F(Hosting, ADesignThatCannotBeHostedFailsNamingTheFormTheControlAndTheClass
 }
 
 TEST_F(Hosting, AnErrorInShowIsShownAndTheWindowGoesOn) {
-    formstest::MessageBoxes boxes;
+    testsupport::MessageRecorder boxes;
     probe::Control::failShow = QStringLiteral("overflow: Int32 -1 is refused");
     make({probeDesign()});
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("overflow: Int32 -1 is refused"));
-    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Warning);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].prompt, QStringLiteral("overflow: Int32 -1 is refused"));
+    EXPECT_EQ(boxes.requests[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -302,7 +304,7 @@ TEST_F(Hosting, ArraysOfHostedControlsCopyTheSettingsOfTheirFirstElement) {
     one.setLeftTwips(zero.leftTwips() + zero.widthTwips() + 60);
     one.setVisible(true);
     EXPECT_EQ(probe::log().last(), QStringLiteral("show"));
-    hooks::click(hooks::screenPoint(one, 30, 30));
+    input::click(input::screenPoint(one, 30, 30));
     EXPECT_EQ(events, 2); // MouseDown and Click, through the copied handler
     EXPECT_EQ(one.saveSettings().read(u"Level", Variant(std::int32_t(0))).toInt32(), 9);
 
@@ -339,7 +341,7 @@ TEST_F(TestServerLamp, IsHostedByProgrammaticIdOrClassIdWithItsStoredSettings) {
         EXPECT_EQ(lamp.getByName(u"Color").toColor(), 0x0000FFFFu);
         std::vector<std::int32_t> events;
         lamp.onEvent = [&](std::int32_t eventId, std::span<Variant>) { events.push_back(eventId); };
-        hooks::click(hooks::screenPoint(lamp, 300, 150));
+        input::click(input::screenPoint(lamp, 300, 150));
         EXPECT_EQ(events, std::vector<std::int32_t>({EventMouseDown, EventMouseUp, EventClick}));
         EXPECT_EQ(lamp.getByName(u"Clicks").toInt32(), 1);
         lamp.set(DispIdVisible, false);

@@ -3,14 +3,15 @@
 
 #include "../forms/forms_fixture.h"
 #include "example_form.h"
+#include "support/fixtures.h"
 #include "support/test_support.h"
 
 #include "platform/component/error.h"
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/testing.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertysheet.h"
+#include "support/input.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -21,7 +22,7 @@
 
 using namespace platform;
 using formstest::FormsTest;
-namespace hooks = platform::testing;
+namespace input = testsupport;
 
 namespace {
 
@@ -64,8 +65,8 @@ TEST_F(Example, IsDrawnWithTheColoursAndPlacesOfItsDesign) {
 }
 
 TEST_F(Example, TheLampTheTimerAndTheCheckBoxDriveTheWindow) {
-    hooks::click(hooks::screenPoint(form->site(u"Lamp1"), 300, 150));
-    hooks::click(hooks::screenPoint(form->site(u"Lamp1"), 600, 300));
+    input::click(input::screenPoint(form->site(u"Lamp1"), 300, 150));
+    input::click(input::screenPoint(form->site(u"Lamp1"), 600, 300));
     EXPECT_EQ(form->textBox(u"Text1").text(), QStringLiteral("Лампа нажата: 2"));
     EXPECT_EQ(form->site(u"Lamp1").getByName(u"Clicks").toInt32(), 2);
 
@@ -74,9 +75,9 @@ TEST_F(Example, TheLampTheTimerAndTheCheckBoxDriveTheWindow) {
     EXPECT_EQ(form->label(u"lblStatus").text(), QStringLiteral("Тиков: 2"));
 
     EXPECT_TRUE(form->isTopmost());
-    hooks::click(hooks::screenPoint(form->checkBox(u"chkTopmost"), 100, 150));
+    input::click(input::screenPoint(form->checkBox(u"chkTopmost"), 100, 150));
     EXPECT_FALSE(form->isTopmost());
-    hooks::click(hooks::screenPoint(form->checkBox(u"chkTopmost"), 100, 150));
+    input::click(input::screenPoint(form->checkBox(u"chkTopmost"), 100, 150));
     EXPECT_TRUE(form->isTopmost());
 
     form->site(u"Lamp1").set(DispIdVisible, false);
@@ -85,13 +86,13 @@ TEST_F(Example, TheLampTheTimerAndTheCheckBoxDriveTheWindow) {
 
 TEST_F(Example, MovesByItsBackgroundAndEndsOnACommand) {
     const QPoint start = form->pos();
-    const QPoint p = hooks::screenPoint(form, 60, 60);
-    hooks::mousePress(p);
-    hooks::mouseMove(p + QPoint(30, 20));
-    hooks::mouseRelease(p + QPoint(30, 20));
+    const QPoint p = input::screenPoint(form, 60, 60);
+    input::mousePress(p);
+    input::mouseMove(p + QPoint(30, 20));
+    input::mouseRelease(p + QPoint(30, 20));
     EXPECT_EQ(form->pos(), start + QPoint(30, 20));
 
-    formstest::EndCatcher end;
+    testsupport::EndCatcher end;
     form->textBox(u"Text1").editor()->setFocus();
     form->textBox(u"Text1").editor()->selectAll();
     QTest::keyClicks(form->textBox(u"Text1").editor(), QStringLiteral("end"));

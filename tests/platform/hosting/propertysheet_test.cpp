@@ -2,9 +2,9 @@
 
 #include "../forms/forms_fixture.h"
 #include "probe.h"
+#include "support/fixtures.h"
 
 #include "platform/component/error.h"
-#include "platform/component/objects.h"
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
 #include "platform/hosting/propertysheet.h"
@@ -90,7 +90,7 @@ TEST_F(Sheet, CancelAppliesNothingAndOkAppliesAndCloses) {
 }
 
 TEST_F(Sheet, AnErrorOfAPageIsShownOnceAndTheSheetKeepsWorking) {
-    formstest::MessageBoxes boxes;
+    testsupport::MessageRecorder boxes;
     PropertySheet sheet({probes[0].get()});
     probe::Page& page = probePage(sheet);
     page.fields.textBox(u"txtCaption").setText(QStringLiteral("до ошибки"));
@@ -99,11 +99,11 @@ TEST_F(Sheet, AnErrorOfAPageIsShownOnceAndTheSheetKeepsWorking) {
     QObject::connect(&sheet, &QDialog::accepted, [&] { accepted = true; });
     sheet.okButton()->click();
     EXPECT_FALSE(accepted); // it stays open
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].prompt.startsWith(QStringLiteral("Пробник: ")))
-        << boxes.shown[0].prompt.toStdString();
-    EXPECT_TRUE(boxes.shown[0].prompt.contains(QStringLiteral("abc")));
-    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Warning);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_TRUE(boxes.requests[0].prompt.startsWith(QStringLiteral("Пробник: ")))
+        << boxes.requests[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.requests[0].prompt.contains(QStringLiteral("abc")));
+    EXPECT_EQ(boxes.requests[0].icon, MessageIcon::Warning);
     EXPECT_EQ(probes[0]->caption, QStringLiteral("до ошибки")); // the writes before it stay
     // The same text would fail the same way: the page waits for an edit.
     EXPECT_FALSE(page.changed());
@@ -112,14 +112,14 @@ TEST_F(Sheet, AnErrorOfAPageIsShownOnceAndTheSheetKeepsWorking) {
     sheet.page(1).setChanged(true);
     sheet.applyButton()->click();
     EXPECT_EQ(page.applies, 1);
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.requests.size(), 1u);
     // Edited, it is applied again.
     page.fields.textBox(u"txtLevel").setText(QStringLiteral("7"));
     EXPECT_TRUE(sheet.applyButton()->isEnabled());
     sheet.applyButton()->click();
     EXPECT_EQ(probes[0]->level, 7);
     EXPECT_FALSE(page.changed());
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.requests.size(), 1u);
     sheet.okButton()->click();
     EXPECT_TRUE(accepted);
 }

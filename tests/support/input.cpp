@@ -1,7 +1,7 @@
-#include "testing.h"
+#include "input.h"
 
-#include "controls.h"
-#include "services.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/services.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace platform::testing {
+namespace testsupport {
 
 namespace {
 
@@ -28,12 +28,15 @@ QWidget* windowAt(QPoint screen) {
     return QApplication::topLevelAt(screen);
 }
 
+// Sent to the window's native window, as the window system's events arrive there, and not
+// through QTest's functions: they run the event loop after each event, which would delete a
+// window that the input closed before the test has looked at it.
 void deliver(QEvent::Type type, QPoint screen, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers) {
     QWidget* window = windowAt(screen);
     if (!window || !window->windowHandle())
         return;
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+    if (type == QEvent::MouseButtonPress)
         grabbing = window;
     const QPointF local = window->mapFromGlobal(QPointF(screen));
     QMouseEvent event(type, local, local, QPointF(screen), button, held, modifiers);
@@ -45,10 +48,11 @@ void deliver(QEvent::Type type, QPoint screen, Qt::MouseButton button,
 } // namespace
 
 QPoint screenPoint(const QWidget* element, double xTwips, double yTwips) {
-    return element->mapToGlobal(QPoint(twipsToPixelsX(xTwips), twipsToPixelsY(yTwips)));
+    return element->mapToGlobal(
+        QPoint(platform::twipsToPixelsX(xTwips), platform::twipsToPixelsY(yTwips)));
 }
 
-QPoint screenPoint(const FormControl& control, double xTwips, double yTwips) {
+QPoint screenPoint(const platform::FormControl& control, double xTwips, double yTwips) {
     return screenPoint(control.widget(), xTwips, yTwips);
 }
 
@@ -71,11 +75,10 @@ void click(QPoint screen, Qt::MouseButton button, Qt::KeyboardModifiers modifier
     mouseRelease(screen, button, modifiers);
 }
 
-void doubleClick(QPoint screen, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    click(screen, button, modifiers);
-    held |= button;
-    deliver(QEvent::MouseButtonDblClick, screen, button, modifiers);
-    mouseRelease(screen, button, modifiers);
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent e(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &e);
 }
 
-} // namespace platform::testing
+} // namespace testsupport

@@ -1,0 +1,20 @@
+#include "kit.h"
+
+#include "platform/hosting/propertypage.h"
+
+namespace sevlit {
+
+QString appTitle() {
+    return QStringLiteral("Индикатор");
+}
+
+platform::ServerModule& serverModule() {
+    static platform::ServerModule module;
+    return module;
+}
+
+std::vector<platform::Guid> controlPages(const char16_t* ownPageClass) {
+    return {platform::Guid::fromString(ownPageClass), platform::standardColorPageId()};
+}
+
+} // namespace sevlit

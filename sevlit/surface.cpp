@@ -1,0 +1,286 @@
+#include "surface.h"
+
+#include "about.h"
+#include "kit.h"
+#include "pictures.h"
+
+#include "platform/component/error.h"
+#include "platform/forms/color.h"
+#include "platform/forms/mouse.h"
+#include "platform/forms/services.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace sevlit {
+
+using platform::Variant;
+
+// ---- Events
+
+std::vector<platform::EventInfo> standardControlEvents() {
+    return controlEvents(
+        QStringLiteral(
+            "Occurs when the user presses and then releases a mouse button over an object."),
+        QStringLiteral("Occurs when the user presses and releases a mouse button and then presses "
+                       "and releases it again over an object."),
+        true);
+}
+
+platform::MemberInfo aboutMember() {
+    return {QStringLiteral("About"),
+            platform::MemberKind::Method,
+            platform::VarType::Empty,
+            platform::DispIdAboutBox,
+            {},
+            {}};
+}
+
+platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
+                                 const char16_t* interfaceId, const char16_t* eventsId,
+                                 const char16_t* pageClassId, int toolboxResource) {
+    platform::ClassInfo i;
+    i.name = name;
+    i.progId = QStringLiteral("Sevlit.") + name;
+    i.kind = platform::ClassKind::Control;
+    i.clsid = platform::Guid::fromString(classId);
+    i.interfaceName = u'_' + name;
+    i.iid = platform::Guid::fromString(interfaceId);
+    i.eventInterfaceName = QStringLiteral("__") + name;
+    i.eventIid = platform::Guid::fromString(eventsId);
+    i.propertyPages = controlPages(pageClassId);
+    i.toolboxResource = toolboxResource;
+    i.toolboxResourcePath = toolboxPicturePath(toolboxResource);
+    i.miscStatus = ControlMiscStatus;
+    return i;
+}
+
+std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
+                                               const QString& dblClickHelp, bool mouseHelp) {
+    using platform::EventArgInfo;
+    using platform::VarType;
+    const std::vector<EventArgInfo> mouse = {{QStringLiteral("Button"), VarType::Int16, true},
+                                             {QStringLiteral("Shift"), VarType::Int16, true},
+                                             {QStringLiteral("X"), VarType::Single, true},
+                                             {QStringLiteral("Y"), VarType::Single, true}};
+    auto help = [mouseHelp](const char* text) {
+        return mouseHelp ? QString::fromUtf8(text) : QString();
+    };
+    return {
+        {QStringLiteral("Click"), platform::EventClick, {}, clickHelp},
+        {QStringLiteral("DblClick"), platform::EventDblClick, {}, dblClickHelp},
+        {QStringLiteral("MouseDown"), platform::EventMouseDown, mouse,
+         help("Occurs when the user presses the mouse button while an object has the focus.")},
+        {QStringLiteral("MouseMove"), platform::EventMouseMove, mouse,
+         help("Occurs when the user moves the mouse.")},
+        {QStringLiteral("MouseUp"), platform::EventMouseUp, mouse,
+         help("Occurs when the user releases the mouse button while an object has the focus.")},
+    };
+}
+
+namespace {
+
+// Counts a control as raising an event for as long as it lives.
+class Raising {
+public:
+    explicit Raising(int& depth) : depth_(depth) { ++depth_; }
+    ~Raising() { --depth_; }
+    Raising(const Raising&) = delete;
+    Raising& operator=(const Raising&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+// ---- SurfaceControl
+
+SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
+    : QWidget(parent), figure_(figureTwips) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pinSize();
+}
+
+SurfaceControl::~SurfaceControl() = default;
+
+void SurfaceControl::setSurfaceColor(Color color) {
+    surfaceColor_ = color;
+    update();
+}
+
+int SurfaceControl::addElement(QLatin1String name, Place place, Color color, bool raisesEvents) {
+    elements_.push_back({name, place, color, true, raisesEvents});
+    pixelsDpiX_ = 0; // recomputed at the next use
+    update();
+    return static_cast<int>(elements_.size()) - 1;
+}
+
+void SurfaceControl::setElementColor(int index, Color color) {
+    elements_[index].color = color;
+    update();
+}
+
+void SurfaceControl::setAllElementsColor(Color color) {
+    for (Element& e : elements_)
+        e.color = color;
+    update();
+}
+
+QRect SurfaceControl::pixelRect(const Place& place) const {
+    const int x0 = platform::twipsToPixelsX(place.left);
+    const int y0 = platform::twipsToPixelsY(place.top);
+    const int x1 = platform::twipsToPixelsX(place.right());
+    const int y1 = platform::twipsToPixelsY(place.bottom());
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void SurfaceControl::refreshPixels() const {
+    const double dpiX = platform::logicalDpiX();
+    const double dpiY = platform::logicalDpiY();
+    if (dpiX == pixelsDpiX_ && dpiY == pixelsDpiY_ && pixels_.size() == elements_.size())
+        return;
+    pixels_.clear();
+    for (const Element& e : elements_)
+        pixels_.push_back(pixelRect(e.place));
+    pixelsDpiX_ = dpiX;
+    pixelsDpiY_ = dpiY;
+}
+
+int SurfaceControl::elementAt(QPointF pixel) const {
+    refreshPixels();
+    // The last element of the table lies on top.
+    for (int i = elementCount() - 1; i >= 0; --i) {
+        const QRect& r = pixels_[i];
+        if (elements_[i].visible && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
+            pixel.y() >= r.top() && pixel.y() < r.top() + r.height())
+            return elements_[i].raisesEvents ? i : Swallowed;
+    }
+    return NoElement;
+}
+
+QSize SurfaceControl::sizeHint() const {
+    return QSize(platform::twipsToPixelsX(figure_.width()),
+                 platform::twipsToPixelsY(figure_.height()));
+}
+
+void SurfaceControl::setFigureSize(QSize twips) {
+    figure_ = twips;
+    updateGeometry();
+    pinSize();
+}
+
+void SurfaceControl::pinSize() {
+    // Fixed, not merely resized: a host that knows nothing of Resize (Designer, a .ui form, a
+    // layout, its own code) cannot stretch the figure either.
+    const QSize size = sizeHint();
+    if (minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
+    else if (this->size() != size)
+        resize(size);
+}
+
+void SurfaceControl::placeEmbedded(QWidget* child, int leftTwips, int topTwips) {
+    child->move(platform::twipsToPixelsX(leftTwips), platform::twipsToPixelsY(topTwips));
+}
+
+void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
+    child->hide();
+    child->setSite(nullptr);
+    // Deleting a control inside its own event handler would pull the ground from under it.
+    if (child->isRaisingEvent())
+        child->deleteLater();
+    else
+        delete child;
+}
+
+void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
+    Raising raising(owner_.raising_);
+    owner_.raiseEvent(id, args);
+}
+
+void SurfaceControl::about() {
+    showAboutBox();
+}
+
+Variant SurfaceControl::invokeMethod(std::int32_t id, std::span<Variant> args) {
+    if (id == platform::DispIdAboutBox) {
+        if (!args.empty())
+            throw platform::Error(
+                platform::Error::Code::WrongArguments,
+                QStringLiteral("About of %1 takes no arguments").arg(classInfo().name));
+        about();
+        return {};
+    }
+    return Control::invokeMethod(id, args);
+}
+
+void SurfaceControl::paintEvent(QPaintEvent*) {
+    refreshPixels();
+    QPainter painter(this);
+    painter.fillRect(rect(), platform::toQColor(surfaceColor_));
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (elements_[i].visible)
+            painter.fillRect(pixels_[i], platform::toQColor(elements_[i].color));
+}
+
+void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event, int source) {
+    refreshPixels();
+    QPointF at = event->position();
+    if (source >= 0)
+        at -= QPointF(pixels_[source].topLeft());
+    platform::MouseArgs args = platform::mouseArgs(event, at);
+    Raising raising(raising_);
+    raiseMouseEvent(id, args);
+}
+
+void SurfaceControl::raiseSimple(std::int32_t id) {
+    Raising raising(raising_);
+    raiseEvent(id);
+}
+
+void SurfaceControl::mousePressEvent(QMouseEvent* event) {
+    // The first button down picks the element that gets the mouse until every button is up.
+    if (!pressed_) {
+        pressSource_ = elementAt(event->position());
+        pressed_ = true;
+        afterDoubleClick_ = false;
+    }
+    if (pressSource_ != Swallowed)
+        raiseMouse(platform::EventMouseDown, event, pressSource_);
+}
+
+void SurfaceControl::mouseMoveEvent(QMouseEvent* event) {
+    const int source = pressed_ ? pressSource_ : elementAt(event->position());
+    if (source != Swallowed)
+        raiseMouse(platform::EventMouseMove, event, source);
+}
+
+void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
+    const int source = pressed_ ? pressSource_ : elementAt(event->position());
+    const bool afterDoubleClick = afterDoubleClick_;
+    if (event->buttons() == Qt::NoButton) {
+        pressed_ = false;
+        afterDoubleClick_ = false;
+    }
+    if (source == Swallowed)
+        return;
+    raiseMouse(platform::EventMouseUp, event, source);
+    // The release that ends a double click makes no second Click.
+    const bool clickButton =
+        event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+    if (clickButton && !afterDoubleClick && rect().contains(event->position().toPoint()))
+        raiseSimple(platform::EventClick);
+}
+
+void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    pressSource_ = elementAt(event->position());
+    pressed_ = true;
+    afterDoubleClick_ = true;
+    if (pressSource_ != Swallowed)
+        raiseSimple(platform::EventDblClick);
+}
+
+} // namespace sevlit

@@ -1,0 +1,179 @@
+#pragma once
+
+// The pattern that every control of the library follows: a surface of its own colour with
+// fixed elements on it (SurfaceControl), and what every control's class table holds besides its
+// members.
+
+#include "platform/component/control.h"
+#include "platform/component/typeinfo.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sevlit {
+
+using platform::Color;
+
+// The system's button face colour, the default surface of every control.
+inline constexpr Color ButtonFace = 0x8000000F;
+
+// A colour as the controls save it: a whole number with the colour's 32 bits.
+inline platform::Variant savedColor(Color c) {
+    return platform::Variant(static_cast<std::int32_t>(c));
+}
+
+// A rectangle of a figure, in twips from the control's top-left corner.
+struct Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+};
+
+// The five events of every control: Click and DblClick without arguments, MouseDown, MouseMove
+// and MouseUp with Button, Shift, X, Y by reference. mouseHelp: the usual help strings of the
+// three mouse events, or none.
+std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
+                                               const QString& dblClickHelp, bool mouseHelp);
+// The events with the usual help strings of all five, as Num and Sec declare them.
+std::vector<platform::EventInfo> standardControlEvents();
+
+// The About method (member id -552) that ends every control's member list.
+platform::MemberInfo aboutMember();
+
+// What every control's class table holds besides its members and events: its names ("Num"
+// gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event
+// interface, its pages (its own, then StandardColor), its toolbox picture and status flags.
+platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
+                                 const char16_t* interfaceId, const char16_t* eventsId,
+                                 const char16_t* pageClassId, int toolboxResource);
+
+// A control of the library: a control surface of its own colour with fixed elements on it,
+// rectangles in twips painted by one routine, and, for composite controls, embedded controls
+// (child widgets) whose events it raises as its own.
+//
+// What it does for every control:
+// - paints the surface in surfaceColor() and every visible element in its colour (system colours
+//   through the application palette, so they follow it);
+// - forwards click, double click, mouse down, move and up from the surface and from each element
+//   as the control's events, X and Y in twips from the top-left corner of the element that the
+//   mouse is over (of the one that took the press, while a button is held); a hidden element
+//   takes no mouse input, the surface beneath it does; an element made without events swallows
+//   the input;
+// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum and
+//   maximum) that no host can stretch;
+// - answers About.
+class SurfaceControl : public QWidget, public platform::Control {
+    Q_OBJECT
+public:
+    ~SurfaceControl() override;
+
+    QWidget* widget() override { return this; }
+    void onResize() override { pinSize(); }
+
+    Color surfaceColor() const { return surfaceColor_; }
+    void setSurfaceColor(Color color);
+
+    // The size that the control keeps, in twips.
+    QSize figureSize() const { return figure_; }
+
+    struct Element {
+        QLatin1String name;
+        Place place;
+        Color color = 0;
+        bool visible = true;
+        bool raisesEvents = true;
+    };
+    int elementCount() const { return static_cast<int>(elements_.size()); }
+    const Element& element(int index) const { return elements_[index]; }
+    // The element index that takes mouse input at a point in pixels, or NoElement for the
+    // surface, or Swallowed when a visible element without events is there.
+    enum : int { NoElement = -1, Swallowed = -2 };
+    int elementAt(QPointF pixel) const;
+    // An element's rectangle in pixels.
+    QRect pixelRect(const Place& place) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // True while the control is raising an event to its site (a composite may not delete it
+    // then).
+    bool isRaisingEvent() const { return raising_ > 0; }
+
+    // The About method: the library's about box, modal, returning when it is closed.
+    Q_INVOKABLE void about();
+
+protected:
+    explicit SurfaceControl(QWidget* parent, QSize figureTwips);
+
+    int addElement(QLatin1String name, Place place, Color color, bool raisesEvents = true);
+    // Inline: a digit's write sets all seven segments, and Num's and Sec's writes go through it
+    // for every digit.
+    void setElementVisible(int index, bool visible) {
+        Element& e = elements_[index];
+        if (e.visible == visible)
+            return;
+        e.visible = visible;
+        update();
+    }
+    void setElementColor(int index, Color color);
+    void setAllElementsColor(Color color);
+
+    // Changes the figure's size and pins the control to it.
+    void setFigureSize(QSize twips);
+    void pinSize();
+
+    // Composite controls: an embedded control's site. Its events are raised as this control's
+    // own, with the same arguments (by reference); its notifications stay inside.
+    platform::Site* embeddedSite() { return &embedded_; }
+    // Places an embedded control (twips from this control's top-left corner).
+    void placeEmbedded(QWidget* child, int leftTwips, int topTwips);
+    // Destroys an embedded control; one that is raising an event just now goes once it returns.
+    void destroyEmbedded(SurfaceControl* child);
+
+    platform::Variant invokeMethod(std::int32_t id, std::span<platform::Variant> args) override;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    class EmbeddedSite : public platform::Site {
+    public:
+        explicit EmbeddedSite(SurfaceControl& owner) : owner_(owner) {}
+        void propertyChanged(const QString&) override {}
+        void event(std::int32_t id, std::span<platform::Variant> args) override;
+
+    private:
+        SurfaceControl& owner_;
+    };
+
+    void raiseMouse(std::int32_t id, const QMouseEvent* event, int source);
+    void raiseSimple(std::int32_t id);
+    void refreshPixels() const;
+
+    QSize figure_;
+    Color surfaceColor_ = ButtonFace;
+    std::vector<Element> elements_;
+    // Pixel rectangles of the elements, for the dpi they were computed at.
+    mutable std::vector<QRect> pixels_;
+    mutable double pixelsDpiX_ = 0;
+    mutable double pixelsDpiY_ = 0;
+    int pressSource_ = NoElement;
+    bool pressed_ = false;
+    bool afterDoubleClick_ = false;
+    int raising_ = 0;
+    EmbeddedSite embedded_{*this};
+};
+
+} // namespace sevlit
