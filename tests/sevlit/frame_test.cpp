@@ -27,7 +27,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <QLibrary>
 
 #include <map>
 #include <set>
@@ -66,25 +66,26 @@ QString libraryFile() {
 // The library file opened as a host opens it, by its absolute path, for its data symbols.
 class OpenedLibrary {
 public:
-    explicit OpenedLibrary(const QString& path)
-        : handle_(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~OpenedLibrary() {
-        if (handle_)
-            dlclose(handle_);
+    explicit OpenedLibrary(const QString& path) : library_(path) {
+        library_.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        library_.load();
     }
+    ~OpenedLibrary() { library_.unload(); }
     OpenedLibrary(const OpenedLibrary&) = delete;
     OpenedLibrary& operator=(const OpenedLibrary&) = delete;
-    void* symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
-    const platform::TypeLibInfo* typeLibrary() const {
+    void* symbol(const char* name) {
+        return library_.isLoaded() ? reinterpret_cast<void*>(library_.resolve(name)) : nullptr;
+    }
+    const platform::TypeLibInfo* typeLibrary() {
         auto* p = static_cast<const platform::TypeLibInfo* const*>(symbol("ServerTypeLibrary"));
         return p ? *p : nullptr;
     }
-    const platform::VersionRecord* versionRecord() const {
+    const platform::VersionRecord* versionRecord() {
         return static_cast<const platform::VersionRecord*>(symbol("ServerVersionRecord"));
     }
 
 private:
-    void* handle_;
+    QLibrary library_;
 };
 
 const ClassInfo& classNamed(const QString& name) {
@@ -335,14 +336,14 @@ TEST(SevlitLibraryFile, ItsTypeLibraryAsAHostReadsIt) {
           "property page Секундомер {084F1106-67FE-4B52-AB55-12D6BF1783B5}"})
         EXPECT_TRUE(typelib.out.split(u'\n').contains(QString::fromUtf8(line))) << line;
 
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     const platform::TypeLibInfo* lib = file.typeLibrary();
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(platform::describeTypeLib(*lib), platform::describeTypeLib(sevlit::typeLibrary()));
 }
 
 TEST(SevlitLibraryFile, ItsVersionRecordAsAHostAndRegsvrReadIt) {
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     const platform::VersionRecord* record = file.versionRecord();
     ASSERT_NE(record, nullptr);
     for (int i = 0; i < 4; ++i) {
@@ -494,7 +495,7 @@ TEST(SevlitLibraryFile, HandsOutAndCountsItsObjects) {
     EXPECT_EQ(platform::loadedLibraryCount(), before);
 
     // Each of the eight classes, by its class id, and nothing else.
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     const auto getClassObject =
         reinterpret_cast<DllGetClassObjectFn>(file.symbol("DllGetClassObject"));
     ASSERT_NE(getClassObject, nullptr);
@@ -519,7 +520,7 @@ TEST(SevlitLibraryFile, HandsOutAndCountsItsObjects) {
 TEST(SevlitLibraryFile, SecAsAHostBuiltOnTheTypeLibrarySeesIt) {
     testsupport::registerSevlit();
     MessageRecorder messages;
-    const OpenedLibrary file(libraryFile());
+    OpenedLibrary file(libraryFile());
     ASSERT_NE(file.typeLibrary(), nullptr);
     std::map<QString, std::int32_t> traffic;
     for (const auto& e : file.typeLibrary()->enums)

@@ -58,8 +58,9 @@ TEST(ControlsSoak, EachControlMadeAndDestroyed10000TimesLeavesMemoryFlatAndTheLi
         soak::runDeferredDeletes();
         const long after = soak::residentKb();
         EXPECT_TRUE(host.children().isEmpty()) << progId.toStdString() << " left widgets behind";
-        soak::report(QStringLiteral("controls soak: %1 made and destroyed %2 times: VmRSS %3 kB "
-                                    "after the warm-up, %4 kB at the end (%5%6 kB)")
+        soak::report((QStringLiteral("controls soak: %1 made and destroyed %2 times: ") +
+                      soak::residentMeasure() +
+                      QStringLiteral(" %3 kB after the warm-up, %4 kB at the end (%5%6 kB)"))
                          .arg(progId)
                          .arg(Cycles)
                          .arg(before)

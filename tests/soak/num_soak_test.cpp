@@ -180,12 +180,12 @@ TEST(NumSoak, AMillionRandomWritesOfMaxMinAndValueKeepTheRules) {
                      .arg(f.refusedAboveMax)
                      .arg(f.refusedBelowMin)
                      .arg(messages.count));
-    soak::report(
-        QStringLiteral("num soak: VmRSS %1 kB after the warm-up, %2 kB at the end (%3%4 kB)")
-            .arg(before)
-            .arg(after)
-            .arg(after >= before ? QStringLiteral("+") : QString())
-            .arg(after - before));
+    soak::report((QStringLiteral("num soak: ") + soak::residentMeasure() +
+                  QStringLiteral(" %1 kB after the warm-up, %2 kB at the end (%3%4 kB)"))
+                     .arg(before)
+                     .arg(after)
+                     .arg(after >= before ? QStringLiteral("+") : QString())
+                     .arg(after - before));
     EXPECT_LE(after - before, soak::SlackKb);
 }
 

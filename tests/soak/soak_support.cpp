@@ -7,9 +7,27 @@
 
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <cstddef>
+// From the sanitizer's runtime (its header comes with another compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#define SOAK_HEAP_IN_USE 1
+#endif
+
 namespace soak {
 
+QString residentMeasure() {
+#ifdef SOAK_HEAP_IN_USE
+    return QStringLiteral("heap in use");
+#else
+    return QStringLiteral("VmRSS");
+#endif
+}
+
 long residentKb() {
+#ifdef SOAK_HEAP_IN_USE
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#endif
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;

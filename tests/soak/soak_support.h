@@ -7,8 +7,12 @@
 
 namespace soak {
 
-// VmRSS of this process, in kB (from /proc/self/status).
+// The memory of this process that a run must not grow, in kB: its VmRSS (from /proc/self/status),
+// or, in a build with AddressSanitizer, the bytes it holds on the heap: that allocator keeps
+// freed blocks of each size for itself, so the resident size creeps up with no leak behind it.
 long residentKb();
+// What residentKb() measures, for the figures: "VmRSS" or "heap in use".
+QString residentMeasure();
 
 // Memory may grow by this much between the warm-up and the end of a run.
 inline constexpr long SlackKb = 2048;

@@ -78,8 +78,9 @@ TEST(WindowsSoak, AboutAndExtendedWindowsOpenedAndClosed10000TimesEachLeaveMemor
             soak::runDeferredDeletes();
         }
         const long after = soak::residentKb();
-        soak::report(QStringLiteral("windows soak: \"%1\" window opened and closed %2 times: VmRSS "
-                                    "%3 kB after the warm-up, %4 kB at the end (%5%6 kB)")
+        soak::report((QStringLiteral("windows soak: \"%1\" window opened and closed %2 times: ") +
+                      soak::residentMeasure() +
+                      QStringLiteral(" %3 kB after the warm-up, %4 kB at the end (%5%6 kB)"))
                          .arg(QString::fromLatin1(r.form))
                          .arg(Cycles)
                          .arg(before)
