@@ -524,6 +524,100 @@ TEST_F(NumTest, EventsOfEveryDigitAndOfTheSurface) {
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{2, 5}));
 }
 
+// The mouse events of a run of input through the window system, as "Down 10,10 Click".
+QString traceOf(const RecordingSite& site) {
+    QStringList words;
+    for (const auto& e : site.events) {
+        static const char* const names[] = {"", "Click", "DblClick", "Down", "Move", "Up"};
+        QString word = QString::fromLatin1(names[e.id]);
+        if (e.args.size() == 4)
+            word += QStringLiteral(" %1,%2").arg(e.args[2].toSingle()).arg(e.args[3].toSingle());
+        words += word;
+    }
+    return words.join(u' ');
+}
+
+// Input as a user makes it, through the window: the element that takes a press keeps the mouse,
+// across the digits, until the button is up, and a release clicks only over the digit (or the
+// control) that took it; a handler may rebuild the row under a press.
+TEST_F(NumTest, APressKeepsTheElementThatTookItAcrossTheRow) {
+    struct Step {
+        char what;   // 'p' press, 'm' move, 'r' release
+        double x, y; // twips from Num's top-left corner
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::int32_t rebuildOn; // the event whose first handler writes Max 1000, or 0
+        QString trace;
+    };
+    const Case cases[] = {
+        {"pressed on digit 0's CT, released over digit 1",
+         {{'p', 40, 10}, {'m', 320, 50}, {'r', 320, 50}},
+         0,
+         QStringLiteral("Down 10,10 Move 290,50 Up 290,50")},
+        {"pressed on digit 0's CT, released back over digit 0",
+         {{'p', 40, 10}, {'m', 320, 50}, {'r', 100, 100}},
+         0,
+         QStringLiteral("Down 10,10 Move 290,50 Up 70,100 Click")},
+        {"pressed on the gap, released over digit 1",
+         {{'p', 230, 120}, {'m', 320, 50}, {'r', 320, 50}},
+         0,
+         QStringLiteral("Down 230,120 Move 320,50 Up 320,50 Click")},
+        {"pressed on digit 1's surface, dragged out of the control",
+         {{'p', 320, 50}, {'m', 600, 50}, {'r', 600, 50}},
+         0,
+         QStringLiteral("Down 50,50 Move 330,50 Up 330,50")},
+        // The digit that took the press is gone: the rest of that press goes nowhere, and the
+        // next one is the new digit's.
+        {"the row rebuilt on MouseDown over digit 1",
+         {{'p', 320, 50}, {'m', 330, 60}, {'r', 330, 60}, {'p', 330, 60}, {'r', 330, 60}},
+         platform::EventMouseDown,
+         QStringLiteral("Down 50,50 Down 60,60 Up 60,60 Click")},
+        {"the row rebuilt on MouseUp over digit 1",
+         {{'p', 320, 50}, {'r', 320, 50}},
+         platform::EventMouseUp,
+         QStringLiteral("Down 50,50 Up 50,50")},
+        {"the row rebuilt on MouseDown over digit 0, which stays",
+         {{'p', 40, 10}, {'m', 320, 50}, {'r', 320, 50}},
+         platform::EventMouseDown,
+         QStringLiteral("Down 10,10 Move 290,50 Up 290,50")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget form;
+        form.resize(200, 80);
+        Num n(&form);
+        n.move(30, 20);
+        RecordingSite s;
+        n.setSite(&s);
+        n.readProperties(viewerSettings());
+        form.show();
+        n.onShow(); // 20
+        bool rebuilt = false;
+        s.onEvent = [&](std::int32_t id, std::span<Variant>) {
+            if (id == c.rebuildOn && !rebuilt) {
+                rebuilt = true;
+                n.setMax(1000);
+            }
+        };
+        s.clear();
+        for (const Step& step : c.steps) {
+            const QPoint at = screenPoint(&n, step.x, step.y);
+            if (step.what == 'p')
+                mousePress(at);
+            else if (step.what == 'm')
+                mouseMove(at);
+            else
+                mouseRelease(at);
+            // The event loop's turn between two inputs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(traceOf(s).toStdString(), c.trace.toStdString());
+        EXPECT_EQ(rebuilt, c.rebuildOn != 0);
+    }
+}
+
 TEST_F(NumTest, AHandlerMayRebuildTheRowFromTheDigitThatRaisedTheEvent) {
     num.readProperties(viewerSettings());
     num.onShow();
