@@ -1,7 +1,9 @@
 #pragma once
 
-// Num: a whole number shown right-aligned with leading zeros on a row of embedded Ind digits
-// (the control array Ind1, index 0 leftmost), kept within Min and Max.
+// Num: a whole number shown right-aligned with leading zeros on a row of Ind digits (the control
+// array Ind1, index 0 leftmost), kept within Min and Max. The digits are Num's own records, drawn
+// and hit-tested by Num, each with what an embedded Ind keeps: a widget per digit would weigh
+// more than the whole of a QLCDNumber.
 
 #include "digit.h"
 
@@ -58,27 +60,53 @@ public:
     Color backColor() const { return backColor_; }
     void setBackColor(Color color);
 
+    // One element of Ind1, as an embedded Ind keeps itself: its Number (any value; only 0 to 9
+    // change the figure), its colours, the segments it shows, and its left in the row. Its
+    // surface and each shown segment raise Num's mouse events, measured from their own corner.
+    class Digit {
+    public:
+        std::int16_t number() const { return number_; }
+        Color indColor() const { return indColor_; }
+        Color backColor() const { return backColor_; }
+        bool segmentVisible(Ind::Segment segment) const { return (lit_ >> segment & 1) != 0; }
+
+    private:
+        friend class Num;
+        int left_ = 0; // twips
+        Color indColor_ = Ind::DefaultIndColor;
+        Color backColor_ = ButtonFace;
+        std::int16_t number_ = 0;
+        std::uint8_t lit_ = 0x7F; // bit i: figures::digitSegments[i]; all seven at creation
+    };
+
     // The digits in use (0 until the first write of Max), and the elements of Ind1: digit 0
     // always exists.
     int digitCount() const { return digitCount_; }
     int digitElements() const { return static_cast<int>(digits_.size()); }
-    Ind* digit(int index) const { return digits_[index]; }
-    // The place of a digit, in twips.
+    const Digit& digit(int index) const { return digits_[index]; }
+    // Writes a digit's Number, as a write of Value does.
+    void setDigitNumber(int index, std::int16_t number);
+    // The place of a digit, in twips, and its cell in pixels (where it is drawn and takes the
+    // mouse).
     Place digitPlace(int index) const;
+    QRect digitRect(int index) const;
 
     void onShow() override;
     void onResize() override;
 
+protected:
+    MouseSource mouseSourceAt(QPointF pixel) const override;
+    void paintParts(QPainter& painter) override;
+
 private:
-    Ind* createDigit();
+    void setDigitColors(int index, Color indColor, Color backColor);
     void spread(std::int32_t value);
     void showValueInBounds();
     void fitSize();
     void refuse(const QString& prompt);
 
     platform::ModuleObject counted_;
-    std::vector<Ind*> digits_; // Ind1
-    std::vector<int> lefts_;   // twips, one per element of Ind1
+    std::vector<Digit> digits_; // Ind1
     std::int16_t digitCount_ = 0;
     Color backColor_ = ButtonFace;
     Color numColor_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
 
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <span>
 #include <vector>
+
+class QPainter;
 
 namespace sevlit {
 
@@ -50,7 +53,8 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 
 // A control of the library: a control surface of its own colour with fixed elements on it,
 // rectangles in twips painted by one routine, and, for composite controls, embedded controls
-// (child widgets) whose events it raises as its own.
+// (child widgets) whose events it raises as its own, or parts that the control draws and finds
+// the mouse on itself (paintParts(), mouseSourceAt()).
 //
 // What it does for every control:
 // - paints the surface in surfaceColor() and every visible element in its colour (system colours
@@ -91,7 +95,7 @@ public:
     enum : int { NoElement = -1, Swallowed = -2 };
     int elementAt(QPointF pixel) const;
     // An element's rectangle in pixels.
-    QRect pixelRect(const Place& place) const;
+    static QRect pixelRect(const Place& place);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -105,6 +109,24 @@ public:
 
 protected:
     explicit SurfaceControl(QWidget* parent, QSize figureTwips);
+
+    // What takes the mouse at a point: key, an element's index (NoElement for the surface,
+    // Swallowed), or one of the control's own parts (keys from 0 up, with no elements of its
+    // own); origin, the pixel that X and Y are measured from; frame, where a release clicks (the
+    // part's own rectangle, as a widget's would be).
+    struct MouseSource {
+        int key = NoElement;
+        QPoint origin;
+        QRect frame;
+    };
+    // By default the element under the point, or the surface.
+    virtual MouseSource mouseSourceAt(QPointF pixel) const;
+    // The parts with keys from fromKey up are gone (a handler rebuilt them): the rest of a press
+    // that one of them took goes nowhere, and one that is answering a release makes no Click,
+    // as with an embedded control destroyed under the mouse.
+    void forgetMouseSources(int fromKey);
+    // Paints the control's own parts, after the surface and the elements.
+    virtual void paintParts(QPainter&) {}
 
     int addElement(QLatin1String name, Place place, Color color, bool raisesEvents = true);
     // Inline: a digit's write sets all seven segments, and Num's and Sec's writes go through it
@@ -150,7 +172,7 @@ private:
         SurfaceControl& owner_;
     };
 
-    void raiseMouse(std::int32_t id, const QMouseEvent* event, int source);
+    void raiseMouse(std::int32_t id, const QMouseEvent* event, const MouseSource& source);
     void raiseSimple(std::int32_t id);
     void refreshPixels() const;
 
@@ -161,7 +183,8 @@ private:
     mutable std::vector<QRect> pixels_;
     mutable double pixelsDpiX_ = 0;
     mutable double pixelsDpiY_ = 0;
-    int pressSource_ = NoElement;
+    MouseSource pressSource_;
+    int answering_ = NoElement; // the source of the release being answered
     bool pressed_ = false;
     bool afterDoubleClick_ = false;
     int raising_ = 0;
