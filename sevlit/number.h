@@ -84,7 +84,8 @@ public:
     int digitCount() const { return digitCount_; }
     int digitElements() const { return static_cast<int>(digits_.size()); }
     const Digit& digit(int index) const { return digits_[index]; }
-    // Writes a digit's Number, as a write of Value does.
+    // Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the figure
+    // and others leave it. A write of Value goes through it.
     void setDigitNumber(int index, std::int16_t number);
     // The place of a digit, in twips, and its cell in pixels (where it is drawn and takes the
     // mouse).

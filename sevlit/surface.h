@@ -60,10 +60,10 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 // - paints the surface in surfaceColor() and every visible element in its colour (system colours
 //   through the application palette, so they follow it);
 // - forwards click, double click, mouse down, move and up from the surface and from each element
-//   as the control's events, X and Y in twips from the top-left corner of the element that the
-//   mouse is over (of the one that took the press, while a button is held); a hidden element
-//   takes no mouse input, the surface beneath it does; an element made without events swallows
-//   the input;
+//   (and part) as the control's events, X and Y in twips from the top-left corner of the element
+//   that the mouse is over (of the one that took the press, while a button is held); a hidden
+//   element takes no mouse input, the surface beneath it does; an element made without events
+//   swallows the input;
 // - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum and
 //   maximum) that no host can stretch;
 // - answers About.
