@@ -163,7 +163,7 @@ int SurfaceControl::elementAt(QPointF pixel) const {
 
 SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
     const int element = elementAt(pixel);
-    return {element, element >= 0 ? pixels_[element].topLeft() : QPoint(), rect()};
+    return {element, element >= 0 ? pixels_[element].topLeft() : QPoint(), {}};
 }
 
 void SurfaceControl::forgetMouseSources(int fromKey) {
@@ -282,8 +282,9 @@ void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
     // took the press makes none either.
     const bool clickButton =
         event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+    const QRect frame = source.frame.isNull() ? rect() : source.frame;
     const bool click =
-        clickButton && !afterDoubleClick && source.frame.contains(event->position().toPoint());
+        clickButton && !afterDoubleClick && frame.contains(event->position().toPoint());
     answering_ = source.key;
     raiseMouse(platform::EventMouseUp, event, source);
     if (click && answering_ != Swallowed)

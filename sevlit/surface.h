@@ -112,8 +112,9 @@ protected:
 
     // What takes the mouse at a point: key, an element's index (NoElement for the surface,
     // Swallowed), or one of the control's own parts (keys from 0 up, with no elements of its
-    // own); origin, the pixel that X and Y are measured from; frame, where a release clicks (the
-    // part's own rectangle, as a widget's would be).
+    // own); origin, the pixel that X and Y are measured from; frame, where a release clicks: a
+    // part's own rectangle, as a widget's would be, or none for the control's whole rectangle
+    // at the release.
     struct MouseSource {
         int key = NoElement;
         QPoint origin;

@@ -549,8 +549,9 @@ TEST_F(NumTest, APressKeepsTheElementThatTookItAcrossTheRow) {
     struct Case {
         const char* what;
         std::vector<Step> steps;
-        std::int32_t rebuildOn; // the event whose first handler writes Max 1000, or 0
+        std::int32_t rebuildOn; // the event whose first handler rebuilds the row, or 0
         QString trace;
+        std::int32_t max = 20; // 20 to start with, rebuilt to 1000; or the other way round
     };
     const Case cases[] = {
         {"pressed on digit 0's CT, released over digit 1",
@@ -583,6 +584,12 @@ TEST_F(NumTest, APressKeepsTheElementThatTookItAcrossTheRow) {
          {{'p', 40, 10}, {'m', 320, 50}, {'r', 320, 50}},
          platform::EventMouseDown,
          QStringLiteral("Down 10,10 Move 290,50 Up 290,50")},
+        {"pressed on the gap of four digits, the row rebuilt to two on MouseDown: released "
+         "where the control is no more",
+         {{'p', 500, 120}, {'m', 500, 120}, {'r', 500, 120}},
+         platform::EventMouseDown,
+         QStringLiteral("Down 500,120 Move 500,120 Up 500,120"),
+         1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -595,11 +602,12 @@ TEST_F(NumTest, APressKeepsTheElementThatTookItAcrossTheRow) {
         n.readProperties(viewerSettings());
         form.show();
         n.onShow(); // 20
+        n.setMax(c.max);
         bool rebuilt = false;
         s.onEvent = [&](std::int32_t id, std::span<Variant>) {
             if (id == c.rebuildOn && !rebuilt) {
                 rebuilt = true;
-                n.setMax(1000);
+                n.setMax(c.max == 20 ? 1000 : 20);
             }
         };
         s.clear();
