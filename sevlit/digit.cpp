@@ -85,6 +85,7 @@ Ind::Ind(QWidget* parent)
 }
 
 void Ind::setNumber(std::int16_t value) {
+    const ShownChange change(*this);
     number_ = value;
     if (value >= 0 && value <= 9) {
         for (int s = 0; s < SegmentCount; ++s)

@@ -85,6 +85,7 @@ public:
     /// The digit that the segments show: 8 on a new digit (all seven lit), then the last
     /// value from 0 to 9 written.
     int shownDigit() const { return shown_; }
+    QString shownText() const override { return QString::number(shown_); }
 
     void onShow() override;
 

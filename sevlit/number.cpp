@@ -126,6 +126,7 @@ Place Num::digitPlace(int index) const {
 }
 
 void Num::setMax(std::int32_t value) {
+    const ShownChange change(*this);
     max_ = value;
     for (std::size_t i = 1; i < digits_.size(); ++i)
         destroyEmbedded(digits_[i]);
@@ -164,6 +165,7 @@ void Num::refuse(const QString& prompt) {
 }
 
 void Num::setValue(std::int32_t value) {
+    const ShownChange change(*this);
     if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
         refuse(refusal);
     } else {
@@ -185,12 +187,13 @@ void Num::showValueInBounds() {
 }
 
 void Num::setMin(std::int32_t value) {
+    const ShownChange change(*this);
     min_ = value;
     showValueInBounds();
     propertyChanged(IdMin);
 }
 
-QString Num::shownNumber() const {
+QString Num::shownText() const {
     QString figures;
     for (int i = 0; i < std::max<int>(digitCount_, 1); ++i)
         figures += QChar(u'0' + digits_[i]->shownDigit());

@@ -106,8 +106,8 @@ public:
     /// The place of a digit, in twips.
     Place digitPlace(int index) const;
     /// The number that the digits show, as a person reads it: their figures without the leading
-    /// zeros ("7" for 007).
-    QString shownNumber() const;
+    /// zeros ("7" for 007); no sign, since the row shows none.
+    QString shownText() const override;
 
     void onShow() override;
     void onResize() override;

@@ -88,13 +88,18 @@ Punct::Punct(QWidget* parent)
 }
 
 void Punct::setEntries(const QString& text) {
+    const ShownChange change(*this);
+    writeEntries(text);
+}
+
+void Punct::writeEntries(const QString& text) {
     const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
         platform::messageBox(
             {QStringLiteral(
                  "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'"),
              platform::MessageIcon::Warning, QStringLiteral("Недопустимое значение!"), appTitle()});
-        setEntries(dash());
+        writeEntries(dash());
         return;
     }
     entries_ = text;
@@ -103,7 +108,7 @@ void Punct::setEntries(const QString& text) {
     propertyChanged(IdEntries);
 }
 
-QString Punct::shownMark() const {
+QString Punct::shownText() const {
     for (const figures::Punctuation& p : figures::punctuations) {
         bool same = true;
         for (int m = 0; m < MarkCount; ++m)

@@ -80,7 +80,7 @@ public:
     bool markVisible(Mark mark) const { return element(mark).visible; }
     /// The mark that the control shows, as its name is said ("двоеточие"); empty while it shows
     /// none of the five (a new control, before its Show, has all four marks lit).
-    QString shownMark() const;
+    QString shownText() const override;
 
     void onShow() override;
 
@@ -90,6 +90,8 @@ signals:
     void backColorChanged(const QColor& color);
 
 private:
+    void writeEntries(const QString& text);
+
     platform::ModuleObject counted_;
     QString entries_ = QStringLiteral("-");
     Color punctColor_ = DefaultPunctColor;

@@ -182,6 +182,7 @@ void Sec::setBackColor(Color color) {
 }
 
 void Sec::setStartTime(const QString& text) {
+    const ShownChange change(*this);
     const QString before = composedValue();
     const rules::StartTime checked = rules::checkStartTime(text);
     if (checked.refused)
@@ -209,7 +210,7 @@ QString Sec::composedValue() const {
     return n(5) + n(4) + u':' + n(3) + n(2) + u':' + n(1) + n(0);
 }
 
-QString Sec::shownTime() const {
+QString Sec::shownText() const {
     auto n = [this](int i) { return QChar(u'0' + digits_[i]->shownDigit()); };
     const QChar text[] = {n(5), n(4), u':', n(3), n(2), u':', n(1), n(0)};
     return QString(text, std::size(text));
@@ -232,6 +233,7 @@ void Sec::tick() {
 }
 
 void Sec::showCounters() {
+    const ShownChange change(*this);
     const QString before = composedValue();
     for (int i = 0; i < DigitCount; ++i)
         digits_[i]->setNumber(clock_.counters[i]);

@@ -116,7 +116,7 @@ public:
     QString value() const;
     /// The time that the digits' figures show, as a person reads it ("12:34:56"); unlike
     /// value(), it keeps nothing.
-    QString shownTime() const;
+    QString shownText() const override;
 
     /// Ind1 (index 0) to Ind6 (index 5), and their places in twips.
     Ind* digit(int index) const { return digits_[index]; }

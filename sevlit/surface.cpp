@@ -1,6 +1,7 @@
 #include "surface.h"
 
 #include "about.h"
+#include "accessible.h"
 #include "kit.h"
 #include "pictures.h"
 
@@ -10,6 +11,7 @@
 #include "platform/forms/mouse.h"
 #include "platform/forms/services.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -105,6 +107,7 @@ SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
     : QWidget(parent), figure_(figureTwips) {
     // A .ui file of an older release holds the colours as whole numbers.
     platform::registerColorValueConversion();
+    platform::installAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -112,6 +115,23 @@ SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
 }
 
 SurfaceControl::~SurfaceControl() = default;
+
+QAccessibleInterface* SurfaceControl::makeAccessible() {
+    return makeControlAccessible(this);
+}
+
+SurfaceControl::ShownChange::ShownChange(SurfaceControl& control) {
+    // Nothing to do while nobody listens: no text is made, no interface either.
+    if (control.part_ || !QAccessible::isActive())
+        return;
+    control_ = &control;
+    before_ = control.shownText();
+}
+
+SurfaceControl::ShownChange::~ShownChange() {
+    if (control_)
+        announceShown(control_, before_, control_->shownText());
+}
 
 void SurfaceControl::setSurfaceColor(Color color) {
     surfaceColor_ = color;

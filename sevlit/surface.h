@@ -9,8 +9,10 @@
 
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
+#include "platform/forms/accessible.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -69,16 +71,26 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 ///   as well;
 /// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum
 ///   and maximum) that no host can stretch;
-/// - answers About.
+/// - answers About;
+/// - answers assistive technology (QAccessible): Ind, Num and Sec as indicators whose value is
+///   what they show as a person reads it, Punct as its mark's name; a change of what a control
+///   shows is announced (the digits inside Num and Sec are parts of theirs, and say nothing).
 ///
 /// A control used as a plain Qt widget (made by a form that uic compiled, or by code of one's
 /// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
 /// next turn of the event loop, as a host would; its properties have their defaults from the
 /// start. A host's site (platform::ControlSite) calls Show itself.
-class SurfaceControl : public QWidget, public platform::Control {
+class SurfaceControl : public QWidget, public platform::Control, public platform::AccessibleSource {
     Q_OBJECT
 public:
     ~SurfaceControl() override;
+
+    /// What the control shows, as a person reads it: "7" for a digit, "20" for a Num that
+    /// shows 20 (and "7" for 007), "12:34:56" for a Sec, "двоеточие" for a Punct. Read from the
+    /// figure itself, so that it is what is on the screen.
+    virtual QString shownText() const = 0;
+
+    QAccessibleInterface* makeAccessible() override;
 
     QWidget* widget() override { return this; }
     void onResize() override { pinSize(); }
@@ -125,6 +137,20 @@ signals:
 
 protected:
     explicit SurfaceControl(QWidget* parent, QSize figureTwips);
+
+    // Around a write that may change what the control shows: at its end, assistive technology
+    // hears of the change, if there is one and one listens.
+    class ShownChange {
+    public:
+        explicit ShownChange(SurfaceControl& control);
+        ~ShownChange();
+        ShownChange(const ShownChange&) = delete;
+        ShownChange& operator=(const ShownChange&) = delete;
+
+    private:
+        QPointer<SurfaceControl> control_; // null: nothing to tell
+        QString before_;
+    };
 
     int addElement(QLatin1String name, Place place, Color color, bool raisesEvents = true);
     // Inline: a digit's write sets all seven segments, and Num's and Sec's writes go through it

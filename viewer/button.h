@@ -8,13 +8,15 @@
 // caption one pixel down and right on a faint glow of the caption's colour. The bevel is blended
 // into the face so that it stays quiet on a dark panel. Click (event 1) comes once per press and
 // release inside the button, or per Space (on release) or Enter while it has the focus; never while
-// hidden or disabled.
+// hidden or disabled. To assistive technology it is a button named by its caption, which it
+// presses as a click.
 
 #include "font_value.h"
 
 #include "platform/component/control.h"
 #include "platform/component/members.h"
 #include "platform/component/typeinfo.h"
+#include "platform/forms/accessible.h"
 
 #include <QString>
 #include <QWidget>
@@ -37,7 +39,9 @@ enum AxButtonMember : std::int32_t {
 
 const platform::ClassInfo& axButtonClassInfo();
 
-class AxButton : public QWidget, public platform::WithMembers<AxButton, platform::Control> {
+class AxButton : public QWidget,
+                 public platform::WithMembers<AxButton, platform::Control>,
+                 public platform::AccessibleSource {
 public:
     // The colours that a new button has.
     static constexpr platform::Color DefaultBackColor = 0x8000000F;
@@ -59,6 +63,11 @@ public:
     void onResize() override;
 
     bool pressed() const { return pressed_; }
+    const QString& caption() const { return caption_; }
+    // Assistive technology's press: a click, when the button takes one.
+    void press();
+
+    QAccessibleInterface* makeAccessible() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

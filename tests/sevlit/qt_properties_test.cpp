@@ -373,7 +373,7 @@ TEST(QtProperties, AControlWithNoHostRunsItsShowWhenQtShowsIt) {
     EXPECT_EQ(num->digitCount(), 0) << "not while Qt shows the widgets";
     QCoreApplication::processEvents();
     EXPECT_EQ(num->digitCount(), 3) << "Max 100";
-    EXPECT_EQ(num->shownNumber(), QStringLiteral("0"));
+    EXPECT_EQ(num->shownText(), QStringLiteral("0"));
     EXPECT_EQ(ind->shownDigit(), 0);
     sec->timer1().fire();
     EXPECT_EQ(sec->value(), QStringLiteral("23:59:59")) << "counting from its start time";
