@@ -6,6 +6,7 @@
 #include "pictures.h"
 
 #include "platform/component/error.h"
+#include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/mouse.h"

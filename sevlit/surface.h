@@ -9,7 +9,6 @@
 
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
-#include "platform/forms/accessible.h"
 
 #include <QColor>
 #include <QPointer>
@@ -80,7 +79,7 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 /// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
 /// next turn of the event loop, as a host would; its properties have their defaults from the
 /// start. A host's site (platform::ControlSite) calls Show itself.
-class SurfaceControl : public QWidget, public platform::Control, public platform::AccessibleSource {
+class SurfaceControl : public QWidget, public platform::Control {
     Q_OBJECT
 public:
     ~SurfaceControl() override;

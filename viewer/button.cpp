@@ -1,5 +1,6 @@
 #include "button.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
 
 #include <QAccessible>

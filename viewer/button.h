@@ -16,7 +16,6 @@
 #include "platform/component/control.h"
 #include "platform/component/members.h"
 #include "platform/component/typeinfo.h"
-#include "platform/forms/accessible.h"
 
 #include <QString>
 #include <QWidget>
@@ -39,9 +38,7 @@ enum AxButtonMember : std::int32_t {
 
 const platform::ClassInfo& axButtonClassInfo();
 
-class AxButton : public QWidget,
-                 public platform::WithMembers<AxButton, platform::Control>,
-                 public platform::AccessibleSource {
+class AxButton : public QWidget, public platform::WithMembers<AxButton, platform::Control> {
 public:
     // The colours that a new button has.
     static constexpr platform::Color DefaultBackColor = 0x8000000F;

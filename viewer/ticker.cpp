@@ -1,5 +1,6 @@
 #include "ticker.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
 #include "platform/forms/services.h"
 

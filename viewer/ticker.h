@@ -14,7 +14,6 @@
 #include "platform/component/control.h"
 #include "platform/component/members.h"
 #include "platform/component/typeinfo.h"
-#include "platform/forms/accessible.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,9 +37,7 @@ enum CooLineMember : std::int32_t {
 
 const platform::ClassInfo& cooLineClassInfo();
 
-class CooLine : public QWidget,
-                public platform::WithMembers<CooLine, platform::Control>,
-                public platform::AccessibleSource {
+class CooLine : public QWidget, public platform::WithMembers<CooLine, platform::Control> {
 public:
     static constexpr std::int16_t DefaultSpeed = 100; // milliseconds per typed character
     static constexpr std::int16_t DefaultInsChr = 95; // "_"

@@ -1,26 +1,27 @@
 #include "accessible.h"
 
+#include "platform/component/control.h"
+
 #include <QAccessible>
-#include <QObject>
+#include <QWidget>
 
 namespace platform {
 
-AccessibleSource::~AccessibleSource() = default;
-
 namespace {
 
-QAccessibleInterface* fromSource(const QString&, QObject* object) {
+QAccessibleInterface* fromControl(const QString&, QObject* object) {
     // Qt asks once for each class of the object's, most derived first.
-    if (auto* source = dynamic_cast<AccessibleSource*>(object))
-        return source->makeAccessible();
-    return nullptr;
+    auto* control = dynamic_cast<Control*>(object);
+    if (!control || control->widget() != object)
+        return nullptr;
+    return control->makeAccessible();
 }
 
 } // namespace
 
 void installAccessibleFactory() {
     static const bool installed = [] {
-        QAccessible::installFactory(&fromSource);
+        QAccessible::installFactory(&fromControl);
         return true;
     }();
     (void)installed;
