@@ -35,9 +35,9 @@ class Ind : public platform::WithMembers<Ind, SurfaceControl> {
 public:
     /// The member ids of the dispatch interface _Ind.
     enum : std::int32_t {
-        IdNumber = 0x68030000,
-        IdIndColor = 0x68030001,
-        IdBackColor = 0x68030002,
+        IdNumber = 0x68030000,   ///< Number
+        IdIndColor = 0x68030001, ///< IndColor
+        IdBackColor = 0x68030002 ///< BackColor
     };
     /// The segments, in the order of figures::digitSegments.
     enum Segment : int { CT, CM, CB, LT, LB, RT, RB, SegmentCount };
@@ -45,54 +45,87 @@ public:
     /// The colour of a new digit's segments: blue, 0x00C00000.
     static constexpr Color DefaultIndColor = 0x00C00000;
 
+    /// \name The class
+    ///@{
+
+    /// Its member table (ids, names, types, defaults, saved keys) and its type information
+    /// (Sevlit.Ind, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Ind>& members();
     static const platform::ClassInfo& info();
-    /// Which segments show digit 0 to 9.
+    const platform::ClassInfo& classInfo() const override { return info(); }
+    ///@}
+
+    /// Which segments show digit 0 to 9; none for any other number.
     static bool segmentLit(int digit, Segment segment);
 
+    /// A new digit: all seven segments lit in 0x00C00000 on the button face, until its first
+    /// Show (a host's, or its own when Qt shows it with no host).
     explicit Ind(QWidget* parent = nullptr);
 
-    const platform::ClassInfo& classInfo() const override { return info(); }
     /// QObject's, by property name (the component side's own, by member id, is the host's).
     using QObject::setProperty;
 
-    /// The last value written, whatever it was.
-    std::int16_t number() const { return number_; }
-    /// Stores any value; 0 to 9 set the segments, others leave the figure as it is.
-    void setNumber(std::int16_t value);
-    /// The Qt face's write: a value beyond 16 bits is refused, nothing changes.
-    void setNumber(int value);
+    /// \name Number
+    ///@{
 
-    /// The segments' colour; a system colour as the palette gives it.
+    /// The digit, 0 to 9 (0 at first). number() is the last value written, whatever it was:
+    /// any 16-bit value is stored, and one outside 0 to 9 leaves the figure as it is. The Qt
+    /// face's write (an int) refuses a value beyond 16 bits: nothing changes, nothing is
+    /// notified.
+    std::int16_t number() const { return number_; }
+    void setNumber(std::int16_t value);
+    void setNumber(int value);
+    ///@}
+
+    /// \name IndColor
+    ///@{
+
+    /// The colour of all seven segments, the hidden ones too (0x00C00000 at first).
+    /// indColor() gives it as a QColor (a system colour as the palette gives it),
+    /// indColorValue() as the colour value that hosts and the saved settings have. It is
+    /// written as a colour value, a QColor (whose alpha is not kept; an invalid one is refused)
+    /// or a Qt colour name.
     QColor indColor() const;
-    /// The segments' colour value, as hosts and the saved settings have it.
     Color indColorValue() const { return indColor_; }
-    /// Colours all seven segments, the hidden ones too. An invalid QColor is refused; the alpha
-    /// of a QColor is not kept.
     void setIndColor(Color color);
     void setIndColor(const QColor& color);
     void setIndColor(Qt::GlobalColor color) { setIndColor(QColor(color)); }
+    ///@}
 
-    /// The surface's colour; a system colour as the palette gives it.
+    /// \name BackColor
+    ///@{
+
+    /// The colour of the surface (the button face at first), as IndColor is given and written.
     QColor backColor() const;
     Color backColorValue() const { return surfaceColor(); }
-    /// Colours the surface. An invalid QColor is refused.
     void setBackColor(Color color);
     void setBackColor(const QColor& color);
     void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    ///@}
 
+    /// \name What it shows
+    ///@{
+
+    /// Whether a segment is lit; the digit that the segments show (8 on a new digit, then the
+    /// last value from 0 to 9 written); and that digit as text, as a screen reader reads it.
     bool segmentVisible(Segment segment) const { return element(segment).visible; }
-    /// The digit that the segments show: 8 on a new digit (all seven lit), then the last
-    /// value from 0 to 9 written.
     int shownDigit() const { return shown_; }
     QString shownText() const override { return QString::number(shown_); }
+    ///@}
 
+    /// Show: writes IndColor, then Number, with what they hold (drawn and notified again).
     void onShow() override;
 
 signals:
+    /// \name Change signals
+    ///@{
+
+    /// One for each write of the property, where the host's site is told of it (after the
+    /// figure is drawn), with the value that the property then holds.
     void numberChanged(int number);
     void indColorChanged(const QColor& color);
     void backColorChanged(const QColor& color);
+    ///@}
 
 private:
     platform::ModuleObject counted_;

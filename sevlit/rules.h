@@ -68,19 +68,19 @@ bool hasClockDigits(QStringView text);
 /// The value of the decimal digit at an index, 0 where there is none.
 std::int16_t clockDigit(QStringView text, int index);
 
-/// The start time that a write of text leaves, and whether the write brings up the message box
-/// (once at most): a text that the platform's date check takes and that has its six digits
-/// stays as written; anything else becomes zeroTime().
+/// What a write of a start time leaves.
 struct StartTime {
-    QString text;
-    bool refused = false;
+    QString text;         ///< the start time then held
+    bool refused = false; ///< the write brings up the message box (once)
 };
+/// The start time that a write of text leaves: a text that the platform's date check takes and
+/// that has its six digits stays as written; anything else is refused and becomes zeroTime().
 StartTime checkStartTime(const QString& text);
 
 /// The six time counters of a stopwatch: units of seconds, tens of seconds, units of minutes,
 /// tens of minutes, units of hours, tens of hours (what Ind1 to Ind6 show).
 struct Clock {
-    std::array<std::int16_t, 6> counters{};
+    std::array<std::int16_t, 6> counters{}; ///< units of seconds first
 
     /// The counters of a start time's six places.
     static Clock of(QStringView startTime);

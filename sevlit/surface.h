@@ -32,25 +32,25 @@ using platform::Color;
 /// The system's button face colour, the default surface of every control.
 inline constexpr Color ButtonFace = 0x8000000F;
 
-// A colour as the controls save it: a whole number with the colour's 32 bits.
+/// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
     return platform::Variant(static_cast<std::int32_t>(c));
 }
 
-// The five events of every control: Click and DblClick without arguments, MouseDown, MouseMove
-// and MouseUp with Button, Shift, X, Y by reference. mouseHelp: the usual help strings of the
-// three mouse events, or none.
+/// The five events of every control: Click and DblClick without arguments, MouseDown,
+/// MouseMove and MouseUp with Button, Shift, X, Y by reference. mouseHelp: the usual help
+/// strings of the three mouse events, or none.
 std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
                                                const QString& dblClickHelp, bool mouseHelp);
-// The events with the usual help strings of all five, as Num and Sec declare them.
+/// The events with the usual help strings of all five, as Num and Sec declare them.
 std::vector<platform::EventInfo> standardControlEvents();
 
-// The About method (member id -552) that ends every control's member list.
+/// The About method (member id -552) that ends every control's member list.
 platform::MemberInfo aboutMember();
 
-// What every control's class table holds besides its members and events: its names ("Num"
-// gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event
-// interface, its pages (its own, then StandardColor), its toolbox picture and status flags.
+/// What every control's class table holds besides its members and events: its names ("Num"
+/// gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event
+/// interface, its pages (its own, then StandardColor), its toolbox picture and status flags.
 platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* interfaceId, const char16_t* eventsId,
                                  const char16_t* pageClassId, int toolboxResource);
@@ -89,39 +89,54 @@ public:
     /// figure itself, so that it is what is on the screen.
     virtual QString shownText() const = 0;
 
+    /// What Qt asks the control for, for assistive technology: Ind, Num and Sec as indicators
+    /// of shownText(), Punct as its mark's name.
     QAccessibleInterface* makeAccessible() override;
 
+    /// The control is its own widget.
     QWidget* widget() override { return this; }
+    /// The host's resize: the control keeps the size of its figure.
     void onResize() override { pinSize(); }
 
-    /// The colour of the control surface.
+    /// The colour of the control surface, a colour value; set without a notification.
+    ///@{
     Color surfaceColor() const { return surfaceColor_; }
     void setSurfaceColor(Color color);
+    ///@}
 
     /// The size that the control keeps, in twips.
     QSize figureSize() const { return figure_; }
 
+    /// A rectangle that the control draws (a segment, a mark, a colon dot).
     struct Element {
-        QLatin1String name;
-        Place place;
-        Color color = 0;
-        bool visible = true;
-        bool raisesEvents = true;
+        QLatin1String name;       ///< two capital letters ("CT")
+        Place place;              ///< in twips
+        Color color = 0;          ///< its fill
+        bool visible = true;      ///< drawn, and taking mouse input
+        bool raisesEvents = true; ///< its mouse input raises the control's events
     };
+    /// The elements, in the order of the control's figure table.
+    ///@{
     int elementCount() const { return static_cast<int>(elements_.size()); }
     const Element& element(int index) const { return elements_[index]; }
-    // The element index that takes mouse input at a point in pixels, or NoElement for the
-    // surface, or Swallowed when a visible element without events is there.
+    ///@}
+    /// The element index that takes mouse input at a point in pixels, or NoElement for the
+    /// surface, or Swallowed when a visible element without events is there.
+    ///@{
     enum : int { NoElement = -1, Swallowed = -2 };
     int elementAt(QPointF pixel) const;
-    // An element's rectangle in pixels.
+    ///@}
+    /// An element's rectangle in pixels, at this screen's dpi.
     QRect pixelRect(const Place& place) const;
 
+    /// The figure's size in pixels, which the control keeps.
+    ///@{
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    ///@}
 
-    // True while the control is raising an event to its site (a composite may not delete it
-    // then).
+    /// True while the control is raising an event to its site (a composite may not delete it
+    /// then).
     bool isRaisingEvent() const { return raising_ > 0; }
 
     /// The About method: the library's about box, modal, returning when it is closed.
@@ -135,13 +150,16 @@ signals:
     void doubleClicked();
 
 protected:
+    /// A control whose figure is this large, in twips.
     explicit SurfaceControl(QWidget* parent, QSize figureTwips);
 
-    // Around a write that may change what the control shows: at its end, assistive technology
-    // hears of the change, if there is one and one listens.
+    /// Around a write that may change what the control shows: at its end, assistive technology
+    /// hears of the change, if there is one and one listens.
     class ShownChange {
     public:
+        /// Takes what the control shows now.
         explicit ShownChange(SurfaceControl& control);
+        /// Announces what it shows then, if that is another.
         ~ShownChange();
         ShownChange(const ShownChange&) = delete;
         ShownChange& operator=(const ShownChange&) = delete;
@@ -151,9 +169,12 @@ protected:
         QString before_;
     };
 
+    /// Adds an element on top of the others; its index.
     int addElement(QLatin1String name, Place place, Color color, bool raisesEvents = true);
+    /// Shows or hides an element, and colours one or all of them; drawn at the next paint.
     // Inline: a digit's write sets all seven segments, and Num's and Sec's writes go through it
     // for every digit.
+    ///@{
     void setElementVisible(int index, bool visible) {
         Element& e = elements_[index];
         if (e.visible == visible)
@@ -163,28 +184,38 @@ protected:
     }
     void setElementColor(int index, Color color);
     void setAllElementsColor(Color color);
+    ///@}
 
-    // Changes the figure's size and pins the control to it.
+    /// Changes the figure's size and pins the control to it; pins it to the size it has.
+    ///@{
     void setFigureSize(QSize twips);
     void pinSize();
+    ///@}
 
-    // Composite controls: an embedded control's site. Its events are raised as this control's
-    // own, with the same arguments (by reference); its notifications stay inside.
+    /// Composite controls: an embedded control's site. Its events are raised as this control's
+    /// own, with the same arguments (by reference); its notifications stay inside.
     platform::Site* embeddedSite() { return &embedded_; }
-    // Places an embedded control (twips from this control's top-left corner). It is a part of
-    // this control from then on: it is not its own host.
+    /// Places an embedded control (twips from this control's top-left corner). It is a part of
+    /// this control from then on: it is not its own host, and says nothing of its own to
+    /// assistive technology.
     void placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips);
-    // Destroys an embedded control; one that is raising an event just now goes once it returns.
+    /// Destroys an embedded control; one that is raising an event just now goes once it
+    /// returns.
     void destroyEmbedded(SurfaceControl* child);
 
+    /// The method About (-552), which takes no arguments.
     platform::Variant invokeMethod(std::int32_t id, std::span<platform::Variant> args) override;
 
+    /// Drawing, the control's own Show when Qt shows it with no host, and the mouse input that
+    /// becomes the control's events.
+    ///@{
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    ///@}
 
 private:
     class EmbeddedSite : public platform::Site {
