@@ -183,7 +183,7 @@ void Sec::setBackColor(Color color) {
 
 void Sec::setStartTime(const QString& text) {
     const ShownChange change(*this);
-    const QString before = composedValue();
+    const QString before = qtSignalsConnected() ? composedValue() : QString();
     const rules::StartTime checked = rules::checkStartTime(text);
     if (checked.refused)
         platform::messageBox(
@@ -217,6 +217,8 @@ QString Sec::shownText() const {
 }
 
 void Sec::valueWritten(const QString& before) {
+    if (!qtSignalsConnected())
+        return;
     if (QString now = composedValue(); now != before)
         emit valueChanged(now);
 }
@@ -234,7 +236,7 @@ void Sec::tick() {
 
 void Sec::showCounters() {
     const ShownChange change(*this);
-    const QString before = composedValue();
+    const QString before = qtSignalsConnected() ? composedValue() : QString();
     for (int i = 0; i < DigitCount; ++i)
         digits_[i]->setNumber(clock_.counters[i]);
     valueWritten(before);

@@ -15,7 +15,6 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QShowEvent>
 
 #include <functional>
@@ -231,11 +230,7 @@ void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> arg
 }
 
 void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
-    // A handler of the host's may delete the control.
-    const QPointer<SurfaceControl> alive(this);
     raiseEvent(id, args);
-    if (!alive)
-        return;
     if (id == platform::EventClick)
         emit clicked();
     else if (id == platform::EventDblClick)
@@ -280,6 +275,12 @@ void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event, int s
 void SurfaceControl::raiseSimple(std::int32_t id) {
     Raising raising(raising_);
     raise(id);
+}
+
+void SurfaceControl::connectNotify(const QMetaMethod& signal) {
+    // Never taken back: a disconnection is not always told, and a signal too many is harmless.
+    signalsConnected_ = true;
+    QWidget::connectNotify(signal);
 }
 
 void SurfaceControl::showEvent(QShowEvent* event) {

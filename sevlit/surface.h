@@ -139,6 +139,11 @@ public:
     /// then).
     bool isRaisingEvent() const { return raising_ > 0; }
 
+    /// Whether anything has ever been connected to one of the control's signals: until then
+    /// its change signals are not emitted at all, since nothing could receive them (a Num's
+    /// write sets each digit, whose signals nobody hears).
+    bool qtSignalsConnected() const { return signalsConnected_; }
+
     /// The About method: the library's about box, modal, returning when it is closed.
     Q_INVOKABLE void about();
 
@@ -215,6 +220,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
     ///@}
 
 private:
@@ -248,6 +254,7 @@ private:
     bool afterDoubleClick_ = false;
     bool part_ = false;           // embedded in another control
     bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
+    bool signalsConnected_ = false;
     int raising_ = 0;
     EmbeddedSite embedded_{*this};
 };

@@ -219,11 +219,16 @@ protected:
     }
 
     // Tells the site that the member of this id has changed, and emits the member's Qt signal
-    // (whether or not there is a site).
+    // (whether or not there is a site). A Base that knows whether anything is connected to its
+    // signals at all (qtSignalsConnected()) is spared the signals while nothing is.
     using Base::propertyChanged;
     void propertyChanged(std::int32_t id) {
         if (this->site())
             Base::propertyChanged(table_.name(id));
+        if constexpr (requires(const Base& b) { b.qtSignalsConnected(); }) {
+            if (!this->qtSignalsConnected())
+                return;
+        }
         table_.notify(self(), id);
     }
 

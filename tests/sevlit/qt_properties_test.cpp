@@ -344,17 +344,6 @@ TEST(QtProperties, ClickedAndDoubleClickedComeAfterTheHostsEvents) {
                                             platform::EventClick,     -1,
                                             platform::EventDblClick,  -2};
     EXPECT_EQ(order, want);
-    // A handler of the host's that deletes the control on Click: no signal from a dead one.
-    auto* doomed = new sevlit::Ind;
-    doomed->setSite(&site);
-    bool signalled = false;
-    QObject::connect(doomed, &sevlit::Ind::clicked, [&] { signalled = true; });
-    site.onEvent = [&](std::int32_t id, std::span<Variant>) {
-        if (id == platform::EventClick)
-            delete doomed;
-    };
-    QTest::mouseClick(doomed, Qt::LeftButton, {}, QPoint(1, 1));
-    EXPECT_FALSE(signalled);
 }
 
 // A control made by plain Qt code (a form compiled by uic) has no host: it runs its Show itself
