@@ -120,17 +120,13 @@ QAccessibleInterface* SurfaceControl::makeAccessible() {
     return makeControlAccessible(this);
 }
 
-SurfaceControl::ShownChange::ShownChange(SurfaceControl& control) {
-    // Nothing to do while nobody listens: no text is made, no interface either.
-    if (control.part_ || !QAccessible::isActive())
-        return;
-    control_ = &control;
-    before_ = control.shownText();
+void SurfaceControl::ShownChange::begin(SurfaceControl& control) {
+    watch_.emplace(Watch{&control, control.shownText()});
 }
 
-SurfaceControl::ShownChange::~ShownChange() {
-    if (control_)
-        announceShown(control_, before_, control_->shownText());
+void SurfaceControl::ShownChange::end() {
+    if (watch_->control)
+        announceShown(watch_->control, watch_->before, watch_->control->shownText());
 }
 
 void SurfaceControl::setSurfaceColor(Color color) {

@@ -10,6 +10,7 @@
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QPointer>
 #include <QRect>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -163,15 +165,28 @@ protected:
     class ShownChange {
     public:
         /// Takes what the control shows now.
-        explicit ShownChange(SurfaceControl& control);
+        // Inline, and nothing made while nobody listens: every digit's write goes through it.
+        explicit ShownChange(SurfaceControl& control) {
+            if (!control.part_ && QAccessible::isActive())
+                begin(control);
+        }
         /// Announces what it shows then, if that is another.
-        ~ShownChange();
+        ~ShownChange() {
+            if (watch_)
+                end();
+        }
         ShownChange(const ShownChange&) = delete;
         ShownChange& operator=(const ShownChange&) = delete;
 
     private:
-        QPointer<SurfaceControl> control_; // null: nothing to tell
-        QString before_;
+        void begin(SurfaceControl& control);
+        void end();
+
+        struct Watch {
+            QPointer<SurfaceControl> control; // gone with the control
+            QString before;
+        };
+        std::optional<Watch> watch_;
     };
 
     /// Adds an element on top of the others; its index.
