@@ -3,8 +3,9 @@
 # component:
 #
 #   component     package                  holds
-#   runtime       sevlit                   libplatform, Sevlit.ocx, regsvr; registers Sevlit.ocx
-#   development   sevlit-dev               headers, CMake package, the libplatform.so link, container
+#   runtime       sevlit                   libplatform, libsevlitwidgets, Sevlit.ocx, regsvr;
+#                                          registers Sevlit.ocx
+#   development   sevlit-dev               headers, CMake package, the .so links, container
 #   designer      sevlit-designer-plugin   the Qt Designer plugin
 #   tilvo         tilvo                    the program, its desktop and autostart entries, icons
 #
@@ -80,7 +81,8 @@ tilvo_deb_package(runtime sevlit libs
   "Sevlit.ocx holds four display controls that host programs place on their
 windows: a single seven-segment digit (Ind), a number kept within a minimum and
 a maximum (Num), a punctuation mark (Punct) and a stopwatch (Sec), each with
-its colours, saved settings, mouse events and property pages.
+its colours, saved settings, mouse events and property pages. The controls'
+code is the Qt widget library libsevlitwidgets, which Qt programs link as well.
 
 The package also holds libplatform, the component runtime that the controls and
 their hosts share (component registry, forms measured in twips, control
@@ -91,17 +93,20 @@ Sevlit.ocx in the system registry, for every user."
   OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/debian/sevlit.lintian-overrides)
 tilvo_deb_package(development sevlit-dev libdevel
   "Sevlit LED display controls - development files"
-  "The headers of the component runtime and the controls' identifiers, the link to
-libplatform and the CMake package for find_package(Sevlit), with which another
-program creates the controls through the registry. The test container, a window
-for trying any registered control, comes with them."
+  "The headers of the component runtime and of the controls, the links to
+libplatform and libsevlitwidgets and the CMake package for
+find_package(Sevlit), with which another program creates the controls through
+the registry, or links them as Qt widgets (Sevlit::Widgets), in forms compiled
+by uic too. The test container, a window for trying any registered control,
+comes with them."
   DEPENDS "${runtime_version}" qt6-base-dev)
 if(TARGET sevlit_designer)
   tilvo_deb_package(designer sevlit-designer-plugin devel
     "Sevlit LED display controls - Qt Designer plugin"
     "Places the four Sevlit controls in the widget box of Qt Designer, in a group
 of their own, with their properties in the property editor; forms that use them
-load through QUiLoader as well. The plugin holds the controls' code itself."
+load through QUiLoader as well. The plugin uses the controls' own widget
+library, the one that programs link."
     DEPENDS "${runtime_version}" ENHANCES designer-qt6)
 endif()
 tilvo_deb_package(tilvo tilvo misc

@@ -3,8 +3,7 @@
 #include "identity.h"
 #include "kit.h"
 
-#include <array>
-#include <initializer_list>
+#include "platform/forms/color.h"
 
 namespace sevlit {
 
@@ -13,50 +12,7 @@ using platform::VarType;
 
 namespace {
 
-constexpr int segmentBit(Ind::Segment s) {
-    return 1 << s;
-}
-
-constexpr int lit(std::initializer_list<Ind::Segment> segments) {
-    int bits = 0;
-    for (Ind::Segment s : segments)
-        bits |= segmentBit(s);
-    return bits;
-}
-
-// The lit segments of 0 to 9.
-constexpr std::array<int, 10> digitPatterns = {
-    lit({Ind::CT, Ind::CB, Ind::LT, Ind::LB, Ind::RT, Ind::RB}),          // 0
-    lit({Ind::RT, Ind::RB}),                                              // 1
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LB, Ind::RT}),                   // 2
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::RT, Ind::RB}),                   // 3
-    lit({Ind::CM, Ind::LT, Ind::RT, Ind::RB}),                            // 4
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::RB}),                   // 5
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::LB, Ind::RB}),          // 6
-    lit({Ind::CT, Ind::RT, Ind::RB}),                                     // 7
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::LB, Ind::RT, Ind::RB}), // 8
-    lit({Ind::CT, Ind::CM, Ind::CB, Ind::LT, Ind::RT, Ind::RB}),          // 9
-};
-
-struct SegmentPlace {
-    const char* name;
-    Place place;
-};
-
-// In the order of Ind::Segment.
-constexpr std::array<SegmentPlace, Ind::SegmentCount> segmentPlaces = {{
-    {"CT", {30, 0, 150, 30}},
-    {"CM", {30, 180, 150, 30}},
-    {"CB", {30, 360, 150, 30}},
-    {"LT", {0, 30, 30, 150}},
-    {"LB", {0, 210, 30, 150}},
-    {"RT", {180, 30, 30, 150}},
-    {"RB", {180, 210, 30, 150}},
-}};
-
-// The cell of the figure: the right edge of RT, the bottom edge of CB.
-constexpr QSize indFigure(segmentPlaces[Ind::RT].place.left + segmentPlaces[Ind::RT].place.width,
-                          segmentPlaces[Ind::CB].place.top + segmentPlaces[Ind::CB].place.height);
+static_assert(Ind::SegmentCount == figures::digitSegments.size());
 
 // The order of the saved settings, and of the writes of Show.
 constexpr std::int32_t saveOrder[] = {Ind::IdBackColor, Ind::IdIndColor, Ind::IdNumber};
@@ -71,8 +27,9 @@ const platform::MemberTable<Ind>& Ind::members() {
              .id = IdBackColor,
              .type = VarType::Color,
              .help = "Фоновый цвет",
-             .get = [](const Ind& c) { return Variant::color(c.backColor()); },
+             .get = [](const Ind& c) { return Variant::color(c.backColorValue()); },
              .set = [](Ind& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Ind& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              // Straight onto the surface, which keeps its own colour at InitProperties.
              .load = [](Ind& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
@@ -83,6 +40,7 @@ const platform::MemberTable<Ind>& Ind::members() {
              .help = "Цвет индикатора",
              .get = [](const Ind& c) { return Variant::color(c.indColor_); },
              .set = [](Ind& c, const Variant& v) { c.setIndColor(v.toColor()); },
+             .notify = [](Ind& c) { emit c.indColorChanged(c.indColor()); },
              .byDefault = savedColor(DefaultIndColor),
              .load = [](Ind& c, const Variant& v) { c.indColor_ = v.toColor(); }},
             {.name = u"Number",
@@ -91,6 +49,7 @@ const platform::MemberTable<Ind>& Ind::members() {
              .help = "Число, высвечиваемое индикатором",
              .get = [](const Ind& c) { return Variant(c.number_); },
              .set = [](Ind& c, const Variant& v) { c.setNumber(v.toInt16()); },
+             .notify = [](Ind& c) { emit c.numberChanged(c.number_); },
              .byDefault = Variant(std::int16_t(0)),
              .load = [](Ind& c, const Variant& v) { c.number_ = v.toInt16(); }},
         },
@@ -114,26 +73,35 @@ const platform::ClassInfo& Ind::info() {
 }
 
 bool Ind::segmentLit(int digit, Segment segment) {
-    return digit >= 0 && digit <= 9 && (digitPatterns[digit] & segmentBit(segment)) != 0;
+    return figures::segmentLit(digit, segment);
 }
 
-Ind::Ind(QWidget* parent) : WithMembers(parent, indFigure), counted_(serverModule()) {
+Ind::Ind(QWidget* parent)
+    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
+      counted_(serverModule()) {
     setObjectName(QStringLiteral("Ind"));
-    for (const SegmentPlace& s : segmentPlaces)
+    for (const figures::Element& s : figures::digitSegments)
         addElement(QLatin1String(s.name), s.place, DefaultIndColor);
 }
 
 void Ind::setNumber(std::int16_t value) {
+    const ShownChange change(*this);
     number_ = value;
-    if (value >= 0 && value <= 9)
+    if (value >= 0 && value <= 9) {
         for (int s = 0; s < SegmentCount; ++s)
             setElementVisible(s, segmentLit(value, static_cast<Segment>(s)));
+        shown_ = static_cast<std::int8_t>(value);
+    }
     propertyChanged(IdNumber);
 }
 
-void Ind::setNumberForQt(int value) {
+void Ind::setNumber(int value) {
     if (value >= INT16_MIN && value <= INT16_MAX)
         setNumber(static_cast<std::int16_t>(value));
+}
+
+QColor Ind::indColor() const {
+    return platform::toQColor(indColor_);
 }
 
 void Ind::setIndColor(Color color) {
@@ -142,9 +110,23 @@ void Ind::setIndColor(Color color) {
     propertyChanged(IdIndColor);
 }
 
+void Ind::setIndColor(const QColor& color) {
+    if (color.isValid())
+        setIndColor(platform::fromQColor(color));
+}
+
+QColor Ind::backColor() const {
+    return platform::toQColor(surfaceColor());
+}
+
 void Ind::setBackColor(Color color) {
     setSurfaceColor(color);
     propertyChanged(IdBackColor);
+}
+
+void Ind::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
 }
 
 void Ind::onShow() {

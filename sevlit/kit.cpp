@@ -4,10 +4,6 @@
 
 namespace sevlit {
 
-QString appTitle() {
-    return QStringLiteral("Индикатор");
-}
-
 platform::ServerModule& serverModule() {
     static platform::ServerModule module;
     return module;

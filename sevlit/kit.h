@@ -4,6 +4,8 @@
 // message boxes, the status flags of its controls, its module (the count of live objects and
 // locks) and the page list of a control's class.
 
+#include "rules.h"
+
 #include "platform/component/guid.h"
 #include "platform/component/server.h"
 
@@ -15,7 +17,7 @@
 namespace sevlit {
 
 // The caption of the library's message boxes.
-QString appTitle();
+using rules::appTitle;
 
 // Status flags of every control: recompose on resize, cannot link inside, inside-out, activate
 // when visible, set client site first.

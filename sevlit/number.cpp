@@ -2,11 +2,13 @@
 
 #include "identity.h"
 #include "kit.h"
+#include "rules.h"
 
-#include "platform/component/error.h"
+#include "platform/forms/color.h"
+
 #include "platform/forms/services.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace sevlit {
 
@@ -21,11 +23,6 @@ constexpr std::int32_t saveOrder[] = {Num::IdBackColor, Num::IdNumColor, Num::Id
 constexpr std::int32_t showWrites[] = {Num::IdMax, Num::IdMin, Num::IdNumColor, Num::IdBackColor,
                                        Num::IdValue};
 
-// The plain decimal text: a minus sign, then the digits without leading zeros or separators.
-QString decimalText(std::int32_t value) {
-    return QString::number(value);
-}
-
 } // namespace
 
 const platform::MemberTable<Num>& Num::members() {
@@ -38,6 +35,7 @@ const platform::MemberTable<Num>& Num::members() {
                      "object.",
              .get = [](const Num& c) { return Variant::color(c.backColor_); },
              .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Num& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              .load = [](Num& c, const Variant& v) { c.backColor_ = v.toColor(); }},
             {.name = u"NumColor",
@@ -46,6 +44,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Цвет индикатора",
              .get = [](const Num& c) { return Variant::color(c.numColor_); },
              .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
+             .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
              .byDefault = savedColor(0),
              .load = [](Num& c, const Variant& v) { c.numColor_ = v.toColor(); }},
             {.name = u"Min",
@@ -54,6 +53,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Минимально допустимое значение",
              .get = [](const Num& c) { return Variant(c.min_); },
              .set = [](Num& c, const Variant& v) { c.setMin(v.toInt32()); },
+             .notify = [](Num& c) { emit c.minChanged(c.min_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.min_ = v.toInt32(); }},
             {.name = u"Max",
@@ -62,6 +62,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Максимально допустимое значение",
              .get = [](const Num& c) { return Variant(c.max_); },
              .set = [](Num& c, const Variant& v) { c.setMax(v.toInt32()); },
+             .notify = [](Num& c) { emit c.maxChanged(c.max_); },
              .byDefault = Variant(DefaultMax),
              .load = [](Num& c, const Variant& v) { c.max_ = v.toInt32(); }},
             {.name = u"Value",
@@ -70,6 +71,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Текущее значение",
              .get = [](const Num& c) { return Variant(c.value_); },
              .set = [](Num& c, const Variant& v) { c.setValue(v.toInt32()); },
+             .notify = [](Num& c) { emit c.valueChanged(c.value_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.value_ = v.toInt32(); }},
         },
@@ -90,7 +92,9 @@ const platform::ClassInfo& Num::info() {
     return c;
 }
 
-Num::Num(QWidget* parent) : WithMembers(parent, QSize(210, 390)), counted_(serverModule()) {
+Num::Num(QWidget* parent)
+    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
+      counted_(serverModule()) {
     setObjectName(QStringLiteral("Num"));
     Ind* first = createDigit();
     first->show();
@@ -122,12 +126,13 @@ Place Num::digitPlace(int index) const {
 }
 
 void Num::setMax(std::int32_t value) {
+    const ShownChange change(*this);
     max_ = value;
     for (std::size_t i = 1; i < digits_.size(); ++i)
         destroyEmbedded(digits_[i]);
     digits_.resize(1);
     lefts_.resize(1);
-    digitCount_ = static_cast<std::int16_t>(decimalText(value).size());
+    digitCount_ = static_cast<std::int16_t>(rules::rowLength(value));
     for (int i = 1; i < digitCount_; ++i) {
         Ind* d = createDigit();
         const Place before = digitPlace(i - 1);
@@ -135,8 +140,8 @@ void Num::setMax(std::int32_t value) {
         placeEmbedded(d, lefts_[i], before.top);
         // Until the next writes of Value and the colours, a new digit looks like the row it
         // joins: a zero in digit 0's colours, not a creation-blue 8.
-        d->setIndColor(digits_[0]->indColor());
-        d->setBackColor(digits_[0]->backColor());
+        d->setIndColor(digits_[0]->indColorValue());
+        d->setBackColor(digits_[0]->backColorValue());
         d->setNumber(0);
         d->show();
     }
@@ -160,73 +165,61 @@ void Num::refuse(const QString& prompt) {
 }
 
 void Num::setValue(std::int32_t value) {
-    if (value > max_) {
-        refuse(QStringLiteral("Максимальное значение установлено в ") + decimalText(max_));
-    } else if (value < min_) {
-        refuse(QStringLiteral("Минимальное значение установлено в ") + decimalText(min_));
+    const ShownChange change(*this);
+    if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+        refuse(refusal);
     } else {
         value_ = value;
-        spread(value, true);
+        spread(value);
     }
     propertyChanged(IdValue);
 }
 
-// Digit i gets the quotient of what is left by its place value 10^(count - 1 - i). With draw
-// false nothing is written: it only tells whether the value fits the row (no error then).
-bool Num::spread(std::int32_t value, bool draw) {
-    // The powers of ten as floating point gives them, exactly; 10^10 is beyond 32 bits.
-    static constexpr std::int64_t powers[] = {
-        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
-    std::int32_t rest = value;
-    for (int i = 0; i < digitCount_; ++i) {
-        const std::int64_t place = powers[digitCount_ - 1 - i];
-        if (place > std::numeric_limits<std::int32_t>::max()) {
-            if (!draw)
-                return false;
-            throw platform::Error(platform::Error::Code::Overflow,
-                                  QStringLiteral("Value of Num: %1 does not fit %2 digits: the "
-                                                 "place value %3 of digit %4 is beyond 32 bits")
-                                      .arg(value)
-                                      .arg(digitCount_)
-                                      .arg(place)
-                                      .arg(i));
-        }
-        const auto p = static_cast<std::int32_t>(place);
-        const std::int32_t q = rest / p;
-        if (q < std::numeric_limits<std::int16_t>::min() ||
-            q > std::numeric_limits<std::int16_t>::max()) {
-            if (!draw)
-                return false;
-            throw platform::Error(platform::Error::Code::Overflow,
-                                  QStringLiteral("Value of Num: %1 does not fit %2 digits: digit "
-                                                 "%3 would be %4, beyond 16 bits")
-                                      .arg(value)
-                                      .arg(digitCount_)
-                                      .arg(i)
-                                      .arg(q));
-        }
-        std::int16_t shown = static_cast<std::int16_t>(q);
-        if (draw) {
-            Ind* d = digits_[i];
-            d->setNumber(shown);
-            shown = d->number();
-        }
-        // Exact: |rest - number * p| < p.
-        rest = static_cast<std::int32_t>(rest - static_cast<std::int64_t>(shown) * p);
-    }
-    return true;
+void Num::spread(std::int32_t value) {
+    rules::spreadValue(value, digitCount_,
+                       [this](int i, std::int16_t number) { digits_[i]->setNumber(number); });
 }
 
 // After a write of Max or Min: a stored Value within the bounds is what the row shows.
 void Num::showValueInBounds() {
-    if (value_ >= min_ && value_ <= max_ && spread(value_, false))
-        spread(value_, true);
+    if (value_ >= min_ && value_ <= max_ && rules::valueFitsRow(value_, digitCount_))
+        spread(value_);
 }
 
 void Num::setMin(std::int32_t value) {
+    const ShownChange change(*this);
     min_ = value;
     showValueInBounds();
     propertyChanged(IdMin);
+}
+
+QString Num::shownText() const {
+    QString figures;
+    for (int i = 0; i < std::max<int>(digitCount_, 1); ++i)
+        figures += QChar(u'0' + digits_[i]->shownDigit());
+    const qsizetype zeros = figures.size() - 1;
+    qsizetype lead = 0;
+    while (lead < zeros && figures.at(lead) == u'0')
+        ++lead;
+    return figures.mid(lead);
+}
+
+QColor Num::numColor() const {
+    return platform::toQColor(numColor_);
+}
+
+void Num::setNumColor(const QColor& color) {
+    if (color.isValid())
+        setNumColor(platform::fromQColor(color));
+}
+
+QColor Num::backColor() const {
+    return platform::toQColor(backColor_);
+}
+
+void Num::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
 }
 
 void Num::setNumColor(Color color) {

@@ -3,9 +3,8 @@
 #include "identity.h"
 #include "kit.h"
 
+#include "platform/forms/color.h"
 #include "platform/forms/services.h"
-
-#include <array>
 
 namespace sevlit {
 
@@ -14,45 +13,7 @@ using platform::VarType;
 
 namespace {
 
-struct MarkPlace {
-    const char* name;
-    Place place;
-};
-
-// In the order of Punct::Mark. The dots and the dash stand on the cell's middle line x = 105,
-// the dash on y = 195; the tail hangs under the right half of the lower dot.
-constexpr std::array<MarkPlace, Punct::MarkCount> markPlaces = {{
-    {"TT", {75, 60, 60, 60}},
-    {"DM", {15, 165, 180, 60}},
-    {"TB", {75, 240, 60, 60}},
-    {"ZB", {105, 300, 30, 60}},
-}};
-
-// The cell is that of a digit, fixed: not taken from the marks.
-constexpr QSize punctFigure(210, 390);
-
-struct Shape {
-    char16_t text;
-    // TT DM TB ZB
-    std::array<bool, Punct::MarkCount> lit;
-};
-
-constexpr std::array<Shape, 5> shapes = {{
-    {u'-', {false, true, false, false}},
-    {u':', {true, false, true, false}},
-    {u';', {true, false, true, true}},
-    {u'.', {false, false, true, false}},
-    {u',', {false, false, true, true}},
-}};
-
-const Shape* shapeOf(const QString& text) {
-    if (text.size() != 1)
-        return nullptr;
-    for (const Shape& s : shapes)
-        if (text.at(0) == QChar(s.text))
-            return &s;
-    return nullptr;
-}
+static_assert(Punct::MarkCount == figures::punctMarks.size());
 
 // A function, not a static text: the type library (and with it this class's table) is built
 // while the library is loaded, before the statics of this file may be.
@@ -73,8 +34,9 @@ const platform::MemberTable<Punct>& Punct::members() {
              .id = IdBackColor,
              .type = VarType::Color,
              .help = "Фоновый цвет",
-             .get = [](const Punct& c) { return Variant::color(c.backColor()); },
+             .get = [](const Punct& c) { return Variant::color(c.backColorValue()); },
              .set = [](Punct& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Punct& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              // Straight onto the surface, which keeps its own colour at InitProperties.
              .load = [](Punct& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
@@ -85,6 +47,7 @@ const platform::MemberTable<Punct>& Punct::members() {
              .help = "Цвет индикатора",
              .get = [](const Punct& c) { return Variant::color(c.punctColor_); },
              .set = [](Punct& c, const Variant& v) { c.setPunctColor(v.toColor()); },
+             .notify = [](Punct& c) { emit c.punctColorChanged(c.punctColor()); },
              .byDefault = savedColor(DefaultPunctColor),
              .load = [](Punct& c, const Variant& v) { c.punctColor_ = v.toColor(); }},
             {.name = u"Entries",
@@ -93,6 +56,7 @@ const platform::MemberTable<Punct>& Punct::members() {
              .help = "Значение индикатора",
              .get = [](const Punct& c) { return Variant(c.entries_); },
              .set = [](Punct& c, const Variant& v) { c.setEntries(v.toString()); },
+             .notify = [](Punct& c) { emit c.entriesChanged(c.entries_); },
              .byDefault = Variant(dash()),
              // Checked at the next Show, like every other write.
              .load = [](Punct& c, const Variant& v) { c.entries_ = v.toString(); }},
@@ -115,26 +79,62 @@ const platform::ClassInfo& Punct::info() {
     return c;
 }
 
-Punct::Punct(QWidget* parent) : WithMembers(parent, punctFigure), counted_(serverModule()) {
+Punct::Punct(QWidget* parent)
+    : WithMembers(parent, QSize(figures::punctWidth, figures::punctHeight)),
+      counted_(serverModule()) {
     setObjectName(QStringLiteral("Punct"));
-    for (const MarkPlace& m : markPlaces)
+    for (const figures::Element& m : figures::punctMarks)
         addElement(QLatin1String(m.name), m.place, DefaultPunctColor);
 }
 
 void Punct::setEntries(const QString& text) {
-    const Shape* shape = shapeOf(text);
+    const ShownChange change(*this);
+    writeEntries(text);
+}
+
+void Punct::writeEntries(const QString& text) {
+    const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
         platform::messageBox(
             {QStringLiteral(
                  "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'"),
              platform::MessageIcon::Warning, QStringLiteral("Недопустимое значение!"), appTitle()});
-        setEntries(dash());
+        writeEntries(dash());
         return;
     }
     entries_ = text;
     for (int m = 0; m < MarkCount; ++m)
         setElementVisible(m, shape->lit[m]);
     propertyChanged(IdEntries);
+}
+
+QString Punct::shownText() const {
+    for (const figures::Punctuation& p : figures::punctuations) {
+        bool same = true;
+        for (int m = 0; m < MarkCount; ++m)
+            same = same && markVisible(static_cast<Mark>(m)) == p.lit[m];
+        if (same)
+            return QString::fromUtf16(p.name);
+    }
+    return {};
+}
+
+QColor Punct::punctColor() const {
+    return platform::toQColor(punctColor_);
+}
+
+void Punct::setPunctColor(const QColor& color) {
+    if (color.isValid())
+        setPunctColor(platform::fromQColor(color));
+}
+
+QColor Punct::backColor() const {
+    return platform::toQColor(surfaceColor());
+}
+
+void Punct::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
 }
 
 void Punct::setPunctColor(Color color) {

@@ -160,7 +160,8 @@ if ((valgrind_too)); then
   for ((i = 0; i < ${#cases[@]}; i += 4)); do
     name=${cases[i]}-valgrind
     log=$work/$name.log
-    refused_at_show "$name" "${cases[@]:i+1:3}" valgrind --log-file="$log" --num-callers=30
+    refused_at_show "$name" "${cases[@]:i+1:3}" valgrind --log-file="$log" --num-callers=30 \
+      --suppressions="$here/loader.supp"
     e2e_check "$name: no invalid access" bash -c "! grep -qE '$memory_errors' '$log'"
     grep -E -A14 "$memory_errors" "$log" | head -60
   done

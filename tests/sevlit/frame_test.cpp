@@ -456,8 +456,9 @@ TEST(SevlitLibraryFile, RegistrationEntersEveryClassAndUnregistrationOnlyItsOwnE
 // first one leaves them alone.
 TEST(SevlitLibraryFile, UnregisteringLeavesTheEntriesOfAnotherCopy) {
     QTemporaryDir dir;
-    const QString copy = QFileInfo(dir.filePath(QStringLiteral("Sevlit.ocx"))).absoluteFilePath();
-    ASSERT_TRUE(QFile::copy(testsupport::sevlitPath(), copy));
+    const QString copy =
+        QFileInfo(dir.filePath(QStringLiteral("sevlit/Sevlit.ocx"))).absoluteFilePath();
+    ASSERT_TRUE(testsupport::copySevlit(copy));
     testsupport::registerSevlit();
     testsupport::registerServer(copy);
     const platform::RegistryData copyOwns = platform::Registry::load();

@@ -2,6 +2,9 @@
 
 #include "platform/component/registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -17,6 +20,16 @@ QString testServerPath() {
 }
 QString sevlitPath() {
     return binaryDir() + QStringLiteral("/lib/Sevlit.ocx");
+}
+
+bool copySevlit(const QString& path) {
+    const QString widgets = QStringLiteral("libsevlitwidgets.so.1");
+    const QString up = QFileInfo(path).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QFile::copy(sevlitPath(), path))
+        return false;
+    const QString beside = QDir(up).absoluteFilePath(widgets);
+    return QFileInfo::exists(beside) ||
+           QFile::link(binaryDir() + QStringLiteral("/lib/") + widgets, beside);
 }
 
 QString useFreshRegistry() {

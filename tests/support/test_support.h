@@ -10,6 +10,10 @@ QString sourceDir();
 // The built server library used by the tests, and Sevlit.ocx.
 QString testServerPath();
 QString sevlitPath();
+// Copies Sevlit.ocx to path, and puts beside it what it loads from beside itself: the widget
+// library, one folder up (as in an install: lib/sevlit/Sevlit.ocx, lib/libsevlitwidgets.so.1).
+// False when a file cannot be made.
+bool copySevlit(const QString& path);
 // A fresh, empty registry file for this test process, under a temporary folder.
 QString useFreshRegistry();
 

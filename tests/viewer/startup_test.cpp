@@ -62,8 +62,8 @@ protected:
 
     // A copy of Sevlit.ocx, registered from where it lies.
     QString registeredCopy(const char* name) {
-        const QString copy = dir.filePath(QString::fromLatin1(name));
-        EXPECT_TRUE(QFile::copy(testsupport::sevlitPath(), copy));
+        const QString copy = dir.filePath(QStringLiteral("sevlit/") + QString::fromLatin1(name));
+        EXPECT_TRUE(testsupport::copySevlit(copy));
         testsupport::registerServer(copy);
         return copy;
     }
@@ -182,7 +182,7 @@ TEST_F(Startup, ASystemInstallIsMendedInTheSystemRegistry) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(library).absolutePath()));
     ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
     ASSERT_TRUE(QFile::link(testsupport::binaryDir() + QStringLiteral("/bin/regsvr"), regsvr));
-    ASSERT_TRUE(QFile::copy(testsupport::sevlitPath(), library));
+    ASSERT_TRUE(testsupport::copySevlit(library));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
     const QString binDir = prefix + QStringLiteral("/bin");
     const QString root = geteuid() == 0 ? QString() : QStringLiteral("sudo ");
