@@ -14,6 +14,13 @@
 #include <cstdint>
 #include <limits>
 
+namespace sevlit {
+
+// The direction of Sec's counting, the enumeration constTraffic of the type library.
+enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
+
+} // namespace sevlit
+
 namespace sevlit::rules {
 
 /// The caption of the library's message boxes: "Индикатор".
@@ -94,7 +101,17 @@ struct Clock {
     bool back();
     /// "hh:mm:ss" of the counters, each place as its plain decimal text.
     QString text() const;
+    /// The tick of a stopwatch counting in a direction: forward() for Forvard, back() for Back,
+    /// no change for any other value. True on the wrap at midnight.
+    bool tick(std::int32_t route);
 };
+
+// ---- Punct
+
+/// The prompt and the title of a refused text, and the dash that is written in its place.
+QString entriesPrompt();
+QString entriesTitle();
+QString dashText();
 
 // ---- Templates
 

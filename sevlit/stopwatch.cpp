@@ -179,12 +179,7 @@ QString Sec::value() const {
 }
 
 void Sec::tick() {
-    bool wrapped = false;
-    if (trafficRoute_ == Forvard)
-        wrapped = clock_.forward();
-    else if (trafficRoute_ == Back)
-        wrapped = clock_.back();
-    if (wrapped)
+    if (clock_.tick(trafficRoute_))
         platform::beep();
     showCounters();
 }

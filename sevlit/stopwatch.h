@@ -16,9 +16,6 @@
 
 namespace sevlit {
 
-// The direction of Sec's counting, the enumeration constTraffic of the type library.
-enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
-
 class Sec : public platform::WithMembers<Sec, SurfaceControl> {
     Q_OBJECT
     Q_PROPERTY(bool SecOn READ secOn WRITE setSecOn)
