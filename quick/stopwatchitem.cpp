@@ -102,11 +102,11 @@ void SecItem::writeTrafficRoute(std::int32_t route) {
 }
 
 void SecItem::writeDigits(const rules::Clock& numbers) {
-    const QString before = value();
+    const bool change = numbers.counters != numbers_.counters;
     numbers_ = numbers;
     for (int i = 0; i < DigitCount; ++i)
         showDigit(FirstDigit + i, numbers.counters[i]);
-    if (value() != before) {
+    if (change) {
         emit valueChanged();
         announceValue();
     }
