@@ -5,8 +5,8 @@ import Sevlit
 // 20 once a second and begins again; a click on either holds or goes on.
 Window {
     id: window
-    width: 360
-    height: 150
+    width: 400
+    height: 190
     visible: true
     color: "black"
     title: "quick-clock"
@@ -34,6 +34,8 @@ Window {
 
             Num {
                 id: countdown
+                width: implicitWidth * 2
+                height: implicitHeight * 2
                 max: 20
                 value: 20
                 numColor: "orange"
@@ -42,11 +44,15 @@ Window {
                 onRefused: message => console.log(message)
             }
             Punct {
+                width: implicitWidth * 2
+                height: implicitHeight * 2
                 entries: countdown.value % 2 ? ":" : "."
                 punctColor: "orange"
                 backColor: "black"
             }
             Ind {
+                width: implicitWidth * 2
+                height: implicitHeight * 2
                 number: countdown.value % 10
                 indColor: "orange"
                 backColor: "black"
