@@ -28,7 +28,10 @@ class SecItem : public FigureItem {
     // The time the digits show, hh:mm:ss.
     Q_PROPERTY(QString value READ value NOTIFY valueChanged)
 public:
-    enum constTraffic : std::int32_t { Forvard = sevlit::Forvard, Back = sevlit::Back };
+    enum constTraffic : std::int32_t {
+        Forvard = sevlit::rules::Forvard,
+        Back = sevlit::rules::Back
+    };
     Q_ENUM(constTraffic)
 
     explicit SecItem(QQuickItem* parent = nullptr);
@@ -74,7 +77,7 @@ private:
     sevlit::rules::Clock numbers_;
     sevlit::rules::Clock counters_;
     QString startTime_;
-    std::int32_t trafficRoute_ = sevlit::Forvard;
+    std::int32_t trafficRoute_ = sevlit::rules::Forvard;
     Color backColor_ = ButtonFace;
     Color secColor_ = 0;
     platform::Timer timer1_;

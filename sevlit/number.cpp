@@ -4,7 +4,11 @@
 #include "kit.h"
 #include "rules.h"
 
+#include "platform/forms/color.h"
+
 #include "platform/forms/services.h"
+
+#include <algorithm>
 
 namespace sevlit {
 
@@ -31,6 +35,7 @@ const platform::MemberTable<Num>& Num::members() {
                      "object.",
              .get = [](const Num& c) { return Variant::color(c.backColor_); },
              .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Num& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              .load = [](Num& c, const Variant& v) { c.backColor_ = v.toColor(); }},
             {.name = u"NumColor",
@@ -39,6 +44,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Цвет индикатора",
              .get = [](const Num& c) { return Variant::color(c.numColor_); },
              .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
+             .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
              .byDefault = savedColor(0),
              .load = [](Num& c, const Variant& v) { c.numColor_ = v.toColor(); }},
             {.name = u"Min",
@@ -47,6 +53,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Минимально допустимое значение",
              .get = [](const Num& c) { return Variant(c.min_); },
              .set = [](Num& c, const Variant& v) { c.setMin(v.toInt32()); },
+             .notify = [](Num& c) { emit c.minChanged(c.min_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.min_ = v.toInt32(); }},
             {.name = u"Max",
@@ -55,6 +62,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Максимально допустимое значение",
              .get = [](const Num& c) { return Variant(c.max_); },
              .set = [](Num& c, const Variant& v) { c.setMax(v.toInt32()); },
+             .notify = [](Num& c) { emit c.maxChanged(c.max_); },
              .byDefault = Variant(DefaultMax),
              .load = [](Num& c, const Variant& v) { c.max_ = v.toInt32(); }},
             {.name = u"Value",
@@ -63,6 +71,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Текущее значение",
              .get = [](const Num& c) { return Variant(c.value_); },
              .set = [](Num& c, const Variant& v) { c.setValue(v.toInt32()); },
+             .notify = [](Num& c) { emit c.valueChanged(c.value_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.value_ = v.toInt32(); }},
         },
@@ -130,8 +139,8 @@ void Num::setMax(std::int32_t value) {
         placeEmbedded(d, lefts_[i], before.top);
         // Until the next writes of Value and the colours, a new digit looks like the row it
         // joins: a zero in digit 0's colours, not a creation-blue 8.
-        d->setIndColor(digits_[0]->indColor());
-        d->setBackColor(digits_[0]->backColor());
+        d->setIndColor(digits_[0]->indColorValue());
+        d->setBackColor(digits_[0]->backColorValue());
         d->setNumber(0);
         d->show();
     }
@@ -179,6 +188,35 @@ void Num::setMin(std::int32_t value) {
     min_ = value;
     showValueInBounds();
     propertyChanged(IdMin);
+}
+
+QString Num::shownNumber() const {
+    QString figures;
+    for (int i = 0; i < std::max<int>(digitCount_, 1); ++i)
+        figures += QChar(u'0' + digits_[i]->shownDigit());
+    const qsizetype zeros = figures.size() - 1;
+    qsizetype lead = 0;
+    while (lead < zeros && figures.at(lead) == u'0')
+        ++lead;
+    return figures.mid(lead);
+}
+
+QColor Num::numColor() const {
+    return platform::toQColor(numColor_);
+}
+
+void Num::setNumColor(const QColor& color) {
+    if (color.isValid())
+        setNumColor(platform::fromQColor(color));
+}
+
+QColor Num::backColor() const {
+    return platform::toQColor(backColor_);
+}
+
+void Num::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
 }
 
 void Num::setNumColor(Color color) {

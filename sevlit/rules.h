@@ -14,14 +14,11 @@
 #include <cstdint>
 #include <limits>
 
-namespace sevlit {
-
-// The direction of Sec's counting, the enumeration constTraffic of the type library.
-enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
-
-} // namespace sevlit
-
 namespace sevlit::rules {
+
+/// The directions of Sec's counting, as the type library's enumeration constTraffic numbers
+/// them (Sec::constTraffic, the Qt enumeration, takes its values from here).
+enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
 
 /// The caption of the library's message boxes: "Индикатор".
 QString appTitle();

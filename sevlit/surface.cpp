@@ -6,11 +6,16 @@
 
 #include "platform/component/error.h"
 #include "platform/forms/color.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/mouse.h"
 #include "platform/forms/services.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QShowEvent>
+
+#include <functional>
 
 namespace sevlit {
 
@@ -98,6 +103,8 @@ private:
 
 SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
     : QWidget(parent), figure_(figureTwips) {
+    // A .ui file of an older release holds the colours as whole numbers.
+    platform::registerColorValueConversion();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -182,7 +189,8 @@ void SurfaceControl::pinSize() {
         resize(size);
 }
 
-void SurfaceControl::placeEmbedded(QWidget* child, int leftTwips, int topTwips) {
+void SurfaceControl::placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips) {
+    child->part_ = true;
     child->move(platform::twipsToPixelsX(leftTwips), platform::twipsToPixelsY(topTwips));
 }
 
@@ -198,7 +206,19 @@ void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
 
 void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
     Raising raising(owner_.raising_);
-    owner_.raiseEvent(id, args);
+    owner_.raise(id, args);
+}
+
+void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
+    // A handler of the host's may delete the control.
+    const QPointer<SurfaceControl> alive(this);
+    raiseEvent(id, args);
+    if (!alive)
+        return;
+    if (id == platform::EventClick)
+        emit clicked();
+    else if (id == platform::EventDblClick)
+        emit doubleClicked();
 }
 
 void SurfaceControl::about() {
@@ -238,7 +258,23 @@ void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event, int s
 
 void SurfaceControl::raiseSimple(std::int32_t id) {
     Raising raising(raising_);
-    raiseEvent(id);
+    raise(id);
+}
+
+void SurfaceControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // As a host's ShowWatch does: once Qt has done showing, never from inside its walk over the
+    // widgets (a Show may bring up a message box).
+    if (event->spontaneous() || site() || ownShowPending_)
+        return;
+    ownShowPending_ = true;
+    QMetaObject::invokeMethod(this, &SurfaceControl::runOwnShow, Qt::QueuedConnection);
+}
+
+void SurfaceControl::runOwnShow() {
+    ownShowPending_ = false;
+    if (isVisible() && !site())
+        platform::detail::notify(std::function<void()>([this] { onShow(); }));
 }
 
 void SurfaceControl::mousePressEvent(QMouseEvent* event) {

@@ -1,14 +1,16 @@
 #pragma once
 
-// The pattern that every control of the library follows: a surface of its own colour with
-// fixed elements on it (SurfaceControl), and what every control's class table holds besides its
-// members.
+/// \file
+/// The pattern that every control of the library follows: a surface of its own colour with
+/// fixed elements on it (SurfaceControl), and what every control's class table holds besides
+/// its members.
 
 #include "figures.h"
 
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
 
+#include <QColor>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -20,9 +22,13 @@
 
 namespace sevlit {
 
+/// A colour value as the controls keep it and as hosts, property bags and property pages pass
+/// it: 0x00BBGGRR, or 0x80000000 + index for a system colour (0x8000000F is the button face).
+/// The Qt face of a control gives it as a QColor (system colours through the application's
+/// palette); its setters take either.
 using platform::Color;
 
-// The system's button face colour, the default surface of every control.
+/// The system's button face colour, the default surface of every control.
 inline constexpr Color ButtonFace = 0x8000000F;
 
 // A colour as the controls save it: a whole number with the colour's 32 bits.
@@ -48,21 +54,27 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* interfaceId, const char16_t* eventsId,
                                  const char16_t* pageClassId, int toolboxResource);
 
-// A control of the library: a control surface of its own colour with fixed elements on it,
-// rectangles in twips painted by one routine, and, for composite controls, embedded controls
-// (child widgets) whose events it raises as its own.
-//
-// What it does for every control:
-// - paints the surface in surfaceColor() and every visible element in its colour (system colours
-//   through the application palette, so they follow it);
-// - forwards click, double click, mouse down, move and up from the surface and from each element
-//   as the control's events, X and Y in twips from the top-left corner of the element that the
-//   mouse is over (of the one that took the press, while a button is held); a hidden element
-//   takes no mouse input, the surface beneath it does; an element made without events swallows
-//   the input;
-// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum and
-//   maximum) that no host can stretch;
-// - answers About.
+/// A control of the library: a control surface of its own colour with fixed elements on it,
+/// rectangles in twips painted by one routine, and, for composite controls, embedded controls
+/// (child widgets) whose events it raises as its own.
+///
+/// What it does for every control:
+/// - paints the surface in surfaceColor() and every visible element in its colour (system
+///   colours through the application palette, so they follow it);
+/// - forwards click, double click, mouse down, move and up from the surface and from each
+///   element as the control's events, X and Y in twips from the top-left corner of the element
+///   that the mouse is over (of the one that took the press, while a button is held); a hidden
+///   element takes no mouse input, the surface beneath it does; an element made without events
+///   swallows the input; Click and DblClick come as the signals clicked() and doubleClicked()
+///   as well;
+/// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum
+///   and maximum) that no host can stretch;
+/// - answers About.
+///
+/// A control used as a plain Qt widget (made by a form that uic compiled, or by code of one's
+/// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
+/// next turn of the event loop, as a host would; its properties have their defaults from the
+/// start. A host's site (platform::ControlSite) calls Show itself.
 class SurfaceControl : public QWidget, public platform::Control {
     Q_OBJECT
 public:
@@ -71,10 +83,11 @@ public:
     QWidget* widget() override { return this; }
     void onResize() override { pinSize(); }
 
+    /// The colour of the control surface.
     Color surfaceColor() const { return surfaceColor_; }
     void setSurfaceColor(Color color);
 
-    // The size that the control keeps, in twips.
+    /// The size that the control keeps, in twips.
     QSize figureSize() const { return figure_; }
 
     struct Element {
@@ -100,8 +113,15 @@ public:
     // then).
     bool isRaisingEvent() const { return raising_ > 0; }
 
-    // The About method: the library's about box, modal, returning when it is closed.
+    /// The About method: the library's about box, modal, returning when it is closed.
     Q_INVOKABLE void about();
+
+signals:
+    /// A click on the control (the left or right button pressed and released over it), as the
+    /// event Click goes to the host; after it.
+    void clicked();
+    /// A double click on the control, as the event DblClick goes to the host; after it.
+    void doubleClicked();
 
 protected:
     explicit SurfaceControl(QWidget* parent, QSize figureTwips);
@@ -126,14 +146,16 @@ protected:
     // Composite controls: an embedded control's site. Its events are raised as this control's
     // own, with the same arguments (by reference); its notifications stay inside.
     platform::Site* embeddedSite() { return &embedded_; }
-    // Places an embedded control (twips from this control's top-left corner).
-    void placeEmbedded(QWidget* child, int leftTwips, int topTwips);
+    // Places an embedded control (twips from this control's top-left corner). It is a part of
+    // this control from then on: it is not its own host.
+    void placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips);
     // Destroys an embedded control; one that is raising an event just now goes once it returns.
     void destroyEmbedded(SurfaceControl* child);
 
     platform::Variant invokeMethod(std::int32_t id, std::span<platform::Variant> args) override;
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -151,7 +173,11 @@ private:
     };
 
     void raiseMouse(std::int32_t id, const QMouseEvent* event, int source);
+    // Raises an event to the site; Click and DblClick come as the Qt signals too.
+    void raise(std::int32_t id, std::span<platform::Variant> args = {});
     void raiseSimple(std::int32_t id);
+    // Shown by Qt with no host: its own Show.
+    void runOwnShow();
     void refreshPixels() const;
 
     QSize figure_;
@@ -164,6 +190,8 @@ private:
     int pressSource_ = NoElement;
     bool pressed_ = false;
     bool afterDoubleClick_ = false;
+    bool part_ = false;           // embedded in another control
+    bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
     int raising_ = 0;
     EmbeddedSite embedded_{*this};
 };
