@@ -23,15 +23,42 @@ int rounded(double v) {
 
 // ---- Accessibility: each element as one object of the window's tree, with no children.
 
+// Qt Quick's own tree of accessible objects lists an item only once its attached Accessible
+// object exists (as a QML document's "Accessible.name: ..." makes it); that object also holds
+// a name or description that the document gives.
+QObject* accessibleAttached(QQuickItem* item, bool create) {
+    static const QMetaObject* attachedType =
+        QMetaType::fromName("QQuickAccessibleAttached*").metaObject();
+    if (!attachedType || !item)
+        return nullptr;
+    return qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, attachedType),
+                                       create);
+}
+
+void joinAccessibleTree(QQuickItem* item) {
+    // It would announce a property named value on its own; the element announces what it shows.
+    if (QObject* attached = accessibleAttached(item, true))
+        QObject::disconnect(item, nullptr, attached, nullptr);
+}
+
+// What the document set on the attached Accessible object, if anything.
+QString documentText(QQuickItem* item, const char* property) {
+    const QObject* attached = accessibleAttached(item, false);
+    return attached ? attached->property(property).toString() : QString();
+}
+
 class FigureAccessible : public QAccessibleObject {
 public:
     explicit FigureAccessible(FigureItem* item) : QAccessibleObject(item) {}
 
+    // The nearest ancestor in the tree, as Qt Quick's own items find theirs.
     QAccessibleInterface* parent() const override {
-        const QQuickItem* i = item();
-        QQuickWindow* w = i->window();
-        QQuickItem* p = i->parentItem();
-        if (w && (!p || p == w->contentItem()))
+        QQuickWindow* w = item()->window();
+        QQuickItem* content = w ? w->contentItem() : nullptr;
+        QQuickItem* p = item()->parentItem();
+        while (p && p != content && !accessibleAttached(p, false))
+            p = p->parentItem();
+        if (w && (!p || p == content))
             return QAccessible::queryAccessibleInterface(w);
         return p ? QAccessible::queryAccessibleInterface(p) : nullptr;
     }
@@ -40,8 +67,12 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name:
-            return item()->accessibleName();
+        case QAccessible::Name: {
+            const QString named = documentText(item(), "name");
+            return named.isEmpty() ? item()->accessibleName() : named;
+        }
+        case QAccessible::Description:
+            return documentText(item(), "description");
         case QAccessible::Value:
             return item()->accessibleValue();
         default:
@@ -73,20 +104,6 @@ QAccessibleInterface* figureAccessible(const QString&, QObject* object) {
     if (auto* item = qobject_cast<FigureItem*>(object))
         return new FigureAccessible(item);
     return nullptr;
-}
-
-// Qt Quick's own tree of accessible objects lists an item only once its attached Accessible
-// object exists (as a QML document's "Accessible.name: ..." makes it).
-void joinAccessibleTree(QQuickItem* item) {
-    static const QMetaObject* attachedType =
-        QMetaType::fromName("QQuickAccessibleAttached*").metaObject();
-    if (!attachedType)
-        return;
-    QObject* attached =
-        qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, attachedType), true);
-    // It would announce a property named value on its own; the element announces what it shows.
-    if (attached)
-        QObject::disconnect(item, nullptr, attached, nullptr);
 }
 
 } // namespace
@@ -272,10 +289,6 @@ QSGNode* FigureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 
 // ---- Show
 
-void FigureItem::runShow() {
-    show();
-}
-
 void FigureItem::classBegin() {
     QQuickItem::classBegin();
     constructing_ = true;
@@ -285,7 +298,7 @@ void FigureItem::componentComplete() {
     QQuickItem::componentComplete();
     constructing_ = false;
     joinAccessibleTree(this);
-    runShow();
+    show();
 }
 
 void FigureItem::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -295,7 +308,7 @@ void FigureItem::itemChange(ItemChange change, const ItemChangeData& value) {
     switch (change) {
     case ItemVisibleHasChanged:
         if (value.boolValue)
-            runShow();
+            show();
         break;
     case ItemDevicePixelRatioHasChanged:
         changed();

@@ -136,7 +136,6 @@ private:
     int pieceAt(const Layout& l, QPointF itemPoint) const;
     void emitMouse(void (FigureItem::*signal)(int, int, qreal, qreal), const QMouseEvent* event,
                    int piece);
-    void runShow();
 
     std::vector<Cell> cells_;
     QSize figure_;

@@ -301,6 +301,27 @@ TEST(Accessibility, AsAPersonReadsTheFigure) {
     }
 }
 
+TEST(Accessibility, InsideOtherItemsAndNamedByTheDocument) {
+    QuickScene quick(QStringLiteral(
+        "Row { Item { width: 50; height: 40; Num { objectName: 'countdown'; max: 20; value: 19; "
+        "Accessible.name: 'Обратный отсчёт' } } Sec { objectName: 'clock' } }"));
+    auto* num = quick.item()->findChild<QQuickItem*>(QStringLiteral("countdown"));
+    auto* sec = quick.item()->findChild<QQuickItem*>(QStringLiteral("clock"));
+    ASSERT_TRUE(num && sec);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&quick.window());
+    std::set<QObject*> children;
+    for (int i = 0; i < window->childCount(); ++i)
+        children.insert(window->child(i)->object());
+    // The Row and the Item in between are no objects of the tree.
+    EXPECT_EQ(children, (std::set<QObject*>{num, sec}));
+    QAccessibleInterface* n = QAccessible::queryAccessibleInterface(num);
+    EXPECT_EQ(n->parent(), window);
+    EXPECT_EQ(n->text(QAccessible::Name), QStringLiteral("Обратный отсчёт"));
+    EXPECT_EQ(n->text(QAccessible::Value), QStringLiteral("19"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec)->text(QAccessible::Name),
+              QStringLiteral("Sec"));
+}
+
 // What a screen reader reads after each change (the change events themselves need an active
 // accessibility bridge, which the offscreen platform does not have).
 TEST(Accessibility, TheValueFollowsWhatIsShown) {
