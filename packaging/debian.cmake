@@ -95,10 +95,11 @@ Sevlit.ocx in the system registry, for every user."
 tilvo_deb_package(development sevlit-dev libdevel
   "Sevlit LED display controls - development files"
   "The headers of the component runtime and of the controls, the links to
-libplatform and libsevlitwidgets and the CMake package for find_package(Sevlit),
-with which another program creates the controls through the registry, or links
-them as Qt widgets (Sevlit::Widgets), in forms compiled by uic too. The test
-container, a window for trying any registered control, comes with them."
+libplatform and libsevlitwidgets and the CMake package for
+find_package(Sevlit), with which another program creates the controls through
+the registry, or links them as Qt widgets (Sevlit::Widgets), in forms compiled
+by uic too. The test container, a window for trying any registered control,
+comes with them."
   DEPENDS "${runtime_version}" qt6-base-dev)
 if(TARGET sevlit_designer)
   tilvo_deb_package(designer sevlit-designer-plugin devel

@@ -43,8 +43,8 @@ function clock(image, lit) {
     for (var i = 0; i < 6; ++i) {
         s += digit(image, lefts[i], 0, lit);
         if (i === 1 || i === 3)
-            s += same(image.pixel(lefts[i] + 33, 15), lit) && same(image.pixel(lefts[i] + 33, 27), lit)
-                    ? ":" : "?";
+            s += same(image.pixel(lefts[i] + 33, 15), lit) &&
+                    same(image.pixel(lefts[i] + 33, 27), lit) ? ":" : "?";
     }
     return s;
 }

@@ -73,9 +73,10 @@ Item {
         }
 
         function test_buttons_and_modifiers_data() {
-            return [{tag: "right, Shift Ctrl", button: Qt.RightButton, modifiers: Qt.ShiftModifier | Qt.ControlModifier,
-                     bits: [2, 3], clicks: 1},
-                    {tag: "middle, Alt", button: Qt.MiddleButton, modifiers: Qt.AltModifier, bits: [4, 4], clicks: 0},
+            return [{tag: "right, Shift Ctrl", button: Qt.RightButton,
+                     modifiers: Qt.ShiftModifier | Qt.ControlModifier, bits: [2, 3], clicks: 1},
+                    {tag: "middle, Alt", button: Qt.MiddleButton, modifiers: Qt.AltModifier,
+                     bits: [4, 4], clicks: 0},
                     {tag: "left, Shift Alt", button: Qt.LeftButton,
                      modifiers: Qt.ShiftModifier | Qt.AltModifier,
                      bits: [1, 5], clicks: 1}];

@@ -245,10 +245,9 @@ Item {
             item[data.property] = "#123456";
             compare(item[data.property], Qt.rgba(0x12 / 255, 0x34 / 255, 0x56 / 255, 1));
             var image = shot(item);
-            // The segments, or the surface at the top-left corner.
-            var at = data.property === "backColor" ? [0, 0] : [10, data.type === punctType ? 19 : 1];
-            if (data.type === secType && data.property !== "backColor")
-                at = [10, 1];
+            // The surface at the top-left corner; a lit segment (CT), or Punct's dash.
+            var at = data.property === "backColor" ? [0, 0]
+                                                   : [10, data.type === punctType ? 19 : 1];
             compare(image.pixel(at[0], at[1]), item[data.property]);
         }
 

@@ -58,7 +58,8 @@ Item {
             var sec = make({startTime: data.start, trafficRoute: data.route, secOn: true});
             verify(Driver.timerRunning(sec));
             compare(sec.value, data.start);
-            var changed = createTemporaryObject(spyType, root, {target: sec, signalName: "valueChanged"});
+            var changed = createTemporaryObject(spyType, root,
+                                                {target: sec, signalName: "valueChanged"});
             for (var i = 0; i < data.times.length; ++i) {
                 Driver.tick(sec);
                 compare(sec.value, data.times[i], "tick " + (i + 1));
@@ -106,14 +107,16 @@ Item {
         }
 
         function test_start_time_refusals_data() {
-            return [{tag: "24:00:00", text: "24:00:00"}, {tag: "12:60:00", text: "12:60:00"}, {tag: "abc", text: "abc"}, {tag: "empty", text: ""},
+            return [{tag: "24:00:00", text: "24:00:00"}, {tag: "12:60:00", text: "12:60:00"},
+                    {tag: "abc", text: "abc"}, {tag: "empty", text: ""},
                     // The date check takes these, the digit check does not.
                     {tag: "1:02:03", text: "1:02:03"}, {tag: "12:00", text: "12:00"}];
         }
 
         function test_start_time_refusals(data) {
             var sec = make({startTime: "12:34:56"});
-            var refused = createTemporaryObject(spyType, root, {target: sec, signalName: "refused"});
+            var refused = createTemporaryObject(spyType, root,
+                                                {target: sec, signalName: "refused"});
             sec.startTime = data.text;
             compare(refused.count, 1);
             compare(refused.signalArguments[0][0], "Введите в формате '00:00:00'");
