@@ -23,15 +23,13 @@ void IndItem::setNumber(int value) {
 
 void IndItem::writeNumber(std::int16_t value) {
     const bool change = value != number_;
-    const std::int16_t before = shown_;
+    const QChar before = shownDigit(0);
     number_ = value;
-    if (!isConstructing() && drawsFigure(value)) {
+    if (!isConstructing())
         showDigit(0, value);
-        shown_ = value;
-    }
     if (change)
         emit numberChanged();
-    if (shown_ != before)
+    if (shownDigit(0) != before)
         announceValue();
 }
 
@@ -61,7 +59,8 @@ void IndItem::writeBackColor(Color color) {
 }
 
 QString IndItem::accessibleValue() const {
-    return QString::number(shown_);
+    // Until a number of 0 to 9 comes, all seven segments are lit: an 8.
+    return QString(shownDigit(0));
 }
 
 void IndItem::show() {

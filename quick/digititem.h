@@ -25,6 +25,11 @@ public:
     void setBackColor(const QColor& color);
 
     QString accessibleValue() const override;
+    bool accessibleRange(int* min, int* max) const override {
+        *min = 0;
+        *max = 9;
+        return true;
+    }
 
 signals:
     void numberChanged();
@@ -40,8 +45,6 @@ private:
     void writeBackColor(Color color);
 
     std::int16_t number_ = 0;
-    // The digit that the segments show: all seven lit, an 8, until a number of 0 to 9 comes.
-    std::int16_t shown_ = 8;
     Color indColor_;
     Color backColor_ = ButtonFace;
 };

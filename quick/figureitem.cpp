@@ -47,9 +47,33 @@ QString documentText(QQuickItem* item, const char* property) {
     return attached ? attached->property(property).toString() : QString();
 }
 
-class FigureAccessible : public QAccessibleObject {
+class FigureAccessible : public QAccessibleObject, public QAccessibleValueInterface {
 public:
     explicit FigureAccessible(FigureItem* item) : QAccessibleObject(item) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        int min = 0;
+        int max = 0;
+        if (t == QAccessible::ValueInterface && item()->accessibleRange(&min, &max))
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleObject::interface_cast(t);
+    }
+    // An indicator: read only.
+    QVariant currentValue() const override { return item()->accessibleValue().toInt(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override {
+        int min = 0;
+        int max = 0;
+        item()->accessibleRange(&min, &max);
+        return max;
+    }
+    QVariant minimumValue() const override {
+        int min = 0;
+        int max = 0;
+        item()->accessibleRange(&min, &max);
+        return min;
+    }
+    QVariant minimumStepSize() const override { return 1; }
 
     // The nearest ancestor in the tree, as Qt Quick's own items find theirs.
     QAccessibleInterface* parent() const override {
@@ -71,8 +95,10 @@ public:
             const QString named = documentText(item(), "name");
             return named.isEmpty() ? item()->accessibleName() : named;
         }
-        case QAccessible::Description:
-            return documentText(item(), "description");
+        case QAccessible::Description: {
+            const QString described = documentText(item(), "description");
+            return described.isEmpty() ? item()->accessibleDescription() : described;
+        }
         case QAccessible::Value:
             return item()->accessibleValue();
         default:
@@ -82,6 +108,7 @@ public:
     QAccessible::Role role() const override { return item()->accessibleRole(); }
     QAccessible::State state() const override {
         QAccessible::State st;
+        st.readOnly = true;
         const QQuickWindow* w = item()->window();
         if (!w || !w->isVisible() || !item()->isVisible())
             st.invisible = true;
@@ -121,13 +148,13 @@ FigureItem::FigureItem(QQuickItem* parent) : QQuickItem(parent) {
 
 FigureItem::~FigureItem() = default;
 
-QString FigureItem::accessibleName() const {
-    // The type's own name, as QML knows it: Ind, Num, Punct, Sec.
+QString FigureItem::accessibleDescription() const {
+    // The class as the other faces name it: Sevlit.Ind, Sevlit.Num, ...
     QString name = QString::fromLatin1(metaObject()->className());
     name = name.mid(name.lastIndexOf(u':') + 1);
     if (name.endsWith(QLatin1String("Item")))
         name.chop(4);
-    return name;
+    return QStringLiteral("Sevlit.") + name;
 }
 
 QColor FigureItem::qColor(Color c) {
@@ -170,6 +197,16 @@ void FigureItem::showDigit(int cell, std::int16_t number) {
     }
     if (any)
         changed();
+}
+
+QChar FigureItem::shownDigit(int cell) const {
+    unsigned pattern = 0;
+    const std::vector<Element>& segments = cells_[cell].elements;
+    for (std::size_t s = 0; s < segments.size(); ++s)
+        if (segments[s].visible)
+            pattern |= 1u << s;
+    const int digit = sevlit::figures::digitOfPattern(pattern);
+    return digit < 0 ? QChar(u'?') : QChar(u'0' + digit);
 }
 
 void FigureItem::removeCellsFrom(int first) {

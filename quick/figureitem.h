@@ -37,10 +37,19 @@ public:
     // The figure's size in twips; the implicit size is that at the screen's dpi.
     QSize figureSize() const { return figure_; }
 
-    // What a person reads off the element, for accessibility.
+    // What a person reads off the element, for accessibility, as the widgets answer it: an
+    // indicator with no name of its own (a document may give it one) whose value is what the
+    // figure shows; its description is the class ("Sevlit.Num").
     virtual QAccessible::Role accessibleRole() const { return QAccessible::Indicator; }
-    virtual QString accessibleName() const;
+    virtual QString accessibleName() const { return {}; }
     virtual QString accessibleValue() const = 0;
+    QString accessibleDescription() const;
+    // A number's range, for the accessible value interface (Ind and Num); none for the others.
+    virtual bool accessibleRange(int* min, int* max) const {
+        (void)min;
+        (void)max;
+        return false;
+    }
 
 signals:
     // button: 1 left, 2 right, 4 middle; modifiers: 1 Shift, 2 Ctrl, 4 Alt; x and y in twips
@@ -77,6 +86,8 @@ protected:
     // Digit numbers 0 to 9 light their segments; any other keeps the figure as it is.
     static bool drawsFigure(std::int16_t number) { return number >= 0 && number <= 9; }
     void showDigit(int cell, std::int16_t number);
+    // The digit that a digit cell's segments show ('8' for all seven), as a character.
+    QChar shownDigit(int cell) const;
     void removeCellsFrom(int first);
     int cellCount() const { return static_cast<int>(cells_.size()); }
     Cell& cell(int index) { return cells_[index]; }

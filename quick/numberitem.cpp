@@ -5,7 +5,9 @@
 #include "platform/component/error.h"
 
 #include <QJSEngine>
+
 #include <QtQml/qqmlengine.h>
+#include <algorithm>
 
 namespace sevlitquick {
 
@@ -167,8 +169,15 @@ void NumItem::writeBackColor(Color color) {
         emit backColorChanged();
 }
 
+// The row's figures as a person reads them: "007" is 7.
 QString NumItem::accessibleValue() const {
-    return rules::decimalText(value_);
+    QString figures;
+    for (int i = 0; i < std::max(digitCount_, 1); ++i)
+        figures += shownDigit(FirstDigit + i);
+    qsizetype lead = 0;
+    while (lead < figures.size() - 1 && figures.at(lead) == u'0')
+        ++lead;
+    return figures.mid(lead);
 }
 
 void NumItem::show() {

@@ -37,6 +37,11 @@ public:
     int digitCount() const { return digitCount_; }
 
     QString accessibleValue() const override;
+    bool accessibleRange(int* min, int* max) const override {
+        *min = min_;
+        *max = max_;
+        return true;
+    }
 
 signals:
     void maxChanged();

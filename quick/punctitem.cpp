@@ -74,9 +74,17 @@ void PunctItem::setBackColor(const QColor& color) {
         emit backColorChanged();
 }
 
-QString PunctItem::accessibleName() const {
-    const figures::Punctuation* shape = figures::punctuationOf(entries_);
-    return shape ? QString::fromUtf16(shape->name) : FigureItem::accessibleName();
+// The name of the mark that the lit marks make.
+QString PunctItem::shownMark() const {
+    const std::vector<Element>& marks = cell(0).elements;
+    for (const figures::Punctuation& p : figures::punctuations) {
+        bool same = true;
+        for (std::size_t m = 0; m < marks.size(); ++m)
+            same = same && marks[m].visible == p.lit[m];
+        if (same)
+            return QString::fromUtf16(p.name);
+    }
+    return {};
 }
 
 void PunctItem::show() {

@@ -25,9 +25,10 @@ public:
     QColor backColor() const { return qColor(backColor_); }
     void setBackColor(const QColor& color);
 
-    // The mark's name, as a person reads it ("двоеточие"); the value is the mark itself.
-    QString accessibleName() const override;
-    QString accessibleValue() const override { return entries_; }
+    // Static text: the mark's name, as a person reads it ("двоеточие"), is its name and value.
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleName() const override { return shownMark(); }
+    QString accessibleValue() const override { return shownMark(); }
 
 signals:
     void entriesChanged();
@@ -39,6 +40,7 @@ protected:
 
 private:
     void writeEntries(const QString& text);
+    QString shownMark() const;
     void writePunctColor(Color color);
 
     QString entries_;

@@ -118,6 +118,13 @@ void SecItem::tick() {
     writeDigits(counters_);
 }
 
+// hh:mm:ss as the figures show it.
+QString SecItem::accessibleValue() const {
+    auto d = [this](int i) { return shownDigit(FirstDigit + i); };
+    const QChar text[] = {d(5), d(4), u':', d(3), d(2), u':', d(1), d(0)};
+    return QString(text, 8);
+}
+
 void SecItem::show() {
     writeSecColor(secColor_);
     writeBackColor(backColor_);

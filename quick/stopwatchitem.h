@@ -49,7 +49,7 @@ public:
     void setTrafficRoute(constTraffic route);
     QString value() const { return numbers_.text(); }
 
-    QString accessibleValue() const override { return value(); }
+    QString accessibleValue() const override;
 
 signals:
     void secOnChanged();

@@ -274,13 +274,14 @@ TEST(Accessibility, AsAPersonReadsTheFigure) {
         const char* name;
         const char* value;
     } rows[] = {
-        {"Ind { number: 7 }", QAccessible::Indicator, "Ind", "7"},
-        {"Num { max: 20; value: 20 }", QAccessible::Indicator, "Num", "20"},
+        // As the widgets answer: no name of their own, what they show as the value.
+        {"Ind { number: 7 }", QAccessible::Indicator, "", "7"},
+        {"Num { max: 20; value: 20 }", QAccessible::Indicator, "", "20"},
         // Shown as 007, read as 7.
-        {"Num { value: 7 }", QAccessible::Indicator, "Num", "7"},
-        {"Sec { startTime: '12:34:56' }", QAccessible::Indicator, "Sec", "12:34:56"},
-        {"Punct { entries: ':' }", QAccessible::Indicator, "двоеточие", ":"},
-        {"Punct { entries: ';' }", QAccessible::Indicator, "точка с запятой", ";"},
+        {"Num { value: 7 }", QAccessible::Indicator, "", "7"},
+        {"Sec { startTime: '12:34:56' }", QAccessible::Indicator, "", "12:34:56"},
+        {"Punct { entries: ':' }", QAccessible::StaticText, "двоеточие", "двоеточие"},
+        {"Punct { entries: ';' }", QAccessible::StaticText, "точка с запятой", "точка с запятой"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.qml);
@@ -298,7 +299,20 @@ TEST(Accessibility, AsAPersonReadsTheFigure) {
         EXPECT_TRUE(found) << "among the window's " << window->childCount() << " children";
         QAccessibleInterface* self = QAccessible::queryAccessibleInterface(quick.item());
         EXPECT_EQ(self->parent(), window);
+        EXPECT_TRUE(self->state().readOnly);
+        EXPECT_TRUE(self->text(QAccessible::Description).startsWith(QLatin1String("Sevlit.")));
     }
+    QuickScene num(QStringLiteral("Num { max: 20; min: 3; value: 15 }"));
+    QAccessibleValueInterface* v =
+        QAccessible::queryAccessibleInterface(num.item())->valueInterface();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->currentValue(), 15);
+    EXPECT_EQ(v->minimumValue(), 3);
+    EXPECT_EQ(v->maximumValue(), 20);
+    QuickScene sec(QStringLiteral("Sec {}"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec.item())->valueInterface(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec.item())->text(QAccessible::Description),
+              QStringLiteral("Sevlit.Sec"));
 }
 
 TEST(Accessibility, InsideOtherItemsAndNamedByTheDocument) {
@@ -318,8 +332,7 @@ TEST(Accessibility, InsideOtherItemsAndNamedByTheDocument) {
     EXPECT_EQ(n->parent(), window);
     EXPECT_EQ(n->text(QAccessible::Name), QStringLiteral("Обратный отсчёт"));
     EXPECT_EQ(n->text(QAccessible::Value), QStringLiteral("19"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec)->text(QAccessible::Name),
-              QStringLiteral("Sec"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec)->text(QAccessible::Name), QString());
 }
 
 // What a screen reader reads after each change (the change events themselves need an active
@@ -346,7 +359,7 @@ TEST(Accessibility, TheValueFollowsWhatIsShown) {
     punct.item()->setProperty("entries", QStringLiteral(","));
     QAccessibleInterface* p = QAccessible::queryAccessibleInterface(punct.item());
     EXPECT_EQ(p->text(QAccessible::Name), QStringLiteral("запятая"));
-    EXPECT_EQ(p->text(QAccessible::Value), QStringLiteral(","));
+    EXPECT_EQ(p->text(QAccessible::Value), QStringLiteral("запятая"));
 }
 
 } // namespace
