@@ -2,6 +2,7 @@
 
 #include "identity.h"
 #include "kit.h"
+#include "rules.h"
 
 #include "platform/forms/color.h"
 #include "platform/forms/services.h"
@@ -14,12 +15,6 @@ using platform::VarType;
 namespace {
 
 static_assert(Punct::MarkCount == figures::punctMarks.size());
-
-// A function, not a static text: the type library (and with it this class's table) is built
-// while the library is loaded, before the statics of this file may be.
-QString dash() {
-    return QStringLiteral("-");
-}
 
 // The order of the saved settings, and of the writes of Show.
 constexpr std::int32_t saveOrder[] = {Punct::IdBackColor, Punct::IdPunctColor, Punct::IdEntries};
@@ -57,7 +52,7 @@ const platform::MemberTable<Punct>& Punct::members() {
              .get = [](const Punct& c) { return Variant(c.entries_); },
              .set = [](Punct& c, const Variant& v) { c.setEntries(v.toString()); },
              .notify = [](Punct& c) { emit c.entriesChanged(c.entries_); },
-             .byDefault = Variant(dash()),
+             .byDefault = Variant(rules::dashText()),
              // Checked at the next Show, like every other write.
              .load = [](Punct& c, const Variant& v) { c.entries_ = v.toString(); }},
         },
@@ -95,11 +90,9 @@ void Punct::setEntries(const QString& text) {
 void Punct::writeEntries(const QString& text) {
     const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
-        platform::messageBox(
-            {QStringLiteral(
-                 "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'"),
-             platform::MessageIcon::Warning, QStringLiteral("Недопустимое значение!"), appTitle()});
-        writeEntries(dash());
+        platform::messageBox({rules::entriesPrompt(), platform::MessageIcon::Warning,
+                              rules::entriesTitle(), appTitle()});
+        writeEntries(rules::dashText());
         return;
     }
     entries_ = text;

@@ -16,6 +16,10 @@
 
 namespace sevlit::rules {
 
+/// The directions of Sec's counting, as the type library's enumeration constTraffic numbers
+/// them (Sec::constTraffic, the Qt enumeration, takes its values from here).
+enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
+
 /// The caption of the library's message boxes: "Индикатор".
 QString appTitle();
 
@@ -94,7 +98,17 @@ struct Clock {
     bool back();
     /// "hh:mm:ss" of the counters, each place as its plain decimal text.
     QString text() const;
+    /// The tick of a stopwatch counting in a direction: forward() for Forvard, back() for Back,
+    /// no change for any other value. True on the wrap at midnight.
+    bool tick(std::int32_t route);
 };
+
+// ---- Punct
+
+/// The prompt and the title of a refused text, and the dash that is written in its place.
+QString entriesPrompt();
+QString entriesTitle();
+QString dashText();
 
 // ---- Templates
 

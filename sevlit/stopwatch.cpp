@@ -224,12 +224,7 @@ void Sec::valueWritten(const QString& before) {
 }
 
 void Sec::tick() {
-    bool wrapped = false;
-    if (trafficRoute_ == Forvard)
-        wrapped = clock_.forward();
-    else if (trafficRoute_ == Back)
-        wrapped = clock_.back();
-    if (wrapped)
+    if (clock_.tick(trafficRoute_))
         platform::beep();
     showCounters();
 }

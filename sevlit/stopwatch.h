@@ -42,8 +42,8 @@ class Sec : public platform::WithMembers<Sec, SurfaceControl> {
 public:
     /// The direction of counting, the enumeration constTraffic of the type library.
     enum constTraffic : std::int32_t {
-        Forvard = 0, ///< one second forward a tick
-        Back = 1     ///< one second back a tick
+        Forvard = rules::Forvard, ///< one second forward a tick
+        Back = rules::Back        ///< one second back a tick
     };
     Q_ENUM(constTraffic)
 

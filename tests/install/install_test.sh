@@ -87,7 +87,7 @@ e2e_check "staged: the entry names /opt/sevlit/bin/tilvo" \
 # ---- 3. Another project: find_package(Sevlit).
 mkdir -p "$work/host"
 cp "$here/host.cmake" "$work/host/CMakeLists.txt"
-cp "$here/host.cpp" "$work/host/"
+cp "$here/host.cpp" "$here/quick_check.cpp" "$work/host/"
 # shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
 if cmake -S "$work/host" -B "$work/host-build" -G Ninja -DCMAKE_PREFIX_PATH="$P" ${HOST_CMAKE_ARGS:-} \
   >"$work/host.log" 2>&1 && cmake --build "$work/host-build" >>"$work/host.log" 2>&1; then
@@ -145,6 +145,21 @@ e2e_check "the form example shows its controls (got: $(head -1 <<<"$out"))" \
 out=$(QT_QPA_PLATFORM=offscreen timeout 60 "$work/example-host/sevlit_host" 1 2>"$work/example-host.err")
 e2e_check "the host example counts Sevlit.Num down by name (got: $(tail -1 <<<"$out"))" \
   bash -c "grep -c '^Value ' <<<'$out' | grep -qx 10 && tail -1 <<<'$out' | grep -qx 'Value 0'"
+
+# ---- 3d. The QML module from the prefix: under Qt's QML folder there, found through the package,
+# its four types loaded by the other project's quick_check, checked, and their frame grabbed.
+if [[ -d $build/qml/Sevlit ]]; then
+  qmldir=$(find "$P" -path '*/qml/Sevlit/qmldir' | head -1)
+  e2e_check "the QML module under qt6/qml ($qmldir)" grep -q "/qt6/qml/Sevlit/qmldir$" <<<"$qmldir"
+  e2e_check "find_package names its folder" grep -q "Sevlit QML modules: ${qmldir%/Sevlit/qmldir}$" "$work/host.log"
+  e2e_check "its plugin needs nothing from the build folder" \
+    bash -c "! readelf -d '${qmldir%/qmldir}/libsevlit_quick.so' | grep -q '$build'"
+  out=$(QT_QPA_PLATFORM=offscreen "$work/host-build/quick_check" "$here/quick_check.qml" 2>&1)
+  printf '%s\n' "$out" | sed 's/^/  quick_check: /'
+  e2e_check "the installed plugin was loaded" grep -qx "plugin ${qmldir%/qmldir}/libsevlit_quick.so" <<<"$out"
+  e2e_check "Ind, Num, Punct, Sec: their properties, a refusal, the segments' colours on the frame" \
+    bash -c "grep -qx ok <<<\"\$1\" && grep -qx '11 probes on a 420x60 frame' <<<\"\$1\"" _ "$out"
+fi
 
 # ---- 4. tilvo from the prefix, under the window manager.
 "$P/bin/tilvo" >"$work/tilvo.log" 2>&1 &
