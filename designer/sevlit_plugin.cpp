@@ -6,7 +6,6 @@
 #include "sevlit/stopwatch.h"
 
 #include "platform/component/typeinfo.h"
-#include "platform/hosting/controlsite.h"
 
 #include <QIcon>
 
@@ -16,12 +15,13 @@ namespace {
 
 template <class T> QWidget* createControl(QWidget* parent) {
     // Designer and QUiLoader are the control's host here: like any host they let it initialise
-    // its properties when it is made, and run its Show whenever they show it, so that what the
-    // form's Qt properties set is in place (a stopwatch's counters take its start time).
+    // its properties and show it when it is made, so that it stands in the form as it will be
+    // shown (a Num's row built from its Max). Then, as with no host at all, it runs its Show
+    // whenever it is shown, so that what the form's Qt properties set is in place (a
+    // stopwatch's counters take its start time).
     auto* control = new T(parent);
     control->initProperties();
     control->onShow();
-    new platform::ShowWatch(*control, control);
     return control;
 }
 

@@ -7,6 +7,7 @@
 #                                          registers Sevlit.ocx
 #   development   sevlit-dev               headers, CMake package, the .so links, container
 #   designer      sevlit-designer-plugin   the Qt Designer plugin
+#   quick         qml6-module-sevlit       the QML module Sevlit
 #   tilvo         tilvo                    the program, its desktop and autostart entries, icons
 #
 # A later package is one more row of tilvo_deb_package() below and its files' COMPONENT.
@@ -94,10 +95,11 @@ Sevlit.ocx in the system registry, for every user."
 tilvo_deb_package(development sevlit-dev libdevel
   "Sevlit LED display controls - development files"
   "The headers of the component runtime and of the controls, the links to
-libplatform and libsevlitwidgets and the CMake package for find_package(Sevlit),
-with which another program creates the controls through the registry, or links
-them as Qt widgets (Sevlit::Widgets), in forms compiled by uic too. The test
-container, a window for trying any registered control, comes with them."
+libplatform and libsevlitwidgets and the CMake package for
+find_package(Sevlit), with which another program creates the controls through
+the registry, or links them as Qt widgets (Sevlit::Widgets), in forms compiled
+by uic too. The test container, a window for trying any registered control,
+comes with them."
   DEPENDS "${runtime_version}" qt6-base-dev)
 if(TARGET sevlit_designer)
   tilvo_deb_package(designer sevlit-designer-plugin devel
@@ -107,6 +109,15 @@ of their own, with their properties in the property editor; forms that use them
 load through QUiLoader as well. The plugin uses the controls' own widget
 library, the one that programs link."
     DEPENDS "${runtime_version}" ENHANCES designer-qt6)
+endif()
+if(TARGET sevlit_quick)
+  tilvo_deb_package(quick qml6-module-sevlit libs
+    "Sevlit LED display controls - QML module"
+    "The four Sevlit displays for Qt Quick (import Sevlit): Ind, Num, Punct and
+Sec, drawn by the scene graph with the same figures, ranges and rules as the
+widgets, with their refusals as a signal, mouse signals measured in twips and
+their accessible role, name and value."
+    DEPENDS "${runtime_version}" qml6-module-qtquick)
 endif()
 tilvo_deb_package(tilvo tilvo misc
   "one humorous law of Tilvo at log-on"

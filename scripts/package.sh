@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (sevlit, sevlit-dev, sevlit-designer-plugin, tilvo) into build-deb/
-# (or $PACKAGE_DIR): a build of its own, with Debian's build flags and the prefix /usr, then
-# `cpack -G DEB`. Prints the packages' paths, one a line, last.
+# Builds the Debian packages (sevlit, sevlit-dev, sevlit-designer-plugin, qml6-module-sevlit,
+# tilvo) into build-deb/ (or $PACKAGE_DIR): a build of its own, with Debian's build flags and the
+# prefix /usr, then `cpack -G DEB`. Prints the packages' paths, one a line, last.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${PACKAGE_DIR:-$here/build-deb}

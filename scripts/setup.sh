@@ -5,11 +5,14 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
+  qt6-base-dev qt6-base-private-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
+  # The QML module, its example and its Qt Quick tests.
+  qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml
+  qml6-module-qtqml-workerscript qml6-module-qttest
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-apps imagemagick bc libxfixes-dev valgrind
   weston xwayland qt6-wayland
-  dpkg-dev file lintian passwd
+  dpkg-dev file lintian passwd doxygen
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
   fonts-liberation fonts-dejavu-core
 )

@@ -3,6 +3,8 @@
 #include "identity.h"
 #include "kit.h"
 
+#include "platform/forms/color.h"
+
 namespace sevlit {
 
 using platform::Variant;
@@ -25,8 +27,9 @@ const platform::MemberTable<Ind>& Ind::members() {
              .id = IdBackColor,
              .type = VarType::Color,
              .help = "Фоновый цвет",
-             .get = [](const Ind& c) { return Variant::color(c.backColor()); },
+             .get = [](const Ind& c) { return Variant::color(c.backColorValue()); },
              .set = [](Ind& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Ind& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              // Straight onto the surface, which keeps its own colour at InitProperties.
              .load = [](Ind& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
@@ -37,6 +40,7 @@ const platform::MemberTable<Ind>& Ind::members() {
              .help = "Цвет индикатора",
              .get = [](const Ind& c) { return Variant::color(c.indColor_); },
              .set = [](Ind& c, const Variant& v) { c.setIndColor(v.toColor()); },
+             .notify = [](Ind& c) { emit c.indColorChanged(c.indColor()); },
              .byDefault = savedColor(DefaultIndColor),
              .load = [](Ind& c, const Variant& v) { c.indColor_ = v.toColor(); }},
             {.name = u"Number",
@@ -45,6 +49,7 @@ const platform::MemberTable<Ind>& Ind::members() {
              .help = "Число, высвечиваемое индикатором",
              .get = [](const Ind& c) { return Variant(c.number_); },
              .set = [](Ind& c, const Variant& v) { c.setNumber(v.toInt16()); },
+             .notify = [](Ind& c) { emit c.numberChanged(c.number_); },
              .byDefault = Variant(std::int16_t(0)),
              .load = [](Ind& c, const Variant& v) { c.number_ = v.toInt16(); }},
         },
@@ -80,16 +85,23 @@ Ind::Ind(QWidget* parent)
 }
 
 void Ind::setNumber(std::int16_t value) {
+    const ShownChange change(*this);
     number_ = value;
-    if (value >= 0 && value <= 9)
+    if (value >= 0 && value <= 9) {
         for (int s = 0; s < SegmentCount; ++s)
             setElementVisible(s, segmentLit(value, static_cast<Segment>(s)));
+        shown_ = static_cast<std::int8_t>(value);
+    }
     propertyChanged(IdNumber);
 }
 
-void Ind::setNumberForQt(int value) {
+void Ind::setNumber(int value) {
     if (value >= INT16_MIN && value <= INT16_MAX)
         setNumber(static_cast<std::int16_t>(value));
+}
+
+QColor Ind::indColor() const {
+    return platform::toQColor(indColor_);
 }
 
 void Ind::setIndColor(Color color) {
@@ -98,9 +110,23 @@ void Ind::setIndColor(Color color) {
     propertyChanged(IdIndColor);
 }
 
+void Ind::setIndColor(const QColor& color) {
+    if (color.isValid())
+        setIndColor(platform::fromQColor(color));
+}
+
+QColor Ind::backColor() const {
+    return platform::toQColor(surfaceColor());
+}
+
 void Ind::setBackColor(Color color) {
     setSurfaceColor(color);
     propertyChanged(IdBackColor);
+}
+
+void Ind::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
 }
 
 void Ind::onShow() {

@@ -1,60 +1,136 @@
 #pragma once
 
-// Ind: one decimal digit as a seven-segment figure of 210 x 390 twips.
+/// \file
+/// Ind: one decimal digit as a seven-segment figure of 210 x 390 twips.
 
 #include "surface.h"
 
 #include "platform/component/members.h"
 #include "platform/component/server.h"
 
+#include <QColor>
+
 #include <cstdint>
 
 namespace sevlit {
 
+/// One decimal digit as a seven-segment figure (Sevlit.Ind), 210 x 390 twips, which it keeps
+/// whatever size it is given. Num and Sec are made of these.
+///
+/// Its members (the Qt properties of the same names):
+/// - Number: the digit shown, 0 to 9. Any 16-bit value is stored and read back; one outside
+///   0 to 9 leaves the figure as it is. Through the Qt face a value beyond 16 bits is refused
+///   (nothing changes).
+/// - IndColor: the colour of all seven segments, 0x00C00000 (blue) at first.
+/// - BackColor: the colour of the surface, the button face at first.
+///
+/// Every write draws at once and then notifies the change: the host's site by the member's name
+/// ("Number"), and the Qt signal of the property (numberChanged()), also when the value is the
+/// same as before.
 class Ind : public platform::WithMembers<Ind, SurfaceControl> {
     Q_OBJECT
-    Q_PROPERTY(int Number READ numberForQt WRITE setNumberForQt)
-    Q_PROPERTY(uint IndColor READ indColor WRITE setIndColor)
-    Q_PROPERTY(uint BackColor READ backColor WRITE setBackColor)
+    Q_PROPERTY(int Number READ number WRITE setNumber NOTIFY numberChanged)
+    Q_PROPERTY(QColor IndColor READ indColor WRITE setIndColor NOTIFY indColorChanged)
+    Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
+    /// The member ids of the dispatch interface _Ind.
     enum : std::int32_t {
-        IdNumber = 0x68030000,
-        IdIndColor = 0x68030001,
-        IdBackColor = 0x68030002,
+        IdNumber = 0x68030000,   ///< Number
+        IdIndColor = 0x68030001, ///< IndColor
+        IdBackColor = 0x68030002 ///< BackColor
     };
-    // The segments, in the order of the element table.
+    /// The segments, in the order of figures::digitSegments.
     enum Segment : int { CT, CM, CB, LT, LB, RT, RB, SegmentCount };
 
+    /// The colour of a new digit's segments: blue, 0x00C00000.
     static constexpr Color DefaultIndColor = 0x00C00000;
 
+    /// \name The class
+    ///@{
+
+    /// Its member table (ids, names, types, defaults, saved keys) and its type information
+    /// (Sevlit.Ind, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Ind>& members();
     static const platform::ClassInfo& info();
-    // Which segments show digit 0 to 9.
+    const platform::ClassInfo& classInfo() const override { return info(); }
+    ///@}
+
+    /// Which segments show digit 0 to 9; none for any other number.
     static bool segmentLit(int digit, Segment segment);
 
+    /// A new digit: all seven segments lit in 0x00C00000 on the button face, until its first
+    /// Show (a host's, or its own when Qt shows it with no host).
     explicit Ind(QWidget* parent = nullptr);
 
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    /// QObject's, by property name (the component side's own, by member id, is the host's).
+    using QObject::setProperty;
 
+    /// \name Number
+    ///@{
+
+    /// The digit, 0 to 9 (0 at first). number() is the last value written, whatever it was:
+    /// any 16-bit value is stored, and one outside 0 to 9 leaves the figure as it is. The Qt
+    /// face's write (an int) refuses a value beyond 16 bits: nothing changes, nothing is
+    /// notified.
     std::int16_t number() const { return number_; }
-    // Stores any value; 0 to 9 set the segments, others leave the figure as it is.
     void setNumber(std::int16_t value);
-    Color indColor() const { return indColor_; }
+    void setNumber(int value);
+    ///@}
+
+    /// \name IndColor
+    ///@{
+
+    /// The colour of all seven segments, the hidden ones too (0x00C00000 at first).
+    /// indColor() gives it as a QColor (a system colour as the palette gives it),
+    /// indColorValue() as the colour value that hosts and the saved settings have. It is
+    /// written as a colour value, a QColor (whose alpha is not kept; an invalid one is refused)
+    /// or a Qt colour name.
+    QColor indColor() const;
+    Color indColorValue() const { return indColor_; }
     void setIndColor(Color color);
-    Color backColor() const { return surfaceColor(); }
+    void setIndColor(const QColor& color);
+    void setIndColor(Qt::GlobalColor color) { setIndColor(QColor(color)); }
+    ///@}
+
+    /// \name BackColor
+    ///@{
+
+    /// The colour of the surface (the button face at first), as IndColor is given and written.
+    QColor backColor() const;
+    Color backColorValue() const { return surfaceColor(); }
     void setBackColor(Color color);
+    void setBackColor(const QColor& color);
+    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    ///@}
 
+    /// \name What it shows
+    ///@{
+
+    /// Whether a segment is lit; the digit that the segments show (8 on a new digit, then the
+    /// last value from 0 to 9 written); and that digit as text, as a screen reader reads it.
     bool segmentVisible(Segment segment) const { return element(segment).visible; }
+    int shownDigit() const { return shown_; }
+    QString shownText() const override { return QString::number(shown_); }
+    ///@}
 
+    /// Show: writes IndColor, then Number, with what they hold (drawn and notified again).
     void onShow() override;
 
-private:
-    int numberForQt() const { return number_; }
-    // Values beyond 16 bits are refused.
-    void setNumberForQt(int value);
+signals:
+    /// \name Change signals
+    ///@{
 
+    /// One for each write of the property, where the host's site is told of it (after the
+    /// figure is drawn), with the value that the property then holds.
+    void numberChanged(int number);
+    void indColorChanged(const QColor& color);
+    void backColorChanged(const QColor& color);
+    ///@}
+
+private:
     platform::ModuleObject counted_;
     std::int16_t number_ = 0;
+    std::int8_t shown_ = 8;
     Color indColor_ = DefaultIndColor;
 };
 

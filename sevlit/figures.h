@@ -15,20 +15,23 @@ namespace sevlit {
 
 /// A rectangle of a figure, in twips (1/1440 inch) from the control's top-left corner.
 struct Place {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+    int left = 0;   ///< from the control's left edge
+    int top = 0;    ///< from the control's top edge
+    int width = 0;  ///< twips
+    int height = 0; ///< twips
+    /// The right and the bottom edge.
+    ///@{
     constexpr int right() const { return left + width; }
     constexpr int bottom() const { return top + height; }
+    ///@}
 };
 
 namespace figures {
 
 /// One element of a figure: its two-letter name ("CT", "TT", "L1") and its place.
 struct Element {
-    const char* name;
-    Place place;
+    const char* name; ///< two capital letters
+    Place place;      ///< in twips
 };
 
 // ---- Ind: one digit of seven segments.
@@ -46,8 +49,10 @@ inline constexpr std::array<Element, 7> digitSegments = {{
 }};
 
 /// The cell of a digit, 210 x 390 twips: to the right edge of RT and the bottom edge of CB.
+///@{
 inline constexpr int digitWidth = digitSegments[5].place.right();
 inline constexpr int digitHeight = digitSegments[2].place.bottom();
+///@}
 
 /// The segments that show the digits 0 to 9, one bit a segment (bit i: digitSegments[i]).
 /// 6 and 9 have their tails; 7 lights three segments.
@@ -109,15 +114,17 @@ inline constexpr std::array<Element, 4> punctMarks = {{
 }};
 
 /// The cell of a mark: that of a digit, fixed.
+///@{
 inline constexpr int punctWidth = 210;
 inline constexpr int punctHeight = 390;
+///@}
 
 /// A text that Punct shows, the marks that show it (as punctMarks) and its name as a person
 /// says it.
 struct Punctuation {
-    char16_t text;
-    std::array<bool, 4> lit;
-    const char16_t* name;
+    char16_t text;           ///< the one character of Entries
+    std::array<bool, 4> lit; ///< TT, DM, TB, ZB
+    const char16_t* name;    ///< "двоеточие"
 };
 
 /// The five texts that Punct accepts.
@@ -157,8 +164,10 @@ inline constexpr std::array<Element, 4> clockDots = {{
 }};
 
 /// The size of the face, 1770 x 390 twips: to the right edge of Ind1.
+///@{
 inline constexpr int clockWidth = clockDigitLefts[0] + digitWidth;
 inline constexpr int clockHeight = digitHeight;
+///@}
 
 } // namespace figures
 

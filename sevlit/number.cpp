@@ -9,6 +9,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 namespace sevlit {
@@ -36,6 +37,7 @@ const platform::MemberTable<Num>& Num::members() {
                      "object.",
              .get = [](const Num& c) { return Variant::color(c.backColor_); },
              .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Num& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              .load = [](Num& c, const Variant& v) { c.backColor_ = v.toColor(); }},
             {.name = u"NumColor",
@@ -44,6 +46,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Цвет индикатора",
              .get = [](const Num& c) { return Variant::color(c.numColor_); },
              .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
+             .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
              .byDefault = savedColor(0),
              .load = [](Num& c, const Variant& v) { c.numColor_ = v.toColor(); }},
             {.name = u"Min",
@@ -52,6 +55,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Минимально допустимое значение",
              .get = [](const Num& c) { return Variant(c.min_); },
              .set = [](Num& c, const Variant& v) { c.setMin(v.toInt32()); },
+             .notify = [](Num& c) { emit c.minChanged(c.min_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.min_ = v.toInt32(); }},
             {.name = u"Max",
@@ -60,6 +64,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Максимально допустимое значение",
              .get = [](const Num& c) { return Variant(c.max_); },
              .set = [](Num& c, const Variant& v) { c.setMax(v.toInt32()); },
+             .notify = [](Num& c) { emit c.maxChanged(c.max_); },
              .byDefault = Variant(DefaultMax),
              .load = [](Num& c, const Variant& v) { c.max_ = v.toInt32(); }},
             {.name = u"Value",
@@ -68,6 +73,7 @@ const platform::MemberTable<Num>& Num::members() {
              .help = "Текущее значение",
              .get = [](const Num& c) { return Variant(c.value_); },
              .set = [](Num& c, const Variant& v) { c.setValue(v.toInt32()); },
+             .notify = [](Num& c) { emit c.valueChanged(c.value_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.value_ = v.toInt32(); }},
         },
@@ -141,7 +147,21 @@ QRect Num::digitRect(int index) const {
     return QRect(QPoint(platform::twipsToPixelsX(digits_[index].left_), 0), digitPixels().cell);
 }
 
+QColor Num::Digit::indColor() const {
+    return platform::toQColor(indColor_);
+}
+
+QColor Num::Digit::backColor() const {
+    return platform::toQColor(backColor_);
+}
+
 void Num::setDigitNumber(int index, std::int16_t number) {
+    const ShownChange change(*this);
+    writeDigit(index, number);
+}
+
+// A write of Value announces once, around all of its digits.
+void Num::writeDigit(int index, std::int16_t number) {
     Digit& d = digits_[index];
     d.number_ = number;
     if (number < 0 || number > 9)
@@ -160,6 +180,7 @@ void Num::setDigitColors(int index, Color indColor, Color backColor) {
 }
 
 void Num::setMax(std::int32_t value) {
+    const ShownChange change(*this);
     max_ = value;
     if (digits_.size() > 1) {
         digits_.resize(1);
@@ -198,6 +219,7 @@ void Num::refuse(const QString& prompt) {
 }
 
 void Num::setValue(std::int32_t value) {
+    const ShownChange change(*this);
     if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
         refuse(refusal);
     } else {
@@ -209,7 +231,7 @@ void Num::setValue(std::int32_t value) {
 
 void Num::spread(std::int32_t value) {
     rules::spreadValue(value, digitCount_,
-                       [this](int i, std::int16_t number) { setDigitNumber(i, number); });
+                       [this](int i, std::int16_t number) { writeDigit(i, number); });
 }
 
 // After a write of Max or Min: a stored Value within the bounds is what the row shows.
@@ -219,9 +241,39 @@ void Num::showValueInBounds() {
 }
 
 void Num::setMin(std::int32_t value) {
+    const ShownChange change(*this);
     min_ = value;
     showValueInBounds();
     propertyChanged(IdMin);
+}
+
+QString Num::shownText() const {
+    QString figures;
+    for (int i = 0; i < std::max<int>(digitCount_, 1); ++i)
+        figures += QChar(u'0' + figures::digitOfPattern(digits_[i].lit_));
+    const qsizetype zeros = figures.size() - 1;
+    qsizetype lead = 0;
+    while (lead < zeros && figures.at(lead) == u'0')
+        ++lead;
+    return figures.mid(lead);
+}
+
+QColor Num::numColor() const {
+    return platform::toQColor(numColor_);
+}
+
+void Num::setNumColor(const QColor& color) {
+    if (color.isValid())
+        setNumColor(platform::fromQColor(color));
+}
+
+QColor Num::backColor() const {
+    return platform::toQColor(backColor_);
+}
+
+void Num::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
 }
 
 void Num::setNumColor(Color color) {

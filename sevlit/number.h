@@ -1,73 +1,153 @@
 #pragma once
 
-// Num: a whole number shown right-aligned with leading zeros on a row of Ind digits (the control
-// array Ind1, index 0 leftmost), kept within Min and Max. The digits are Num's own records, drawn
-// and hit-tested by Num, each with what an embedded Ind keeps: a widget per digit would weigh
-// more than the whole of a QLCDNumber.
+/// \file
+/// Num: a whole number shown right-aligned with leading zeros on a row of Ind digits (the control
+/// array Ind1, index 0 leftmost), kept within Min and Max.
+// The digits are Num's own records, drawn and hit-tested by Num, each with what an embedded Ind
+// keeps: a widget per digit would weigh more than the whole of a QLCDNumber.
 
 #include "digit.h"
 
 #include "platform/component/members.h"
+
+#include <QColor>
 
 #include <cstdint>
 #include <vector>
 
 namespace sevlit {
 
+/// A whole number on a row of seven-segment digits (Sevlit.Num), right-aligned with leading
+/// zeros: with Max 20 the value 9 shows as 09. The row has as many digits as the decimal text
+/// of Max has characters, 60 twips apart; the control is as wide as the row, 390 twips high.
+///
+/// Its members (the Qt properties of the same names):
+/// - Max: the largest value accepted, 100 at first. A write rebuilds the row (1 to 11 digits;
+///   a minus sign counts) and fits the control to it.
+/// - Min: the smallest value accepted, 0 at first.
+/// - Value: the number shown, 0 at first. A write outside Min to Max (Max is tried first) is
+///   refused with a message box ("Максимальное значение установлено в 20", "Минимальное
+///   значение установлено в 0") and changes nothing; the change is notified all the same. A
+///   negative value is shown without a sign; one that needs more digits than the row has
+///   throws platform::Error (Overflow).
+/// - NumColor: the colour of the digits' segments, black at first.
+/// - BackColor: the colour of the digits and of the gaps between them, the button face at
+///   first.
+///
+/// Every write notifies the change: the host's site by the member's name ("Value"), and the Qt
+/// signal of the property (valueChanged()), also when it was refused.
 class Num : public platform::WithMembers<Num, SurfaceControl> {
     Q_OBJECT
     // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
     // them in this order, and Value is checked against them.
-    Q_PROPERTY(int Max READ max WRITE setMax)
-    Q_PROPERTY(int Min READ min WRITE setMin)
-    Q_PROPERTY(int Value READ value WRITE setValue)
-    Q_PROPERTY(uint NumColor READ numColor WRITE setNumColor)
-    Q_PROPERTY(uint BackColor READ backColor WRITE setBackColor)
+    Q_PROPERTY(int Max READ max WRITE setMax NOTIFY maxChanged)
+    Q_PROPERTY(int Min READ min WRITE setMin NOTIFY minChanged)
+    Q_PROPERTY(int Value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(QColor NumColor READ numColor WRITE setNumColor NOTIFY numColorChanged)
+    Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
+    /// The member ids of the dispatch interface _Num.
     enum : std::int32_t {
-        IdValue = 0x68030000,
-        IdMax = 0x68030001,
-        IdMin = 0x68030002,
-        IdNumColor = 0x68030003,
-        IdBackColor = 0x68030004,
+        IdValue = 0x68030000,    ///< Value
+        IdMax = 0x68030001,      ///< Max
+        IdMin = 0x68030002,      ///< Min
+        IdNumColor = 0x68030003, ///< NumColor
+        IdBackColor = 0x68030004 ///< BackColor
     };
+    /// Max of a new control: three digits.
     static constexpr std::int32_t DefaultMax = 100;
-    // Between two digits of the row.
+    /// Between two digits of the row, in twips.
     static constexpr int DigitGap = figures::rowGap;
 
+    /// \name The class
+    ///@{
+
+    /// Its member table (ids, names, types, defaults, saved keys) and its type information
+    /// (Sevlit.Num, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Num>& members();
     static const platform::ClassInfo& info();
+    const platform::ClassInfo& classInfo() const override { return info(); }
+    ///@}
 
+    /// A new control: digit 0 alone (no digit in use), until Max is written or its first Show
+    /// (a host's, or its own when Qt shows it with no host) builds the row.
     explicit Num(QWidget* parent = nullptr);
     ~Num() override;
 
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    /// QObject's, by property name (the component side's own, by member id, is the host's).
+    using QObject::setProperty;
 
+    /// \name Value
+    ///@{
+
+    /// The number shown (0 at first), any 32-bit value from Min to Max, both included. A write
+    /// outside them is refused with a message box (Max is tried first: "Максимальное значение
+    /// установлено в 20", then "Минимальное значение установлено в 0") and changes nothing; it
+    /// is notified all the same. A negative value shows without a sign (its digits are 0 or
+    /// below); one that needs more digits than the row has throws platform::Error (Overflow).
     std::int32_t value() const { return value_; }
-    // Refuses a value outside Min to Max with a message; notifies "Value" either way. Throws
-    // platform::Error (Overflow) when a digit's share or a place value does not fit.
     void setValue(std::int32_t value);
+    ///@}
+
+    /// \name Max and Min
+    ///@{
+
+    /// The bounds of Value (100 and 0 at first), any 32-bit values; nothing checks them against
+    /// each other or against Value. A write of Max rebuilds the row: as many digits as the
+    /// decimal text of Max has characters (1 to 11, a minus sign counts), and the control's
+    /// width. After a write of either, the row shows a stored Value that lies within the bounds
+    /// (and fits the row) without a message or a notification of its own; a Value outside them
+    /// stays unshown, for the next Show to refuse.
     std::int32_t max() const { return max_; }
-    // Rebuilds the row: as many digits as the decimal text of the value has characters.
-    // After a write of Max or Min the row shows a stored Value that lies within the bounds (and
-    // fits the row), as a write of Value would, without a message or a notification of its own;
-    // a Value outside them stays unshown, for the next Show to refuse.
     void setMax(std::int32_t value);
     std::int32_t min() const { return min_; }
     void setMin(std::int32_t value);
-    Color numColor() const { return numColor_; }
-    void setNumColor(Color color);
-    Color backColor() const { return backColor_; }
-    void setBackColor(Color color);
+    ///@}
 
-    // One element of Ind1, as an embedded Ind keeps itself: its Number (any value; only 0 to 9
-    // change the figure), its colours, the segments it shows, and its left in the row. Its
-    // surface and each shown segment raise Num's mouse events, measured from their own corner.
+    /// \name NumColor
+    ///@{
+
+    /// The colour of the digits' segments (black at first). numColor() gives it as a QColor (a
+    /// system colour as the palette gives it), numColorValue() as the colour value that hosts
+    /// and the saved settings have. It is written as a colour value, a QColor (whose alpha is
+    /// not kept; an invalid one is refused) or a Qt colour name.
+    QColor numColor() const;
+    Color numColorValue() const { return numColor_; }
+    void setNumColor(Color color);
+    void setNumColor(const QColor& color);
+    void setNumColor(Qt::GlobalColor color) { setNumColor(QColor(color)); }
+    ///@}
+
+    /// \name BackColor
+    ///@{
+
+    /// The colour of the digits and of the gaps between them (the button face at first), as
+    /// NumColor is given and written.
+    QColor backColor() const;
+    Color backColorValue() const { return backColor_; }
+    void setBackColor(Color color);
+    void setBackColor(const QColor& color);
+    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    ///@}
+
+    /// One element of Ind1, as an embedded Ind keeps itself, in a few bytes and no widget: its
+    /// Number (any value; only 0 to 9 change the figure), its colours, the segments it shows,
+    /// and its left in the row. Num draws it, and its cell and each shown segment raise Num's
+    /// mouse events, X and Y measured from their own top-left corner.
     class Digit {
     public:
+        /// The digit's Number, as last written (0 in a new digit of the row).
         std::int16_t number() const { return number_; }
-        Color indColor() const { return indColor_; }
-        Color backColor() const { return backColor_; }
+        /// The colour of its segments and of its cell, as colour values (as Ind's
+        /// indColorValue() and backColorValue()) and as QColors (system colours through the
+        /// palette).
+        ///@{
+        Color indColorValue() const { return indColor_; }
+        Color backColorValue() const { return backColor_; }
+        QColor indColor() const;
+        QColor backColor() const;
+        ///@}
+        /// Whether a segment is lit: the figure that the digit shows.
         bool segmentVisible(Ind::Segment segment) const { return (lit_ >> segment & 1) != 0; }
 
     private:
@@ -79,27 +159,58 @@ public:
         std::uint8_t lit_ = 0x7F; // bit i: figures::digitSegments[i]; all seven at creation
     };
 
-    // The digits in use (0 until the first write of Max), and the elements of Ind1: digit 0
-    // always exists.
+    /// \name The row
+    ///@{
+
+    /// The digits in use (0 until the first write of Max); the elements of the control array
+    /// Ind1, digit 0 leftmost, which always exists; a digit.
     int digitCount() const { return digitCount_; }
     int digitElements() const { return static_cast<int>(digits_.size()); }
     const Digit& digit(int index) const { return digits_[index]; }
-    // Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the figure
-    // and others leave it. A write of Value goes through it.
+    /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the figure
+    /// and others leave it. A write of Value goes through it. Announced to assistive technology
+    /// as a change of what Num shows.
     void setDigitNumber(int index, std::int16_t number);
-    // The place of a digit, in twips, and its cell in pixels (where it is drawn and takes the
-    // mouse).
+    /// The place of a digit in twips, and its cell in pixels (where it is drawn and takes the
+    /// mouse).
     Place digitPlace(int index) const;
     QRect digitRect(int index) const;
+    ///@}
 
+    /// The number that the digits show, as a person reads it: their figures without the leading
+    /// zeros ("7" for 007); no sign, since the row shows none.
+    QString shownText() const override;
+
+    /// Show: writes Max, Min, NumColor, BackColor and Value with what they hold, in that order:
+    /// the row is built, coloured and drawn, and a stored Value out of bounds is refused now.
     void onShow() override;
+    /// The host's resize: the control keeps the size of its row.
     void onResize() override;
 
+signals:
+    /// \name Change signals
+    ///@{
+
+    /// One for each write of the property, where the host's site is told of it, with the value
+    /// that the property then holds: valueChanged() also after a refused write, with the value
+    /// kept.
+    void valueChanged(int value);
+    void maxChanged(int max);
+    void minChanged(int min);
+    void numColorChanged(const QColor& color);
+    void backColorChanged(const QColor& color);
+    ///@}
+
 protected:
+    /// The digit under a point, as an embedded Ind would take the mouse: its lit segment there
+    /// (the last on top), or else its cell; the gaps are Num's surface.
     MouseSource mouseSourceAt(QPointF pixel) const override;
+    /// Draws every element of Ind1: its cell in its back colour, its lit segments in its
+    /// segments' colour.
     void paintParts(QPainter& painter) override;
 
 private:
+    void writeDigit(int index, std::int16_t number);
     void setDigitColors(int index, Color indColor, Color backColor);
     void spread(std::int32_t value);
     void showValueInBounds();

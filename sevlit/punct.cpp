@@ -2,7 +2,9 @@
 
 #include "identity.h"
 #include "kit.h"
+#include "rules.h"
 
+#include "platform/forms/color.h"
 #include "platform/forms/services.h"
 
 namespace sevlit {
@@ -13,12 +15,6 @@ using platform::VarType;
 namespace {
 
 static_assert(Punct::MarkCount == figures::punctMarks.size());
-
-// A function, not a static text: the type library (and with it this class's table) is built
-// while the library is loaded, before the statics of this file may be.
-QString dash() {
-    return QStringLiteral("-");
-}
 
 // The order of the saved settings, and of the writes of Show.
 constexpr std::int32_t saveOrder[] = {Punct::IdBackColor, Punct::IdPunctColor, Punct::IdEntries};
@@ -33,8 +29,9 @@ const platform::MemberTable<Punct>& Punct::members() {
              .id = IdBackColor,
              .type = VarType::Color,
              .help = "Фоновый цвет",
-             .get = [](const Punct& c) { return Variant::color(c.backColor()); },
+             .get = [](const Punct& c) { return Variant::color(c.backColorValue()); },
              .set = [](Punct& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Punct& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              // Straight onto the surface, which keeps its own colour at InitProperties.
              .load = [](Punct& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
@@ -45,6 +42,7 @@ const platform::MemberTable<Punct>& Punct::members() {
              .help = "Цвет индикатора",
              .get = [](const Punct& c) { return Variant::color(c.punctColor_); },
              .set = [](Punct& c, const Variant& v) { c.setPunctColor(v.toColor()); },
+             .notify = [](Punct& c) { emit c.punctColorChanged(c.punctColor()); },
              .byDefault = savedColor(DefaultPunctColor),
              .load = [](Punct& c, const Variant& v) { c.punctColor_ = v.toColor(); }},
             {.name = u"Entries",
@@ -53,7 +51,8 @@ const platform::MemberTable<Punct>& Punct::members() {
              .help = "Значение индикатора",
              .get = [](const Punct& c) { return Variant(c.entries_); },
              .set = [](Punct& c, const Variant& v) { c.setEntries(v.toString()); },
-             .byDefault = Variant(dash()),
+             .notify = [](Punct& c) { emit c.entriesChanged(c.entries_); },
+             .byDefault = Variant(rules::dashText()),
              // Checked at the next Show, like every other write.
              .load = [](Punct& c, const Variant& v) { c.entries_ = v.toString(); }},
         },
@@ -84,19 +83,51 @@ Punct::Punct(QWidget* parent)
 }
 
 void Punct::setEntries(const QString& text) {
+    const ShownChange change(*this);
+    writeEntries(text);
+}
+
+void Punct::writeEntries(const QString& text) {
     const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
-        platform::messageBox(
-            {QStringLiteral(
-                 "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'"),
-             platform::MessageIcon::Warning, QStringLiteral("Недопустимое значение!"), appTitle()});
-        setEntries(dash());
+        platform::messageBox({rules::entriesPrompt(), platform::MessageIcon::Warning,
+                              rules::entriesTitle(), appTitle()});
+        writeEntries(rules::dashText());
         return;
     }
     entries_ = text;
     for (int m = 0; m < MarkCount; ++m)
         setElementVisible(m, shape->lit[m]);
     propertyChanged(IdEntries);
+}
+
+QString Punct::shownText() const {
+    for (const figures::Punctuation& p : figures::punctuations) {
+        bool same = true;
+        for (int m = 0; m < MarkCount; ++m)
+            same = same && markVisible(static_cast<Mark>(m)) == p.lit[m];
+        if (same)
+            return QString::fromUtf16(p.name);
+    }
+    return {};
+}
+
+QColor Punct::punctColor() const {
+    return platform::toQColor(punctColor_);
+}
+
+void Punct::setPunctColor(const QColor& color) {
+    if (color.isValid())
+        setPunctColor(platform::fromQColor(color));
+}
+
+QColor Punct::backColor() const {
+    return platform::toQColor(surfaceColor());
+}
+
+void Punct::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
 }
 
 void Punct::setPunctColor(Color color) {

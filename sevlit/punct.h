@@ -1,55 +1,132 @@
 #pragma once
 
-// Punct: one punctuation mark (dash, colon, semicolon, point or comma) in the LED style and in
-// the 210 x 390 twip cell of a digit, so that a host can set it between digits.
+/// \file
+/// Punct: one punctuation mark (dash, colon, semicolon, point or comma) in the LED style and in
+/// the 210 x 390 twip cell of a digit, so that a host can set it between digits.
 
 #include "surface.h"
 
 #include "platform/component/members.h"
 #include "platform/component/server.h"
 
+#include <QColor>
 #include <QString>
 
 #include <cstdint>
 
 namespace sevlit {
 
+/// One punctuation mark in the cell of a digit (Sevlit.Punct), 210 x 390 twips.
+///
+/// Its members (the Qt properties of the same names):
+/// - Entries: the mark, one of "-", ":", ";", "." and ",", the dash at first. Any other text
+///   (compared exactly: no trimming) is refused with the message box "Разрешается только
+///   введение 'тире, двоеточие, точка с запятой, точка, запятая'" (title "Недопустимое
+///   значение!"), and the dash is written instead.
+/// - PunctColor: the colour of the marks, 0x00C00000 (blue) at first.
+/// - BackColor: the colour of the surface, the button face at first.
+///
+/// Every write draws at once and then notifies the change: the host's site by the member's name
+/// ("Entries"), and the Qt signal of the property (entriesChanged()).
 class Punct : public platform::WithMembers<Punct, SurfaceControl> {
     Q_OBJECT
-    Q_PROPERTY(QString Entries READ entries WRITE setEntries)
-    Q_PROPERTY(uint PunctColor READ punctColor WRITE setPunctColor)
-    Q_PROPERTY(uint BackColor READ backColor WRITE setBackColor)
+    Q_PROPERTY(QString Entries READ entries WRITE setEntries NOTIFY entriesChanged)
+    Q_PROPERTY(QColor PunctColor READ punctColor WRITE setPunctColor NOTIFY punctColorChanged)
+    Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
+    /// The member ids of the dispatch interface _Punct.
     enum : std::int32_t {
-        IdEntries = 0x68030000,
-        IdPunctColor = 0x68030001,
-        IdBackColor = 0x68030002,
+        IdEntries = 0x68030000,    ///< Entries
+        IdPunctColor = 0x68030001, ///< PunctColor
+        IdBackColor = 0x68030002   ///< BackColor
     };
-    // The marks, in the order of the element table.
+    /// The marks, in the order of figures::punctMarks.
     enum Mark : int { TT, DM, TB, ZB, MarkCount };
 
+    /// The colour of a new control's marks: blue, 0x00C00000.
     static constexpr Color DefaultPunctColor = 0x00C00000;
 
+    /// \name The class
+    ///@{
+
+    /// Its member table (ids, names, types, defaults, saved keys) and its type information
+    /// (Sevlit.Punct, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Punct>& members();
     static const platform::ClassInfo& info();
+    const platform::ClassInfo& classInfo() const override { return info(); }
+    ///@}
 
+    /// A new control: all four marks lit in 0x00C00000 on the button face, until its first Show
+    /// (a host's, or its own when Qt shows it with no host).
     explicit Punct(QWidget* parent = nullptr);
 
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    /// QObject's, by property name (the component side's own, by member id, is the host's).
+    using QObject::setProperty;
 
+    /// \name Entries
+    ///@{
+
+    /// The mark: "-", ":", ";", "." or "," (the dash at first), compared exactly, with no
+    /// trimming. Any other text is refused with the message box "Разрешается только введение
+    /// 'тире, двоеточие, точка с запятой, точка, запятая'" (title "Недопустимое значение!"),
+    /// and then the dash is written instead, drawn and notified.
     QString entries() const { return entries_; }
-    // Any text but the five marks is refused with a message, then the dash is written instead.
     void setEntries(const QString& text);
-    Color punctColor() const { return punctColor_; }
+    ///@}
+
+    /// \name PunctColor
+    ///@{
+
+    /// The colour of all four marks, the hidden ones too (0x00C00000 at first). punctColor()
+    /// gives it as a QColor (a system colour as the palette gives it), punctColorValue() as the
+    /// colour value that hosts and the saved settings have. It is written as a colour value, a
+    /// QColor (whose alpha is not kept; an invalid one is refused) or a Qt colour name.
+    QColor punctColor() const;
+    Color punctColorValue() const { return punctColor_; }
     void setPunctColor(Color color);
-    Color backColor() const { return surfaceColor(); }
+    void setPunctColor(const QColor& color);
+    void setPunctColor(Qt::GlobalColor color) { setPunctColor(QColor(color)); }
+    ///@}
+
+    /// \name BackColor
+    ///@{
+
+    /// The colour of the surface (the button face at first), as PunctColor is given and
+    /// written.
+    QColor backColor() const;
+    Color backColorValue() const { return surfaceColor(); }
     void setBackColor(Color color);
+    void setBackColor(const QColor& color);
+    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    ///@}
 
+    /// \name What it shows
+    ///@{
+
+    /// Whether a mark is lit, and the mark that the control shows as its name is said
+    /// ("двоеточие"); empty while it shows none of the five (a new control has all four lit).
     bool markVisible(Mark mark) const { return element(mark).visible; }
+    QString shownText() const override;
+    ///@}
 
+    /// Show: writes PunctColor, then Entries, with what they hold: a stored Entries that is no
+    /// mark is refused now.
     void onShow() override;
 
+signals:
+    /// \name Change signals
+    ///@{
+
+    /// One for each write of the property, where the host's site is told of it, with the value
+    /// that the property then holds.
+    void entriesChanged(const QString& entries);
+    void punctColorChanged(const QColor& color);
+    void backColorChanged(const QColor& color);
+    ///@}
+
 private:
+    void writeEntries(const QString& text);
+
     platform::ModuleObject counted_;
     QString entries_ = QStringLiteral("-");
     Color punctColor_ = DefaultPunctColor;

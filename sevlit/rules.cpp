@@ -148,4 +148,25 @@ QString Clock::text() const {
            n(SecondsTens) + n(SecondsUnits);
 }
 
+bool Clock::tick(std::int32_t route) {
+    if (route == Forvard)
+        return forward();
+    if (route == Back)
+        return back();
+    return false;
+}
+
+QString entriesPrompt() {
+    return QStringLiteral(
+        "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'");
+}
+
+QString entriesTitle() {
+    return QStringLiteral("Недопустимое значение!");
+}
+
+QString dashText() {
+    return QStringLiteral("-");
+}
+
 } // namespace sevlit::rules

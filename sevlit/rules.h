@@ -16,6 +16,10 @@
 
 namespace sevlit::rules {
 
+/// The directions of Sec's counting, as the type library's enumeration constTraffic numbers
+/// them (Sec::constTraffic, the Qt enumeration, takes its values from here).
+enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
+
 /// The caption of the library's message boxes: "Индикатор".
 QString appTitle();
 
@@ -68,19 +72,19 @@ bool hasClockDigits(QStringView text);
 /// The value of the decimal digit at an index, 0 where there is none.
 std::int16_t clockDigit(QStringView text, int index);
 
-/// The start time that a write of text leaves, and whether the write brings up the message box
-/// (once at most): a text that the platform's date check takes and that has its six digits
-/// stays as written; anything else becomes zeroTime().
+/// What a write of a start time leaves.
 struct StartTime {
-    QString text;
-    bool refused = false;
+    QString text;         ///< the start time then held
+    bool refused = false; ///< the write brings up the message box (once)
 };
+/// The start time that a write of text leaves: a text that the platform's date check takes and
+/// that has its six digits stays as written; anything else is refused and becomes zeroTime().
 StartTime checkStartTime(const QString& text);
 
 /// The six time counters of a stopwatch: units of seconds, tens of seconds, units of minutes,
 /// tens of minutes, units of hours, tens of hours (what Ind1 to Ind6 show).
 struct Clock {
-    std::array<std::int16_t, 6> counters{};
+    std::array<std::int16_t, 6> counters{}; ///< units of seconds first
 
     /// The counters of a start time's six places.
     static Clock of(QStringView startTime);
@@ -94,7 +98,17 @@ struct Clock {
     bool back();
     /// "hh:mm:ss" of the counters, each place as its plain decimal text.
     QString text() const;
+    /// The tick of a stopwatch counting in a direction: forward() for Forvard, back() for Back,
+    /// no change for any other value. True on the wrap at midnight.
+    bool tick(std::int32_t route);
 };
+
+// ---- Punct
+
+/// The prompt and the title of a refused text, and the dash that is written in its place.
+QString entriesPrompt();
+QString entriesTitle();
+QString dashText();
 
 // ---- Templates
 

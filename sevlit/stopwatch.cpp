@@ -4,6 +4,8 @@
 #include "kit.h"
 #include "rules.h"
 
+#include "platform/forms/color.h"
+
 namespace sevlit {
 
 using platform::Variant;
@@ -33,6 +35,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              .help = "Включение/выключение секундомера",
              .get = [](const Sec& c) { return Variant(c.secOn()); },
              .set = [](Sec& c, const Variant& v) { c.setSecOn(v.toBool()); },
+             .notify = [](Sec& c) { emit c.secOnChanged(c.secOn()); },
              .byDefault = Variant(false),
              .load = [](Sec& c, const Variant& v) { c.timer1_.setEnabled(v.toBool()); },
              // Timer1 stays as it is: off in a new instance.
@@ -43,6 +46,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              .help = "Цвет секундомера",
              .get = [](const Sec& c) { return Variant::color(c.secColor_); },
              .set = [](Sec& c, const Variant& v) { c.setSecColor(v.toColor()); },
+             .notify = [](Sec& c) { emit c.secColorChanged(c.secColor()); },
              .byDefault = savedColor(0),
              .load = [](Sec& c, const Variant& v) { c.secColor_ = v.toColor(); }},
             {.name = u"BackColor",
@@ -51,6 +55,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              .help = "Фоновый цвет",
              .get = [](const Sec& c) { return Variant::color(c.backColor_); },
              .set = [](Sec& c, const Variant& v) { c.setBackColor(v.toColor()); },
+             .notify = [](Sec& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
              .load = [](Sec& c, const Variant& v) { c.backColor_ = v.toColor(); }},
             {.name = u"StartTime",
@@ -59,6 +64,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              .help = "Начальные установки времени",
              .get = [](const Sec& c) { return Variant(c.startTime_); },
              .set = [](Sec& c, const Variant& v) { c.setStartTime(v.toString()); },
+             .notify = [](Sec& c) { emit c.startTimeChanged(c.startTime_); },
              .byDefault = Variant(zeroTime()),
              // Checked at the next Show.
              .load = [](Sec& c, const Variant& v) { c.startTime_ = v.toString(); }},
@@ -69,6 +75,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              .typeName = u"constTraffic",
              .get = [](const Sec& c) { return Variant(c.trafficRoute_); },
              .set = [](Sec& c, const Variant& v) { c.setTrafficRoute(v.toInt32()); },
+             .notify = [](Sec& c) { emit c.trafficRouteChanged(c.trafficRoute()); },
              .byDefault = Variant(std::int32_t(Forvard)),
              .load = [](Sec& c, const Variant& v) { c.trafficRoute_ = v.toInt32(); }},
             {.name = u"Value",
@@ -139,6 +146,24 @@ void Sec::setSecOn(bool on) {
     propertyChanged(IdSecOn);
 }
 
+QColor Sec::secColor() const {
+    return platform::toQColor(secColor_);
+}
+
+void Sec::setSecColor(const QColor& color) {
+    if (color.isValid())
+        setSecColor(platform::fromQColor(color));
+}
+
+QColor Sec::backColor() const {
+    return platform::toQColor(backColor_);
+}
+
+void Sec::setBackColor(const QColor& color) {
+    if (color.isValid())
+        setBackColor(platform::fromQColor(color));
+}
+
 void Sec::setSecColor(Color color) {
     secColor_ = color;
     for (Ind* d : digits_)
@@ -157,6 +182,8 @@ void Sec::setBackColor(Color color) {
 }
 
 void Sec::setStartTime(const QString& text) {
+    const ShownChange change(*this);
+    const QString before = qtSignalsConnected() ? composedValue() : QString();
     const rules::StartTime checked = rules::checkStartTime(text);
     if (checked.refused)
         platform::messageBox(
@@ -164,6 +191,7 @@ void Sec::setStartTime(const QString& text) {
     startTime_ = checked.text;
     for (int i = 0; i < DigitCount; ++i)
         digits_[i]->setNumber(rules::clockDigit(startTime_, rules::startTimePlaces[i]));
+    valueWritten(before);
     propertyChanged(IdStartTime);
 }
 
@@ -173,25 +201,40 @@ void Sec::setTrafficRoute(std::int32_t route) {
 }
 
 QString Sec::value() const {
-    auto n = [this](int i) { return QString::number(digits_[i]->number()); };
-    value_ = n(5) + n(4) + u':' + n(3) + n(2) + u':' + n(1) + n(0);
+    value_ = composedValue();
     return value_;
 }
 
+QString Sec::composedValue() const {
+    auto n = [this](int i) { return QString::number(digits_[i]->number()); };
+    return n(5) + n(4) + u':' + n(3) + n(2) + u':' + n(1) + n(0);
+}
+
+QString Sec::shownText() const {
+    auto n = [this](int i) { return QChar(u'0' + digits_[i]->shownDigit()); };
+    const QChar text[] = {n(5), n(4), u':', n(3), n(2), u':', n(1), n(0)};
+    return QString(text, std::size(text));
+}
+
+void Sec::valueWritten(const QString& before) {
+    if (!qtSignalsConnected())
+        return;
+    if (QString now = composedValue(); now != before)
+        emit valueChanged(now);
+}
+
 void Sec::tick() {
-    bool wrapped = false;
-    if (trafficRoute_ == Forvard)
-        wrapped = clock_.forward();
-    else if (trafficRoute_ == Back)
-        wrapped = clock_.back();
-    if (wrapped)
+    if (clock_.tick(trafficRoute_))
         platform::beep();
     showCounters();
 }
 
 void Sec::showCounters() {
+    const ShownChange change(*this);
+    const QString before = qtSignalsConnected() ? composedValue() : QString();
     for (int i = 0; i < DigitCount; ++i)
         digits_[i]->setNumber(clock_.counters[i]);
+    valueWritten(before);
 }
 
 void Sec::onShow() {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Sec: a time of day hh:mm:ss on six embedded Ind digits with two colons between the pairs,
-// moved one second forward or back once a second while it is switched on.
+/// \file
+/// Sec: a time of day hh:mm:ss on six embedded Ind digits with two colons between the pairs,
+/// moved one second forward or back once a second while it is switched on.
 
 #include "digit.h"
 #include "rules.h"
@@ -9,6 +10,7 @@
 #include "platform/component/members.h"
 #include "platform/forms/services.h"
 
+#include <QColor>
 #include <QString>
 
 #include <array>
@@ -16,69 +18,186 @@
 
 namespace sevlit {
 
-// The direction of Sec's counting, the enumeration constTraffic of the type library.
-enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
-
+/// A stopwatch (Sevlit.Sec): a time of day hh:mm:ss on six digits, 1770 x 390 twips, that
+/// counts one second forward or back once a second while it is switched on, wrapping through
+/// midnight with a beep.
+///
+/// Its members (the Qt properties of the same names):
+/// - SecOn: whether it counts; off at first. Switching leaves the time where it stands.
+/// - SecColor: the colour of the digits' segments and of the colon dots, black at first.
+/// - BackColor: the colour of the digits and the gaps, the button face at first.
+/// - StartTime: the start time, "00:00:00" at first. A write shows it at once; the counting
+///   takes it at the next Show. A text that is no time of day, or has no decimal digit at one
+///   of the six places of hh:mm:ss, is refused with the message box "Введите в формате
+///   '00:00:00'" and becomes "00:00:00".
+/// - TrafficRoute: the direction, Forvard (0) or Back (1); any other value is kept, and the
+///   counting then stands still.
+/// - Value (read only): the time the digits show, hh:mm:ss.
+///
+/// Every write notifies the change: the host's site by the member's name ("StartTime"), and
+/// the Qt signal of the property (startTimeChanged()). Value has no notification of the host's;
+/// its signal valueChanged() comes whenever the time that the digits show changes.
 class Sec : public platform::WithMembers<Sec, SurfaceControl> {
     Q_OBJECT
-    Q_PROPERTY(bool SecOn READ secOn WRITE setSecOn)
-    Q_PROPERTY(uint SecColor READ secColor WRITE setSecColor)
-    Q_PROPERTY(uint BackColor READ backColor WRITE setBackColor)
-    Q_PROPERTY(QString StartTime READ startTime WRITE setStartTime)
-    Q_PROPERTY(int TrafficRoute READ trafficRoute WRITE setTrafficRoute)
-    Q_PROPERTY(QString Value READ value)
 public:
-    enum : std::int32_t {
-        IdValue = 0x68030000,
-        IdTrafficRoute = 0x68030001,
-        IdStartTime = 0x68030002,
-        IdBackColor = 0x68030003,
-        IdSecColor = 0x68030004,
-        IdSecOn = 0x68030005,
+    /// The direction of counting, the enumeration constTraffic of the type library.
+    enum constTraffic : std::int32_t {
+        Forvard = rules::Forvard, ///< one second forward a tick
+        Back = rules::Back        ///< one second back a tick
     };
-    // The digits, Ind1 (units of seconds) to Ind6 (tens of hours), and the colon dots.
-    static constexpr int DigitCount = 6;
-    enum Dot : int { L1, L2, R1, R2, DotCount };
-    static constexpr Color DefaultDotColor = 0x00800000;
-    static constexpr int TickInterval = 1000; // ms
+    Q_ENUM(constTraffic)
 
+private:
+    Q_PROPERTY(bool SecOn READ secOn WRITE setSecOn NOTIFY secOnChanged)
+    Q_PROPERTY(QColor SecColor READ secColor WRITE setSecColor NOTIFY secColorChanged)
+    Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
+    Q_PROPERTY(QString StartTime READ startTime WRITE setStartTime NOTIFY startTimeChanged)
+    Q_PROPERTY(constTraffic TrafficRoute READ trafficRoute WRITE setTrafficRoute NOTIFY
+                   trafficRouteChanged)
+    Q_PROPERTY(QString Value READ value NOTIFY valueChanged)
+
+public:
+    /// The member ids of the dispatch interface _Sec.
+    enum : std::int32_t {
+        IdValue = 0x68030000,        ///< Value
+        IdTrafficRoute = 0x68030001, ///< TrafficRoute
+        IdStartTime = 0x68030002,    ///< StartTime
+        IdBackColor = 0x68030003,    ///< BackColor
+        IdSecColor = 0x68030004,     ///< SecColor
+        IdSecOn = 0x68030005         ///< SecOn
+    };
+    /// The digits, Ind1 (units of seconds) to Ind6 (tens of hours).
+    static constexpr int DigitCount = 6;
+    /// The colon dots, in the order of figures::clockDots.
+    enum Dot : int { L1, L2, R1, R2, DotCount };
+    /// The colour of the colon dots until SecColor is first written.
+    static constexpr Color DefaultDotColor = 0x00800000;
+    /// Between two ticks, in milliseconds.
+    static constexpr int TickInterval = 1000;
+
+    /// \name The class
+    ///@{
+
+    /// Its member table (ids, names, types, defaults, saved keys) and its type information
+    /// (Sevlit.Sec, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Sec>& members();
     static const platform::ClassInfo& info();
+    const platform::ClassInfo& classInfo() const override { return info(); }
+    ///@}
 
+    /// A new stopwatch: stopped, its six digits lit in blue, its dots in 0x00800000, until its
+    /// first Show (a host's, or its own when Qt shows it with no host).
     explicit Sec(QWidget* parent = nullptr);
     ~Sec() override;
 
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    /// QObject's, by property name (the component side's own, by member id, is the host's).
+    using QObject::setProperty;
 
+    /// \name SecOn
+    ///@{
+
+    /// Whether it counts (off at first): the on/off flag of Timer1. Switching leaves the time
+    /// where it stands; switching on goes on from there.
     bool secOn() const { return timer1_.isEnabled(); }
-    // Switches Timer1; the counters stay as they stand.
     void setSecOn(bool on);
-    Color secColor() const { return secColor_; }
-    void setSecColor(Color color);
-    Color backColor() const { return backColor_; }
-    void setBackColor(Color color);
-    QString startTime() const { return startTime_; }
-    // Checks the text (a time of day, digits at the six places), refusing it with a message and
-    // "00:00:00"; shows it on the digits at once. The counters take it at the next Show.
-    void setStartTime(const QString& text);
-    std::int32_t trafficRoute() const { return trafficRoute_; }
-    // Any value; neither Forvard nor Back makes the tick leave the counters as they are.
-    void setTrafficRoute(std::int32_t route);
-    // The time the digits show, hh:mm:ss; kept as the field that WriteProperties saves.
-    QString value() const;
+    ///@}
 
-    // Ind1 (index 0) to Ind6 (index 5), and their places in twips.
+    /// \name SecColor
+    ///@{
+
+    /// The colour of the digits' segments and of the colon dots (black at first). secColor()
+    /// gives it as a QColor (a system colour as the palette gives it), secColorValue() as the
+    /// colour value that hosts and the saved settings have. It is written as a colour value, a
+    /// QColor (whose alpha is not kept; an invalid one is refused) or a Qt colour name.
+    QColor secColor() const;
+    Color secColorValue() const { return secColor_; }
+    void setSecColor(Color color);
+    void setSecColor(const QColor& color);
+    void setSecColor(Qt::GlobalColor color) { setSecColor(QColor(color)); }
+    ///@}
+
+    /// \name BackColor
+    ///@{
+
+    /// The colour of the digits and the gaps (the button face at first), as SecColor is given
+    /// and written.
+    QColor backColor() const;
+    Color backColorValue() const { return backColor_; }
+    void setBackColor(Color color);
+    void setBackColor(const QColor& color);
+    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    ///@}
+
+    /// \name StartTime
+    ///@{
+
+    /// The time to count from ("00:00:00" at first), written hh:mm:ss. A write shows it on the
+    /// digits at once; the counting takes it at the next Show. A text that the platform's date
+    /// check does not take as a time of day, or that has no decimal digit at one of the six
+    /// places of hh:mm:ss, is refused with the message box "Введите в формате '00:00:00'" (once
+    /// at most) and becomes "00:00:00".
+    QString startTime() const { return startTime_; }
+    void setStartTime(const QString& text);
+    ///@}
+
+    /// \name TrafficRoute
+    ///@{
+
+    /// The direction of counting: Forvard (0, at first) or Back (1). Any other 32-bit value is
+    /// kept as it was written (the Qt face gives it as that number of the enumeration), and the
+    /// counting then stands still while the digits are written on each tick.
+    constTraffic trafficRoute() const { return static_cast<constTraffic>(trafficRoute_); }
+    void setTrafficRoute(std::int32_t route);
+    void setTrafficRoute(constTraffic route) { setTrafficRoute(static_cast<std::int32_t>(route)); }
+    ///@}
+
+    /// \name Value
+    ///@{
+
+    /// The time that the digits show, hh:mm:ss, read only: value() composes it from the digits'
+    /// numbers and keeps it (the field that the saved settings hold); shownText() reads it from
+    /// their figures, as a person reads it ("12:34:56"), and keeps nothing.
+    QString value() const;
+    QString shownText() const override;
+    ///@}
+
+    /// \name The face
+    ///@{
+
+    /// Ind1 (index 0) to Ind6 (index 5) and their places in twips; the six time counters, units
+    /// of seconds first; Timer1, whose tick moves them.
     Ind* digit(int index) const { return digits_[index]; }
     Place digitPlace(int index) const;
-    // The six time counters, units of seconds first.
     std::array<std::int16_t, DigitCount> counters() const { return clock_.counters; }
     platform::Timer& timer1() { return timer1_; }
+    ///@}
 
+    /// Show: writes SecColor, BackColor, StartTime and TrafficRoute with what they hold, then
+    /// loads the counters from StartTime.
     void onShow() override;
+
+signals:
+    /// \name Change signals
+    ///@{
+
+    /// One for each write of the property, where the host's site is told of it, with the value
+    /// that the property then holds. valueChanged() has no notification of the host's: it
+    /// comes whenever the time that the digits show is another.
+    void secOnChanged(bool on);
+    void secColorChanged(const QColor& color);
+    void backColorChanged(const QColor& color);
+    void startTimeChanged(const QString& startTime);
+    void trafficRouteChanged(sevlit::Sec::constTraffic route);
+    void valueChanged(const QString& value);
+    ///@}
 
 private:
     void tick();
     void showCounters();
+    // The text of the digits' Number, hh:mm:ss.
+    QString composedValue() const;
+    // After the digits were written: valueChanged() when the time they show is another.
+    void valueWritten(const QString& before);
 
     platform::ModuleObject counted_;
     std::array<Ind*, DigitCount> digits_{};
@@ -91,5 +210,14 @@ private:
     Color secColor_ = 0;
     platform::Timer timer1_;
 };
+
+/// \name constTraffic
+///@{
+
+/// The enumeration and its constants, as the type library names them.
+using constTraffic = Sec::constTraffic;
+inline constexpr constTraffic Forvard = Sec::Forvard;
+inline constexpr constTraffic Back = Sec::Back;
+///@}
 
 } // namespace sevlit

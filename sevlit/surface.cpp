@@ -1,16 +1,23 @@
 #include "surface.h"
 
 #include "about.h"
+#include "accessible.h"
 #include "kit.h"
 #include "pictures.h"
 
 #include "platform/component/error.h"
+#include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/mouse.h"
 #include "platform/forms/services.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
+
+#include <functional>
 
 namespace sevlit {
 
@@ -98,6 +105,9 @@ private:
 
 SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
     : QWidget(parent), figure_(figureTwips) {
+    // A .ui file of an older release holds the colours as whole numbers.
+    platform::registerColorValueConversion();
+    platform::installAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -105,6 +115,19 @@ SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
 }
 
 SurfaceControl::~SurfaceControl() = default;
+
+QAccessibleInterface* SurfaceControl::makeAccessible() {
+    return makeControlAccessible(this);
+}
+
+void SurfaceControl::ShownChange::begin(SurfaceControl& control) {
+    watch_.emplace(Watch{&control, control.shownText()});
+}
+
+void SurfaceControl::ShownChange::end() {
+    if (watch_->control)
+        announceShown(watch_->control, watch_->before, watch_->control->shownText());
+}
 
 void SurfaceControl::setSurfaceColor(Color color) {
     surfaceColor_ = color;
@@ -194,7 +217,8 @@ void SurfaceControl::pinSize() {
         resize(size);
 }
 
-void SurfaceControl::placeEmbedded(QWidget* child, int leftTwips, int topTwips) {
+void SurfaceControl::placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips) {
+    child->part_ = true;
     child->move(platform::twipsToPixelsX(leftTwips), platform::twipsToPixelsY(topTwips));
 }
 
@@ -210,7 +234,15 @@ void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
 
 void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
     Raising raising(owner_.raising_);
-    owner_.raiseEvent(id, args);
+    owner_.raise(id, args);
+}
+
+void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
+    raiseEvent(id, args);
+    if (id == platform::EventClick)
+        emit clicked();
+    else if (id == platform::EventDblClick)
+        emit doubleClicked();
 }
 
 void SurfaceControl::about() {
@@ -249,7 +281,29 @@ void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event,
 
 void SurfaceControl::raiseSimple(std::int32_t id) {
     Raising raising(raising_);
-    raiseEvent(id);
+    raise(id);
+}
+
+void SurfaceControl::connectNotify(const QMetaMethod& signal) {
+    // Never taken back: a disconnection is not always told, and a signal too many is harmless.
+    signalsConnected_ = true;
+    QWidget::connectNotify(signal);
+}
+
+void SurfaceControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // As a host's ShowWatch does: once Qt has done showing, never from inside its walk over the
+    // widgets (a Show may bring up a message box).
+    if (event->spontaneous() || site() || ownShowPending_)
+        return;
+    ownShowPending_ = true;
+    QMetaObject::invokeMethod(this, &SurfaceControl::runOwnShow, Qt::QueuedConnection);
+}
+
+void SurfaceControl::runOwnShow() {
+    ownShowPending_ = false;
+    if (isVisible() && !site())
+        platform::detail::notify(std::function<void()>([this] { onShow(); }));
 }
 
 void SurfaceControl::mousePressEvent(QMouseEvent* event) {

@@ -1,21 +1,26 @@
 #pragma once
 
-// The pattern that every control of the library follows: a surface of its own colour with
-// fixed elements on it (SurfaceControl), and what every control's class table holds besides its
-// members.
+/// \file
+/// The pattern that every control of the library follows: a surface of its own colour with
+/// fixed elements on it (SurfaceControl), and what every control's class table holds besides
+/// its members.
 
 #include "figures.h"
 
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
 
+#include <QAccessible>
+#include <QColor>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,115 +28,196 @@ class QPainter;
 
 namespace sevlit {
 
+/// A colour value as the controls keep it and as hosts, property bags and property pages pass
+/// it: 0x00BBGGRR, or 0x80000000 + index for a system colour (0x8000000F is the button face).
+/// The Qt face of a control gives it as a QColor (system colours through the application's
+/// palette); its setters take either.
 using platform::Color;
 
-// The system's button face colour, the default surface of every control.
+/// The system's button face colour, the default surface of every control.
 inline constexpr Color ButtonFace = 0x8000000F;
 
-// A colour as the controls save it: a whole number with the colour's 32 bits.
+/// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
     return platform::Variant(static_cast<std::int32_t>(c));
 }
 
-// The five events of every control: Click and DblClick without arguments, MouseDown, MouseMove
-// and MouseUp with Button, Shift, X, Y by reference. mouseHelp: the usual help strings of the
-// three mouse events, or none.
+/// The five events of every control: Click and DblClick without arguments, MouseDown,
+/// MouseMove and MouseUp with Button, Shift, X, Y by reference. mouseHelp: the usual help
+/// strings of the three mouse events, or none.
 std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
                                                const QString& dblClickHelp, bool mouseHelp);
-// The events with the usual help strings of all five, as Num and Sec declare them.
+/// The events with the usual help strings of all five, as Num and Sec declare them.
 std::vector<platform::EventInfo> standardControlEvents();
 
-// The About method (member id -552) that ends every control's member list.
+/// The About method (member id -552) that ends every control's member list.
 platform::MemberInfo aboutMember();
 
-// What every control's class table holds besides its members and events: its names ("Num"
-// gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event
-// interface, its pages (its own, then StandardColor), its toolbox picture and status flags.
+/// What every control's class table holds besides its members and events: its names ("Num"
+/// gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event
+/// interface, its pages (its own, then StandardColor), its toolbox picture and status flags.
 platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* interfaceId, const char16_t* eventsId,
                                  const char16_t* pageClassId, int toolboxResource);
 
-// A control of the library: a control surface of its own colour with fixed elements on it,
-// rectangles in twips painted by one routine, and, for composite controls, embedded controls
-// (child widgets) whose events it raises as its own, or parts that the control draws and finds
-// the mouse on itself (paintParts(), mouseSourceAt()).
-//
-// What it does for every control:
-// - paints the surface in surfaceColor() and every visible element in its colour (system colours
-//   through the application palette, so they follow it);
-// - forwards click, double click, mouse down, move and up from the surface and from each element
-//   (and part) as the control's events, X and Y in twips from the top-left corner of the element
-//   that the mouse is over (of the one that took the press, while a button is held); a hidden
-//   element takes no mouse input, the surface beneath it does; an element made without events
-//   swallows the input;
-// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum and
-//   maximum) that no host can stretch;
-// - answers About.
+/// A control of the library: a control surface of its own colour with fixed elements on it,
+/// rectangles in twips painted by one routine, and, for composite controls, embedded controls
+/// (child widgets) whose events it raises as its own, or parts that the control draws and finds
+/// the mouse on itself (paintParts(), mouseSourceAt()).
+///
+/// What it does for every control:
+/// - paints the surface in surfaceColor() and every visible element in its colour (system
+///   colours through the application palette, so they follow it);
+/// - forwards click, double click, mouse down, move and up from the surface and from each
+///   element (and part) as the control's events, X and Y in twips from the top-left corner of the
+///   element that the mouse is over (of the one that took the press, while a button is held); a
+///   hidden element takes no mouse input, the surface beneath it does; an element made without
+///   events swallows the input; Click and DblClick come as the signals clicked() and
+///   doubleClicked() as well;
+/// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum
+///   and maximum) that no host can stretch;
+/// - answers About;
+/// - answers assistive technology (QAccessible): Ind, Num and Sec as indicators whose value is
+///   what they show as a person reads it, Punct as its mark's name; a change of what a control
+///   shows is announced (the digits inside Num and Sec are parts of theirs, and say nothing).
+///
+/// A control used as a plain Qt widget (made by a form that uic compiled, or by code of one's
+/// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
+/// next turn of the event loop, as a host would; its properties have their defaults from the
+/// start. A host's site (platform::ControlSite) calls Show itself.
 class SurfaceControl : public QWidget, public platform::Control {
     Q_OBJECT
 public:
     ~SurfaceControl() override;
 
+    /// What the control shows, as a person reads it: "7" for a digit, "20" for a Num that
+    /// shows 20 (and "7" for 007), "12:34:56" for a Sec, "двоеточие" for a Punct. Read from the
+    /// figure itself, so that it is what is on the screen.
+    virtual QString shownText() const = 0;
+
+    /// What Qt asks the control for, for assistive technology: Ind, Num and Sec as indicators
+    /// of shownText(), Punct as its mark's name.
+    QAccessibleInterface* makeAccessible() override;
+
+    /// The control is its own widget.
     QWidget* widget() override { return this; }
+    /// The host's resize: the control keeps the size of its figure.
     void onResize() override { pinSize(); }
 
+    /// The colour of the control surface, a colour value; set without a notification.
+    ///@{
     Color surfaceColor() const { return surfaceColor_; }
     void setSurfaceColor(Color color);
+    ///@}
 
-    // The size that the control keeps, in twips.
+    /// The size that the control keeps, in twips.
     QSize figureSize() const { return figure_; }
 
+    /// A rectangle that the control draws (a segment, a mark, a colon dot).
     struct Element {
-        QLatin1String name;
-        Place place;
-        Color color = 0;
-        bool visible = true;
-        bool raisesEvents = true;
+        QLatin1String name;       ///< two capital letters ("CT")
+        Place place;              ///< in twips
+        Color color = 0;          ///< its fill
+        bool visible = true;      ///< drawn, and taking mouse input
+        bool raisesEvents = true; ///< its mouse input raises the control's events
     };
+    /// The elements, in the order of the control's figure table.
+    ///@{
     int elementCount() const { return static_cast<int>(elements_.size()); }
     const Element& element(int index) const { return elements_[index]; }
-    // The element index that takes mouse input at a point in pixels, or NoElement for the
-    // surface, or Swallowed when a visible element without events is there.
+    ///@}
+    /// The element index that takes mouse input at a point in pixels, or NoElement for the
+    /// surface, or Swallowed when a visible element without events is there.
+    ///@{
     enum : int { NoElement = -1, Swallowed = -2 };
     int elementAt(QPointF pixel) const;
-    // An element's rectangle in pixels.
+    ///@}
+    /// An element's rectangle in pixels, at the screen's dpi: the same for every control.
     static QRect pixelRect(const Place& place);
 
+    /// The figure's size in pixels, which the control keeps.
+    ///@{
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    ///@}
 
-    // True while the control is raising an event to its site (a composite may not delete it
-    // then).
+    /// True while the control is raising an event to its site (a composite may not delete it
+    /// then).
     bool isRaisingEvent() const { return raising_ > 0; }
 
-    // The About method: the library's about box, modal, returning when it is closed.
+    /// Whether anything has ever been connected to one of the control's signals: until then
+    /// its change signals are not emitted at all, since nothing could receive them (a Num's
+    /// write sets each digit, whose signals nobody hears).
+    bool qtSignalsConnected() const { return signalsConnected_; }
+
+    /// The About method: the library's about box, modal, returning when it is closed.
     Q_INVOKABLE void about();
 
+signals:
+    /// A click on the control (the left or right button pressed and released over it), as the
+    /// event Click goes to the host; after it.
+    void clicked();
+    /// A double click on the control, as the event DblClick goes to the host; after it.
+    void doubleClicked();
+
 protected:
+    /// A control whose figure is this large, in twips.
     explicit SurfaceControl(QWidget* parent, QSize figureTwips);
 
-    // What takes the mouse at a point: key, an element's index (NoElement for the surface,
-    // Swallowed), or one of the control's own parts (keys from 0 up, with no elements of its
-    // own); origin, the pixel that X and Y are measured from; frame, where a release clicks: a
-    // part's own rectangle, as a widget's would be, or none for the control's whole rectangle
-    // at the release.
+    /// What takes the mouse at a point: key, an element's index (NoElement for the surface,
+    /// Swallowed), or one of the control's own parts (keys from 0 up, with no elements of its
+    /// own); origin, the pixel that X and Y are measured from; frame, where a release clicks: a
+    /// part's own rectangle, as a widget's would be, or none for the control's whole rectangle
+    /// at the release.
     struct MouseSource {
-        int key = NoElement;
-        QPoint origin;
-        QRect frame;
+        int key = NoElement; ///< an element, NoElement, Swallowed, or a part's key
+        QPoint origin;       ///< in pixels, from the control's top-left corner
+        QRect frame;         ///< in pixels; none: the control's whole rectangle
     };
-    // By default the element under the point, or the surface.
+    /// By default the element under the point, or the surface.
     virtual MouseSource mouseSourceAt(QPointF pixel) const;
-    // The parts with keys from fromKey up are gone (a handler rebuilt them): the rest of a press
-    // that one of them took goes nowhere, and one that is answering a release makes no Click,
-    // as with an embedded control destroyed under the mouse.
+    /// The parts with keys from fromKey up are gone (a handler rebuilt them): the rest of a press
+    /// that one of them took goes nowhere, and one that is answering a release makes no Click,
+    /// as with an embedded control destroyed under the mouse.
     void forgetMouseSources(int fromKey);
-    // Paints the control's own parts, after the surface and the elements.
+    /// Paints the control's own parts, after the surface and the elements.
     virtual void paintParts(QPainter&) {}
 
+    /// Around a write that may change what the control shows: at its end, assistive technology
+    /// hears of the change, if there is one and one listens.
+    class ShownChange {
+    public:
+        /// Takes what the control shows now.
+        // Inline, and nothing made while nobody listens: every digit's write goes through it.
+        explicit ShownChange(SurfaceControl& control) {
+            if (!control.part_ && QAccessible::isActive())
+                begin(control);
+        }
+        /// Announces what it shows then, if that is another.
+        ~ShownChange() {
+            if (watch_)
+                end();
+        }
+        ShownChange(const ShownChange&) = delete;
+        ShownChange& operator=(const ShownChange&) = delete;
+
+    private:
+        void begin(SurfaceControl& control);
+        void end();
+
+        struct Watch {
+            QPointer<SurfaceControl> control; // gone with the control
+            QString before;
+        };
+        std::optional<Watch> watch_;
+    };
+
+    /// Adds an element on top of the others; its index.
     int addElement(QLatin1String name, Place place, Color color, bool raisesEvents = true);
+    /// Shows or hides an element, and colours one or all of them; drawn at the next paint.
     // Inline: a digit's write sets all seven segments, and Num's and Sec's writes go through it
     // for every digit.
+    ///@{
     void setElementVisible(int index, bool visible) {
         Element& e = elements_[index];
         if (e.visible == visible)
@@ -141,26 +227,39 @@ protected:
     }
     void setElementColor(int index, Color color);
     void setAllElementsColor(Color color);
+    ///@}
 
-    // Changes the figure's size and pins the control to it.
+    /// Changes the figure's size and pins the control to it; pins it to the size it has.
+    ///@{
     void setFigureSize(QSize twips);
     void pinSize();
+    ///@}
 
-    // Composite controls: an embedded control's site. Its events are raised as this control's
-    // own, with the same arguments (by reference); its notifications stay inside.
+    /// Composite controls: an embedded control's site. Its events are raised as this control's
+    /// own, with the same arguments (by reference); its notifications stay inside.
     platform::Site* embeddedSite() { return &embedded_; }
-    // Places an embedded control (twips from this control's top-left corner).
-    void placeEmbedded(QWidget* child, int leftTwips, int topTwips);
-    // Destroys an embedded control; one that is raising an event just now goes once it returns.
+    /// Places an embedded control (twips from this control's top-left corner). It is a part of
+    /// this control from then on: it is not its own host, and says nothing of its own to
+    /// assistive technology.
+    void placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips);
+    /// Destroys an embedded control; one that is raising an event just now goes once it
+    /// returns.
     void destroyEmbedded(SurfaceControl* child);
 
+    /// The method About (-552), which takes no arguments.
     platform::Variant invokeMethod(std::int32_t id, std::span<platform::Variant> args) override;
 
+    /// Drawing, the control's own Show when Qt shows it with no host, and the mouse input that
+    /// becomes the control's events.
+    ///@{
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    ///@}
 
 private:
     class EmbeddedSite : public platform::Site {
@@ -174,7 +273,11 @@ private:
     };
 
     void raiseMouse(std::int32_t id, const QMouseEvent* event, const MouseSource& source);
+    // Raises an event to the site; Click and DblClick come as the Qt signals too.
+    void raise(std::int32_t id, std::span<platform::Variant> args = {});
     void raiseSimple(std::int32_t id);
+    // Shown by Qt with no host: its own Show.
+    void runOwnShow();
     void refreshPixels() const;
 
     QSize figure_;
@@ -188,6 +291,9 @@ private:
     int answering_ = NoElement; // the source of the release being answered
     bool pressed_ = false;
     bool afterDoubleClick_ = false;
+    bool part_ = false;           // embedded in another control
+    bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
+    bool signalsConnected_ = false;
     int raising_ = 0;
     EmbeddedSite embedded_{*this};
 };

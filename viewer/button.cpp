@@ -1,7 +1,10 @@
 #include "button.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +16,28 @@ using platform::VarType;
 namespace outside {
 
 namespace {
+
+// A push button, named by its caption; its press is a click.
+class AxButtonAccessible : public QAccessibleWidget {
+public:
+    explicit AxButtonAccessible(AxButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    AxButton* button() const { return static_cast<AxButton*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->caption();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            button()->press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
 
 // The order of the saved settings: the table's.
 constexpr std::int32_t saveOrder[] = {
@@ -51,6 +76,10 @@ const platform::MemberTable<AxButton>& AxButton::members() {
              .set =
                  [](AxButton& c, const Variant& v) {
                      c.caption_ = v.toString();
+                     if (QAccessible::isActive()) {
+                         QAccessibleEvent named(&c, QAccessible::NameChanged);
+                         QAccessible::updateAccessibility(&named);
+                     }
                      c.changed(AxButtonCaption);
                  },
              .byDefault = Variant(QString()),
@@ -130,6 +159,7 @@ const platform::ClassInfo& axButtonClassInfo() {
 }
 
 AxButton::AxButton(QWidget* parent) : QWidget(parent) {
+    platform::installAccessibleFactory();
     setObjectName(QStringLiteral("axButton"));
     setFocusPolicy(Qt::StrongFocus);
     // The defaults, as InitProperties gives them.
@@ -137,6 +167,15 @@ AxButton::AxButton(QWidget* parent) : QWidget(parent) {
 }
 
 AxButton::~AxButton() = default;
+
+QAccessibleInterface* AxButton::makeAccessible() {
+    return new AxButtonAccessible(this);
+}
+
+void AxButton::press() {
+    if (takesClicks())
+        click();
+}
 
 void AxButton::changed(std::int32_t id) {
     update();

@@ -8,7 +8,8 @@
 // caption one pixel down and right on a faint glow of the caption's colour. The bevel is blended
 // into the face so that it stays quiet on a dark panel. Click (event 1) comes once per press and
 // release inside the button, or per Space (on release) or Enter while it has the focus; never while
-// hidden or disabled.
+// hidden or disabled. To assistive technology it is a button named by its caption, which it
+// presses as a click.
 
 #include "font_value.h"
 
@@ -59,6 +60,11 @@ public:
     void onResize() override;
 
     bool pressed() const { return pressed_; }
+    const QString& caption() const { return caption_; }
+    // Assistive technology's press: a click, when the button takes one.
+    void press();
+
+    QAccessibleInterface* makeAccessible() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

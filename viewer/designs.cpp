@@ -60,6 +60,8 @@ platform::ControlDesign lawTextBox(double left, double top, double width, double
             .top = top,
             .width = width,
             .height = height,
+            // A screen reader says this, then the law.
+            .accessibleName = QStringLiteral("Закон"),
             .backColor = Black,
             .foreColor = Green,
             .font = defaultTextFont(),

@@ -1,8 +1,11 @@
 #include "ticker.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
 #include "platform/forms/services.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +18,17 @@ using platform::VarType;
 namespace outside {
 
 namespace {
+
+// A heading, named by the line's whole text.
+class CooLineAccessible : public QAccessibleWidget {
+public:
+    explicit CooLineAccessible(CooLine* line) : QAccessibleWidget(line, QAccessible::Heading) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const CooLine*>(widget())->display();
+        return QAccessibleWidget::text(t);
+    }
+};
 
 // The order of the saved settings.
 constexpr std::int32_t saveOrder[] = {CooLineDisplay, CooLineSpeed, CooLineInsChr,
@@ -86,6 +100,10 @@ const platform::MemberTable<CooLine>& CooLine::members() {
                  [](CooLine& c, const Variant& v) {
                      c.display_ = v.toString();
                      c.restartTyping();
+                     if (QAccessible::isActive()) {
+                         QAccessibleEvent named(&c, QAccessible::NameChanged);
+                         QAccessible::updateAccessibility(&named);
+                     }
                      c.changed(CooLineDisplay);
                  },
              .byDefault = Variant(QString()),
@@ -131,6 +149,7 @@ const platform::ClassInfo& cooLineClassInfo() {
 }
 
 CooLine::CooLine(QWidget* parent) : QWidget(parent), timer_(new platform::Timer(this)) {
+    platform::installAccessibleFactory();
     setObjectName(QStringLiteral("CooLine"));
     timer_->onTimer = [this] { tick(); };
     // The defaults, as InitProperties gives them.
@@ -138,6 +157,10 @@ CooLine::CooLine(QWidget* parent) : QWidget(parent), timer_(new platform::Timer(
 }
 
 CooLine::~CooLine() = default;
+
+QAccessibleInterface* CooLine::makeAccessible() {
+    return new CooLineAccessible(this);
+}
 
 void CooLine::changed(std::int32_t id) {
     update();

@@ -6,7 +6,8 @@
 // cursor at the typing position. At the end the full text stays, without the cursor; with
 // Replay set it then waits ReplayPauseTicks ticks and types the text again from the start.
 // Speed 0 or less shows the whole text at once; InsChr 0 shows no cursor. The background is
-// left to the window under it. While hidden it stops its timer and goes on when shown again.
+// left to the window under it. While hidden it stops its timer and goes on when shown again. To
+// assistive technology it is a heading, named by its whole text, whatever is typed out so far.
 
 #include "font_value.h"
 
@@ -57,6 +58,10 @@ public:
     // What the line shows now: the typed part of the text and, while typing, the cursor.
     QString shownText() const;
     bool typing() const { return phase_ == Phase::Typing; }
+    // The whole text, which it types out.
+    const QString& display() const { return display_; }
+
+    QAccessibleInterface* makeAccessible() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+class QAccessibleInterface;
 class QWidget;
 
 namespace platform {
@@ -57,6 +58,12 @@ public:
     virtual void onShow() = 0;
     // The host has changed the control's size. Named apart from QWidget::resize().
     virtual void onResize() = 0;
+
+    // What the control's widget tells assistive technology (a screen reader): a new interface
+    // for widget(), which Qt keeps until the widget goes; none, for Qt's own view of the
+    // widget. Qt asks through the factory that platform::installAccessibleFactory() installs
+    // (platform/forms/accessible.h).
+    virtual QAccessibleInterface* makeAccessible() { return nullptr; }
 
 protected:
     void propertyChanged(const QString& name);

@@ -19,6 +19,10 @@
 // The rows stand in the order of the type information. The order in which the settings are
 // saved (and read) is a list of member ids beside the table, since it is fixed by the saved
 // files and need not be the table's.
+//
+// A class that is a Qt object as well gives each row the signal of its Qt property
+// (.notify = [](Ind& c) { emit c.numberChanged(c.number()); }): it goes out wherever the
+// member's change is notified, so that the two faces of the class tell the same changes.
 
 #include "propertybag.h"
 #include "typeinfo.h"
@@ -48,6 +52,8 @@ template <class C> struct Member {
     // type and does what a write of the property does (draws, notifies). No write: read only.
     Variant (*get)(const C&) = nullptr;
     void (*set)(C&, const Variant&) = nullptr;
+    // The Qt face: emits the change signal of the member's Qt property.
+    void (*notify)(C&) = nullptr;
 
     // Saved settings. The default, whose type is the type saved; how a value read (of that type)
     // goes in: stored, without drawing or notifying. No load: the member is not saved.
@@ -111,6 +117,12 @@ public:
         const Member<C>* m = row(id);
         if (m && m->set)
             m->set(object, value);
+    }
+    // The Qt face's signal of the member of this id, if it has one.
+    void notify(C& object, std::int32_t id) const {
+        const Member<C>* m = row(id);
+        if (m && m->notify)
+            m->notify(object);
     }
     // Writes each member again with the value that it holds, in the order given, as a host's
     // writes would (Show does this).
@@ -206,11 +218,18 @@ protected:
         table_.set(self(), id, value);
     }
 
-    // Tells the site that the member of this id has changed.
+    // Tells the site that the member of this id has changed, and emits the member's Qt signal
+    // (whether or not there is a site). A Base that knows whether anything is connected to its
+    // signals at all (qtSignalsConnected()) is spared the signals while nothing is.
     using Base::propertyChanged;
     void propertyChanged(std::int32_t id) {
         if (this->site())
             Base::propertyChanged(table_.name(id));
+        if constexpr (requires(const Base& b) { b.qtSignalsConnected(); }) {
+            if (!this->qtSignalsConnected())
+                return;
+        }
+        table_.notify(self(), id);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "color.h"
 
 #include <QGuiApplication>
+#include <QMetaType>
 #include <QPalette>
 
 namespace platform {
@@ -66,6 +67,24 @@ Color fromQColor(const QColor& color) {
     const QColor c = color.toRgb();
     return static_cast<Color>(c.red()) | static_cast<Color>(c.green()) << 8 |
            static_cast<Color>(c.blue()) << 16;
+}
+
+void registerColorValueConversion() {
+    // Here, in the library that every host links and none unloads: Qt keeps the function. Both
+    // types are Qt's own, for which registerConverter() takes no function: Qt's conversions
+    // between them come first, and there is none from uint to QColor.
+    static const bool registered = [] {
+        const QMetaType from = QMetaType::fromType<uint>();
+        const QMetaType to = QMetaType::fromType<QColor>();
+        return QMetaType::hasRegisteredConverterFunction(from, to) ||
+               QMetaType::registerConverterFunction(
+                   [](const void* value, void* color) {
+                       *static_cast<QColor*>(color) = toQColor(*static_cast<const uint*>(value));
+                       return true;
+                   },
+                   from, to);
+    }();
+    (void)registered;
 }
 
 QString systemColorName(int index) {

@@ -57,6 +57,11 @@ QColor toQColor(Color value);
 // The colour value of a plain colour (0x00BBGGRR).
 Color fromQColor(const QColor& color);
 
+// Lets Qt's property system write a colour value where it is asked for a QColor: a uint
+// QVariant converts to toQColor() of it. A .ui file of an older release holds the colours of
+// the controls as such numbers (<UInt>65280</UInt>). Once per process; later calls do nothing.
+void registerColorValueConversion();
+
 // Index 0 to SysColorCount - 1: the name under which a chooser shows a system colour (empty for
 // an unused index).
 QString systemColorName(int index);

@@ -72,6 +72,8 @@ void FormControl::setUpWidget(const ControlDesign& design) {
     QWidget* w = widget();
     setWidgetRectTwips(w, QRectF(design.left, design.top, design.width, design.height));
     w->setEnabled(design.enabled);
+    if (!design.accessibleName.isEmpty())
+        w->setAccessibleName(design.accessibleName);
     w->setVisible(design.visible);
 }
 

@@ -102,6 +102,8 @@ struct ControlDesign {
     int zOrder = 0;    // higher lies above; equal values keep the list order
     bool visible = true;
     bool enabled = true; // a timer: running
+    // What assistive technology (a screen reader) calls the control; empty: what its kind says.
+    QString accessibleName{};
 
     QString text{};                   // text box content; label and check box caption
     std::optional<Color> backColor{}; // empty: the kind's usual colour

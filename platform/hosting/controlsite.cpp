@@ -175,6 +175,8 @@ ControlSite::ControlSite(ControlContainer& container, const ControlDesign& desig
     setWidgetRectTwips(widget_, QRectF(design.left, design.top, design.width, design.height));
     control_->onResize();
     widget_->setEnabled(design.enabled);
+    if (!design.accessibleName.isEmpty())
+        widget_->setAccessibleName(design.accessibleName);
     if (design.visible)
         widget_->show();
     if (showWatch_)

@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -121,16 +122,21 @@ TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
         const char* className;
         std::map<const char*, QVariant> properties;
     };
+    // The form holds the colours as the whole numbers of an older release (<UInt>255</UInt>:
+    // 0x00BBGGRR); the Qt face gives them as QColor.
     const Placed placed[] = {
-        {"Ind1", "sevlit::Ind", {{"Number", 7}, {"IndColor", 255u}, {"BackColor", 0u}}},
-        {"Num1", "sevlit::Num", {{"Max", 20}, {"Value", 20}, {"NumColor", 65280u}}},
-        {"Punct1", "sevlit::Punct", {{"Entries", QStringLiteral(":")}, {"PunctColor", 65535u}}},
+        {"Ind1",
+         "sevlit::Ind",
+         {{"Number", 7}, {"IndColor", QColor(255, 0, 0)}, {"BackColor", QColor(0, 0, 0)}}},
+        {"Num1", "sevlit::Num", {{"Max", 20}, {"Value", 20}, {"NumColor", QColor(0, 255, 0)}}},
+        {"Punct1",
+         "sevlit::Punct",
+         {{"Entries", QStringLiteral(":")}, {"PunctColor", QColor(255, 255, 0)}}},
         {"Sec1",
          "sevlit::Sec",
          {{"StartTime", QStringLiteral("12:34:56")},
           {"Value", QStringLiteral("12:34:56")},
-          {"TrafficRoute", 1},
-          {"SecColor", 16776960u},
+          {"SecColor", QColor(0, 255, 255)},
           {"SecOn", false}}},
     };
     std::map<QString, QWidget*> found;
@@ -143,6 +149,8 @@ TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
         for (const auto& [property, value] : p.properties)
             EXPECT_EQ(w->property(property), value) << property;
     }
+    // The form's <number>1</number> for the enumeration's Back.
+    EXPECT_EQ(found[QStringLiteral("Sec1")]->property("TrafficRoute").toInt(), 1);
     // They are the library's controls, with its dispatch interface, as well.
     auto* num = dynamic_cast<platform::Dispatch*>(found[QStringLiteral("Num1")]);
     ASSERT_NE(num, nullptr);

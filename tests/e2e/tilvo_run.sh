@@ -62,6 +62,9 @@ if [[ -n $WIN ]]; then
   xdotool mousemove $((X + 100)) $((Y + 80)) click 1
   sleep 24.5
   e2e_check "held open past 25 s" kill -0 "$TILVO"
+  # The pointer off the text, so that the picture shows the law and not the text cursor.
+  xdotool mousemove 0 0
+  sleep 0.3
   e2e_shot "$WIN" tilvo-held.png
   # The Close button: 1800,2640 twips, 2175 x 495: its centre is at 192,192 px.
   CLICK=$(date +%s.%N)

@@ -11,3 +11,13 @@ target_link_libraries(host PRIVATE Sevlit::platform)
 target_compile_definitions(host PRIVATE SEVLIT_LIBRARY_FILE="${Sevlit_LIBRARY_FILE}")
 # The imported regsvr, on the imported library file.
 add_custom_target(version_record COMMAND Sevlit::regsvr --version $<TARGET_FILE:Sevlit::Sevlit>)
+
+# The QML module, where the package says it is: quick_check loads a QML file with the four types
+# from there.
+find_package(Qt6 QUIET COMPONENTS Quick Qml)
+if(Sevlit_QML_IMPORT_DIR AND Qt6Quick_FOUND)
+  message(STATUS "Sevlit QML modules: ${Sevlit_QML_IMPORT_DIR}")
+  add_executable(quick_check quick_check.cpp)
+  target_link_libraries(quick_check PRIVATE Qt6::Quick Qt6::Qml)
+  target_compile_definitions(quick_check PRIVATE SEVLIT_QML_IMPORT_DIR="${Sevlit_QML_IMPORT_DIR}")
+endif()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The install as a user meets it: `cmake --install` into a temporary prefix puts the programs,
-# the library (registered), libplatform, the Designer plugin, the desktop entry, icons, metainfo
-# and manual pages and the CMake package there; tilvo then runs from there under a real window
-# manager; another project finds the library with find_package(Sevlit) and its host shows the
-# about box. A staged install (DESTDIR) registers nothing.
+# the library (registered), libplatform, the widget library with its headers, the Designer
+# plugin, the desktop entry, icons, metainfo and manual pages and the CMake package there; tilvo
+# then runs from there under a real window manager; another project finds the library with
+# find_package(Sevlit) and its host shows the about box; another compiles a form that Qt
+# Designer wrote with uic, links Sevlit::Widgets alone and checks it offscreen; the examples
+# build against the prefix and run. A staged install (DESTDIR) registers nothing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
@@ -29,11 +31,14 @@ else
   e2e_finish
 fi
 for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 \
+  lib/libsevlitwidgets.so.1 lib/libsevlitwidgets.so \
   share/applications/tilvo.desktop share/icons/hicolor/32x32/apps/tilvo.png \
   share/icons/hicolor/256x256/apps/tilvo.png share/metainfo/invalid.tilvo.tilvo.metainfo.xml \
   share/man/man1/tilvo.1.gz share/man/man1/regsvr.1.gz share/man/man1/container.1.gz \
   lib/cmake/Sevlit/SevlitConfig.cmake lib/cmake/Sevlit/SevlitConfigVersion.cmake \
-  include/sevlit/platform/component/objects.h include/sevlit/sevlit/identity.h; do
+  include/sevlit/platform/component/objects.h include/sevlit/sevlit/identity.h \
+  include/sevlit/sevlit/digit.h include/sevlit/sevlit/number.h include/sevlit/sevlit/punct.h \
+  include/sevlit/sevlit/stopwatch.h include/sevlit/sevlit/figures.h include/sevlit/sevlit/rules.h; do
   e2e_check "installed $f" test -e "$P/$f"
 done
 plugin=$(find "$P" -name libsevlit_designer.so | head -1)
@@ -41,7 +46,8 @@ if [[ -f $build/plugins/designer/libsevlit_designer.so ]]; then
   e2e_check "the Designer plugin under qt6/plugins/designer ($plugin)" \
     grep -q "/qt6/plugins/designer/libsevlit_designer.so$" <<<"$plugin"
 fi
-for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 ${plugin#"$P"/}; do
+for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 \
+  lib/libsevlitwidgets.so.1 ${plugin#"$P"/}; do
   e2e_check "$f needs nothing from the build folder" \
     bash -c "! readelf -d '$P/$f' | grep -q '$build'"
 done
@@ -81,7 +87,7 @@ e2e_check "staged: the entry names /opt/sevlit/bin/tilvo" \
 # ---- 3. Another project: find_package(Sevlit).
 mkdir -p "$work/host"
 cp "$here/host.cmake" "$work/host/CMakeLists.txt"
-cp "$here/host.cpp" "$work/host/"
+cp "$here/host.cpp" "$here/quick_check.cpp" "$work/host/"
 # shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
 if cmake -S "$work/host" -B "$work/host-build" -G Ninja -DCMAKE_PREFIX_PATH="$P" ${HOST_CMAKE_ARGS:-} \
   >"$work/host.log" 2>&1 && cmake --build "$work/host-build" >>"$work/host.log" 2>&1; then
@@ -100,6 +106,61 @@ out=$(QT_QPA_PLATFORM=offscreen "$work/host-build/host" 2>"$work/host.err")
 e2e_check "the host creates Sevlit.Num through the registry (got: $out)" \
   grep -qx "Sevlit.Num Value 20" <<<"$out"
 
+# ---- 3b. A form that Qt Designer wrote, compiled by uic in another project (Sevlit::Widgets).
+form=$work/form
+mkdir -p "$form"
+cp "$here/form/CMakeLists.txt" "$here/form/main.cpp" "$here/form/form.ui" "$form/"
+# shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
+if cmake -S "$form" -B "$form/build" -G Ninja -DCMAKE_PREFIX_PATH="$P" ${HOST_CMAKE_ARGS:-} \
+  >"$work/form.log" 2>&1 && cmake --build "$form/build" >>"$work/form.log" 2>&1; then
+  e2e_pass "a project with a Designer form of the four controls builds through uic"
+else
+  e2e_fail "a project with a Designer form of the four controls builds through uic"
+  cat "$work/form.log"
+fi
+e2e_check "it links the widget library from the prefix" \
+  bash -c "LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -q '$P/lib/libsevlitwidgets.so.1'"
+e2e_check "and neither Sevlit.ocx nor the Designer plugin" \
+  bash -c "! LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -qE 'Sevlit.ocx|sevlit_designer'"
+checked=$(QT_QPA_PLATFORM=offscreen "$form/build/form_check" 2>"$work/form.err")
+status=$?
+sed 's/^/  form: /' <<<"$checked"
+e2e_check "the form's controls have their settings and the sizes of their figures (status $status)" \
+  bash -c "test $status = 0 && grep -c '^ok: ' <<<'$checked' | grep -qx 16"
+
+# ---- 3c. The examples, built against the prefix: a uic form, and a host through the registry.
+# shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
+if cmake -S "$src/examples/form" -B "$work/example-form" -G Ninja -DCMAKE_PREFIX_PATH="$P" \
+  ${HOST_CMAKE_ARGS:-} >"$work/examples.log" 2>&1 && cmake --build "$work/example-form" >>"$work/examples.log" 2>&1 &&
+  cmake -S "$src/examples/host" -B "$work/example-host" -G Ninja -DCMAKE_PREFIX_PATH="$P" \
+    ${HOST_CMAKE_ARGS:-} >>"$work/examples.log" 2>&1 && cmake --build "$work/example-host" >>"$work/examples.log" 2>&1; then
+  e2e_pass "the examples build against the prefix"
+else
+  e2e_fail "the examples build against the prefix"
+  cat "$work/examples.log"
+fi
+out=$(QT_QPA_PLATFORM=offscreen "$work/example-form/sevlit_form" --print 2>"$work/example-form.err")
+e2e_check "the form example shows its controls (got: $(head -1 <<<"$out"))" \
+  bash -c "grep -qx 'Num1 Max 59 NumColor #00ff00' <<<'$out' && grep -qx 'Sec1 running 1' <<<'$out'"
+out=$(QT_QPA_PLATFORM=offscreen timeout 60 "$work/example-host/sevlit_host" 1 2>"$work/example-host.err")
+e2e_check "the host example counts Sevlit.Num down by name (got: $(tail -1 <<<"$out"))" \
+  bash -c "grep -c '^Value ' <<<'$out' | grep -qx 10 && tail -1 <<<'$out' | grep -qx 'Value 0'"
+
+# ---- 3d. The QML module from the prefix: under Qt's QML folder there, found through the package,
+# its four types loaded by the other project's quick_check, checked, and their frame grabbed.
+if [[ -d $build/qml/Sevlit ]]; then
+  qmldir=$(find "$P" -path '*/qml/Sevlit/qmldir' | head -1)
+  e2e_check "the QML module under qt6/qml ($qmldir)" grep -q "/qt6/qml/Sevlit/qmldir$" <<<"$qmldir"
+  e2e_check "find_package names its folder" grep -q "Sevlit QML modules: ${qmldir%/Sevlit/qmldir}$" "$work/host.log"
+  e2e_check "its plugin needs nothing from the build folder" \
+    bash -c "! readelf -d '${qmldir%/qmldir}/libsevlit_quick.so' | grep -q '$build'"
+  out=$(QT_QPA_PLATFORM=offscreen "$work/host-build/quick_check" "$here/quick_check.qml" 2>&1)
+  printf '%s\n' "$out" | sed 's/^/  quick_check: /'
+  e2e_check "the installed plugin was loaded" grep -qx "plugin ${qmldir%/qmldir}/libsevlit_quick.so" <<<"$out"
+  e2e_check "Ind, Num, Punct, Sec: their properties, a refusal, the segments' colours on the frame" \
+    bash -c "grep -qx ok <<<\"\$1\" && grep -qx '11 probes on a 420x60 frame' <<<\"\$1\"" _ "$out"
+fi
+
 # ---- 4. tilvo from the prefix, under the window manager.
 "$P/bin/tilvo" >"$work/tilvo.log" 2>&1 &
 tilvo=$!
@@ -110,6 +171,7 @@ if [[ -n $win ]]; then
   e2e_shot "$win" install-tilvo.png
   e2e_check "it loaded the installed library" grep -q "$P/lib/sevlit/Sevlit.ocx" "/proc/$tilvo/maps"
   e2e_check "and the installed libplatform" grep -q "$P/lib/libplatform.so" "/proc/$tilvo/maps"
+  e2e_check "and the installed widget library" grep -q "$P/lib/libsevlitwidgets.so" "/proc/$tilvo/maps"
   e2e_check "and nothing from the build folder" bash -c "! grep -q '$build/' /proc/$tilvo/maps"
   wait "$tilvo"
   status=$?

@@ -27,6 +27,8 @@ for tool in apt-get dpkg dpkg-deb lintian useradd userdel runuser xvfb-run xdoto
 done
 
 packages=(sevlit sevlit-dev sevlit-designer-plugin tilvo)
+# The QML module's package, where the build has the module.
+[[ -d $build/qml/Sevlit ]] && packages+=(qml6-module-sevlit)
 registry=/usr/share/component-registry/registry.txt
 ocx=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 ocx=/usr/lib/$ocx/sevlit/Sevlit.ocx
@@ -145,6 +147,18 @@ servers=$(grep -c "^server = \"$ocx\"$" "$registry" 2>/dev/null)
 e2e_check "the system registry names $ocx for its eight classes (got ${servers:-0})" test "${servers:-0}" = 8
 e2e_check "the system registry is readable by every user" \
   test "$(stat -c %a "$registry" 2>/dev/null)" = 644 -a "$(stat -c %a "${registry%/*}" 2>/dev/null)" = 755
+
+# The QML module from Qt's own import path: the four types loaded, checked and grabbed.
+if [[ " ${packages[*]} " == *" qml6-module-sevlit "* ]]; then
+  cp "$build/tests/quick_check" "$src/tests/install/quick_check.qml" "$work/"
+  qml=$(dpkg -L qml6-module-sevlit | grep '/qt6/qml/Sevlit/libsevlit_quick.so$')
+  out=$(cd "$work" && QT_QPA_PLATFORM=offscreen ./quick_check quick_check.qml 2>&1)
+  printf '%s\n' "$out" | sed 's/^/  quick_check: /'
+  e2e_check "import Sevlit finds the packaged module (${qml:-none}) in Qt's own import path" \
+    grep -qx "plugin $qml" <<<"$out"
+  e2e_check "its four types: their properties, a refusal, the segments' colours on the frame" \
+    grep -qx ok <<<"$out"
+fi
 
 # A reinstall (prerm upgrade, then postinst) leaves it registered once.
 apt install --reinstall "${debs[0]%/*}"/sevlit_*.deb

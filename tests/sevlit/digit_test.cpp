@@ -3,6 +3,7 @@
 #include "sevlit/digit.h"
 
 #include "platform/component/error.h"
+#include "platform/forms/color.h"
 #include "support/fixtures.h"
 #include "support/input.h"
 
@@ -128,7 +129,7 @@ TEST_F(IndTest, ColourGoesToHiddenSegmentsToo) {
     for (int i = 0; i < Ind::SegmentCount; ++i)
         EXPECT_EQ(ind.element(i).color, 0x0000FF00u) << QString(ind.element(i).name).toStdString();
     ind.setBackColor(0x00000000);
-    EXPECT_EQ(ind.backColor(), 0u);
+    EXPECT_EQ(ind.backColorValue(), 0u);
     expectPainted(ind, qRgb(0, 0xFF, 0), qRgb(0, 0, 0));
 }
 
@@ -194,8 +195,8 @@ TEST_F(IndTest, PersistenceKeysOrderAndDefaults) {
     RecordingSite loadedSite;
     loaded.setSite(&loadedSite);
     loaded.readProperties(text);
-    EXPECT_EQ(loaded.backColor(), 0x80000005u) << "the surface takes its colour at once";
-    EXPECT_EQ(loaded.indColor(), 255u);
+    EXPECT_EQ(loaded.backColorValue(), 0x80000005u) << "the surface takes its colour at once";
+    EXPECT_EQ(loaded.indColorValue(), 255u);
     EXPECT_EQ(loaded.number(), 4);
     EXPECT_EQ(figure(loaded), QStringLiteral("1111111")) << "drawn only at Show";
     EXPECT_EQ(loaded.element(Ind::CT).color, Ind::DefaultIndColor);
@@ -266,8 +267,8 @@ TEST_F(IndTest, QtPropertiesOfTheSameNames) {
     EXPECT_TRUE(object.setProperty("IndColor", 0x000000FFu));
     EXPECT_TRUE(object.setProperty("BackColor", 0x00FFFFFFu));
     EXPECT_EQ(object.property("Number").toInt(), 2);
-    EXPECT_EQ(object.property("IndColor").toUInt(), 0x000000FFu);
-    EXPECT_EQ(object.property("BackColor").toUInt(), 0x00FFFFFFu);
+    EXPECT_EQ(platform::fromQColor(object.property("IndColor").value<QColor>()), 0x000000FFu);
+    EXPECT_EQ(platform::fromQColor(object.property("BackColor").value<QColor>()), 0x00FFFFFFu);
     EXPECT_EQ(ind.element(Ind::RT).color, 0x000000FFu);
     object.setProperty("Number", 100000); // beyond 16 bits: refused
     EXPECT_EQ(ind.number(), 2);

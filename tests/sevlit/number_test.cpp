@@ -404,7 +404,7 @@ TEST_F(NumTest, AfterMaxOrMinTheRowShowsAValueWithinTheBounds) {
 TEST_F(NumTest, ColoursGoToTheDigitsInUseAndTheSurface) {
     num.setNumColor(0x000000FF);
     num.setBackColor(0x00FF0000);
-    EXPECT_EQ(num.digit(0).indColor(), Ind::DefaultIndColor) << "no digits in use yet";
+    EXPECT_EQ(num.digit(0).indColorValue(), Ind::DefaultIndColor) << "no digits in use yet";
     EXPECT_EQ(num.surfaceColor(), 0x00FF0000u);
     num.setMax(100);
     site.clear();
@@ -412,8 +412,8 @@ TEST_F(NumTest, ColoursGoToTheDigitsInUseAndTheSurface) {
     num.setBackColor(0x00000000);
     EXPECT_EQ(site.changes, (QStringList{QStringLiteral("NumColor"), QStringLiteral("BackColor")}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(num.digit(i).indColor(), 0x0000FF00u);
-        EXPECT_EQ(num.digit(i).backColor(), 0u);
+        EXPECT_EQ(num.digit(i).indColorValue(), 0x0000FF00u);
+        EXPECT_EQ(num.digit(i).backColorValue(), 0u);
     }
     EXPECT_EQ(num.get(Num::IdNumColor), Variant::color(0x0000FF00));
     EXPECT_EQ(num.get(Num::IdBackColor), Variant::color(0));
@@ -454,17 +454,17 @@ TEST_F(NumTest, PersistenceKeysDefaultsAndShowOrder) {
                                           QStringLiteral("NumColor"), QStringLiteral("BackColor"),
                                           QStringLiteral("Value")}));
         EXPECT_EQ(shown(loaded), (std::vector<int>{0, 0, 0}));
-        EXPECT_EQ(loaded.digit(2).indColor(), 0u);
-        EXPECT_EQ(loaded.digit(2).backColor(), 0x8000000Fu);
+        EXPECT_EQ(loaded.digit(2).indColorValue(), 0u);
+        EXPECT_EQ(loaded.digit(2).backColorValue(), 0x8000000Fu);
     }
 
     // Lower-case keys, as the viewer stores them; nothing drawn or notified until Show.
     site.clear();
     num.readProperties(viewerSettings());
     EXPECT_TRUE(site.changes.isEmpty());
-    EXPECT_EQ(num.backColor(), 0u);
+    EXPECT_EQ(num.backColorValue(), 0u);
     EXPECT_EQ(num.surfaceColor(), 0x8000000Fu) << "the surface waits for Show";
-    EXPECT_EQ(num.numColor(), 65280u);
+    EXPECT_EQ(num.numColorValue(), 65280u);
     EXPECT_EQ(num.max(), 20);
     EXPECT_EQ(num.value(), 20);
     EXPECT_EQ(num.digitCount(), 0);
@@ -672,7 +672,7 @@ TEST_F(NumTest, QtPropertiesOfTheSameNames) {
     EXPECT_TRUE(object.setProperty("BackColor", 0u));
     EXPECT_TRUE(object.setProperty("Value", 7));
     EXPECT_EQ(shown(num), (std::vector<int>{0, 7}));
-    EXPECT_EQ(num.digit(1).indColor(), 0x0000FF00u);
+    EXPECT_EQ(num.digit(1).indColorValue(), 0x0000FF00u);
     EXPECT_EQ(object.property("Value").toInt(), 7);
     EXPECT_EQ(object.property("Max").toInt(), 20);
     EXPECT_EQ(object.property("Min").toInt(), 1);

@@ -4,6 +4,7 @@
 #include "sevlit/punct.h"
 
 #include "platform/component/error.h"
+#include "platform/forms/color.h"
 #include "platform/hosting/propertypage.h"
 #include "sevlit/frame.h"
 #include "sevlit/identity.h"
@@ -190,7 +191,7 @@ TEST_F(PunctTest, ColourGoesToHiddenMarksToo) {
     site.clear();
     punct.setBackColor(0);
     EXPECT_EQ(site.changes, QStringList{QStringLiteral("BackColor")});
-    EXPECT_EQ(punct.backColor(), 0u);
+    EXPECT_EQ(punct.backColorValue(), 0u);
     EXPECT_EQ(punct.surfaceColor(), 0u);
     expectPainted(punct, qRgb(0, 0xFF, 0), qRgb(0, 0, 0));
 }
@@ -254,7 +255,7 @@ TEST_F(PunctTest, PersistenceKeysOrderAndDefaults) {
     loaded.setSite(&loadedSite);
     loaded.readProperties(text);
     EXPECT_EQ(loaded.surfaceColor(), 0x00FF0000u);
-    EXPECT_EQ(loaded.punctColor(), 255u);
+    EXPECT_EQ(loaded.punctColorValue(), 255u);
     EXPECT_EQ(loaded.entries(), QStringLiteral(":"));
     EXPECT_EQ(shape(loaded), QStringLiteral("1111"));
     EXPECT_EQ(loaded.element(Punct::TT).color, Punct::DefaultPunctColor);
@@ -350,8 +351,8 @@ TEST_F(PunctTest, DispatchByIdAndByNameAndQtProperties) {
     EXPECT_TRUE(object.setProperty("BackColor", 0x00FFFFFFu));
     EXPECT_EQ(shape(punct), QStringLiteral("0011"));
     EXPECT_EQ(object.property("Entries").toString(), QStringLiteral(","));
-    EXPECT_EQ(object.property("PunctColor").toUInt(), 0x000000FFu);
-    EXPECT_EQ(object.property("BackColor").toUInt(), 0x00FFFFFFu);
+    EXPECT_EQ(platform::fromQColor(object.property("PunctColor").value<QColor>()), 0x000000FFu);
+    EXPECT_EQ(platform::fromQColor(object.property("BackColor").value<QColor>()), 0x00FFFFFFu);
     object.setProperty("Entries", QStringLiteral("!"));
     expectRefusal(messages);
     EXPECT_EQ(object.property("Entries").toString(), QStringLiteral("-"));

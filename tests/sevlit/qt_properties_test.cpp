@@ -1,18 +1,33 @@
 // The Qt face of every control of the library against its member table: each Q_PROPERTY is a
 // member of the table (the same name, writable exactly when the member is), each member has its
-// Q_PROPERTY, and both faces read the same values, also after writes through the Qt one.
+// Q_PROPERTY, and both faces read the same values, also after writes through the Qt one. The Qt
+// types (QColor, the enumeration constTraffic), the NOTIFY signals against the host's
+// notifications, clicked() and doubleClicked(), and a control with no host that shows itself.
+#include "sevlit/digit.h"
 #include "sevlit/frame.h"
+#include "sevlit/number.h"
+#include "sevlit/punct.h"
+#include "sevlit/stopwatch.h"
 #include "sevlit/surface.h"
 
 #include "platform/component/dispatch.h"
 #include "platform/component/server.h"
+#include "platform/forms/color.h"
 
 #include "support/fixtures.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QMetaEnum>
 #include <QMetaProperty>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QTest>
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 using platform::MemberInfo;
@@ -21,13 +36,40 @@ using platform::Variant;
 using platform::VarType;
 using namespace testsupport;
 
+// Records the NOTIFY signals of an object's Qt properties, in the order they come, by the
+// property's name.
+class NotifyLog : public QObject {
+    Q_OBJECT
+public:
+    explicit NotifyLog(QObject& object) {
+        const QMetaObject* meta = object.metaObject();
+        const int fired = metaObject()->indexOfSlot("fired()");
+        for (int i = sevlit::SurfaceControl::staticMetaObject.propertyCount();
+             i < meta->propertyCount(); ++i) {
+            const QMetaProperty p = meta->property(i);
+            if (!p.hasNotifySignal())
+                continue;
+            names_[p.notifySignalIndex()] = QString::fromLatin1(p.name());
+            QMetaObject::connect(&object, p.notifySignalIndex(), this, fired);
+        }
+    }
+    QStringList signals_;
+
+public slots:
+    void fired() { signals_ << names_.value(senderSignalIndex()); }
+
+private:
+    QHash<int, QString> names_;
+};
+
 namespace {
 
-// A Qt property's value as the dispatch side holds it.
+// A Qt property's value as the dispatch side holds it. A colour is the one that the Qt face
+// shows: a system colour as the palette gives it.
 Variant fromQt(const QVariant& value, VarType type) {
     switch (type) {
     case VarType::Color:
-        return Variant::color(value.toUInt());
+        return Variant::color(platform::fromQColor(value.value<QColor>()));
     case VarType::Bool:
         return Variant(value.toBool());
     case VarType::String:
@@ -86,10 +128,14 @@ TEST(QtProperties, EveryQtPropertyIsAMemberOfTheTableAndReadsTheSame) {
         }
 
         auto sameOnBothFaces = [&] {
-            for (const MemberInfo* m : faced)
-                EXPECT_EQ(fromQt(qt->property(m->name.toLatin1().constData()), m->type),
-                          object->get(m->id))
+            for (const MemberInfo* m : faced) {
+                Variant dispatched = object->get(m->id);
+                if (m->type == VarType::Color)
+                    dispatched = Variant::color(
+                        platform::fromQColor(platform::toQColor(dispatched.toColor())));
+                EXPECT_EQ(fromQt(qt->property(m->name.toLatin1().constData()), m->type), dispatched)
                     << m->name.toStdString();
+            }
         };
         sameOnBothFaces();
         for (const MemberInfo* m : faced) {
@@ -103,4 +149,246 @@ TEST(QtProperties, EveryQtPropertyIsAMemberOfTheTableAndReadsTheSame) {
     EXPECT_EQ(classes, 4);
 }
 
+// Every control made by its class's factory, with a site that records.
+struct Made {
+    std::unique_ptr<platform::Dispatch> object;
+    sevlit::SurfaceControl* control = nullptr;
+    const platform::ClassInfo* info = nullptr;
+};
+std::vector<Made> everyControl(platform::Site* site) {
+    std::vector<Made> made;
+    for (const platform::ServedClass& c : sevlit::servedClasses()) {
+        if (c.info->kind != platform::ClassKind::Control)
+            continue;
+        Made m{std::unique_ptr<platform::Dispatch>(c.factory->createInstance(nullptr)), nullptr,
+               c.info};
+        m.control = dynamic_cast<sevlit::SurfaceControl*>(m.object.get());
+        m.control->setSite(site);
+        m.control->initProperties();
+        made.push_back(std::move(m));
+    }
+    return made;
+}
+
+TEST(QtProperties, ColoursAreQColorsAndTrafficRouteIsTheEnumerationConstTraffic) {
+    MessageRecorder messages;
+    RecordingSite site;
+    for (Made& m : everyControl(&site)) {
+        SCOPED_TRACE(m.info->name.toStdString());
+        const QMetaObject* meta = m.control->metaObject();
+        for (const MemberInfo& member : m.info->members) {
+            if (member.kind == MemberKind::Method)
+                continue;
+            const QMetaProperty p = meta->property(meta->indexOfProperty(member.name.toLatin1()));
+            SCOPED_TRACE(member.name.toStdString());
+            if (member.type == VarType::Color) {
+                EXPECT_EQ(p.metaType(), QMetaType::fromType<QColor>());
+            }
+            EXPECT_EQ(p.isEnumType(), member.typeName == QStringLiteral("constTraffic"));
+            EXPECT_TRUE(p.hasNotifySignal()) << "every Qt property has its NOTIFY signal";
+        }
+    }
+    const QMetaProperty route = sevlit::Sec::staticMetaObject.property(
+        sevlit::Sec::staticMetaObject.indexOfProperty("TrafficRoute"));
+    const QMetaEnum e = route.enumerator();
+    EXPECT_STREQ(e.name(), "constTraffic");
+    ASSERT_EQ(e.keyCount(), 2);
+    EXPECT_STREQ(e.key(0), "Forvard");
+    EXPECT_EQ(e.value(0), 0);
+    EXPECT_STREQ(e.key(1), "Back");
+    EXPECT_EQ(e.value(1), 1);
+}
+
+// The colour on the Qt face is what is drawn: a system colour as the palette gives it, which
+// the dispatch side and the saved settings keep as the 32-bit value it is.
+TEST(QtProperties, SystemColoursResolveOnTheQtFaceOnlyAndOldWholeNumbersStillWrite) {
+    sevlit::Num num;
+    num.initProperties();
+    QObject& qt = num;
+    EXPECT_EQ(num.get(sevlit::Num::IdBackColor).toColor(), 0x8000000Fu);
+    EXPECT_EQ(qt.property("BackColor").value<QColor>(),
+              QApplication::palette().color(QPalette::Active, QPalette::Button));
+    num.setByName(u"numcolor", Variant::color(0x80000012)); // button text
+    EXPECT_EQ(num.getByName(u"NumColor").toColor(), 0x80000012u);
+    EXPECT_EQ(qt.property("NumColor").value<QColor>(),
+              QApplication::palette().color(QPalette::Active, QPalette::ButtonText));
+    platform::PropertyBag bag;
+    num.writeProperties(bag);
+    EXPECT_EQ(bag.read(QStringLiteral("NumColor"), Variant(0)).toInt32(),
+              static_cast<std::int32_t>(0x80000012u));
+
+    // A QColor in, 0x00BBGGRR on the dispatch side; alpha is not kept.
+    EXPECT_TRUE(qt.setProperty("NumColor", QColor(0x12, 0x34, 0x56, 0x80)));
+    EXPECT_EQ(num.numColorValue(), 0x00563412u);
+    EXPECT_EQ(qt.property("NumColor").value<QColor>(), QColor(0x12, 0x34, 0x56));
+    // The whole numbers of an older release's .ui files: 0x00BBGGRR.
+    EXPECT_TRUE(qt.setProperty("NumColor", QVariant(0x000000FFu)));
+    EXPECT_EQ(qt.property("NumColor").value<QColor>(), QColor(255, 0, 0));
+    // And in C++: the colour value, a QColor, a Qt colour name.
+    num.setNumColor(0x0000FF00u);
+    EXPECT_EQ(num.numColor(), QColor(0, 255, 0));
+    num.setNumColor(Qt::blue);
+    EXPECT_EQ(num.numColorValue(), 0x00FF0000u);
+
+    // An invalid QColor is refused: nothing changes, nothing is notified.
+    RecordingSite site;
+    num.setSite(&site);
+    QSignalSpy spy(&num, &sevlit::Num::numColorChanged);
+    EXPECT_TRUE(qt.setProperty("NumColor", QColor()));
+    EXPECT_EQ(num.numColorValue(), 0x00FF0000u);
+    EXPECT_TRUE(site.changes.isEmpty());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+// Each NOTIFY signal goes out exactly where the host's site is told of the change, by a write
+// through dispatch, through the Qt face, in C++, refused or not, and at Show.
+TEST(QtProperties, NotifySignalsComeExactlyWithTheHostsNotifications) {
+    MessageRecorder messages;
+    RecordingSite site;
+    for (Made& m : everyControl(&site)) {
+        SCOPED_TRACE(m.info->name.toStdString());
+        NotifyLog log(*m.control);
+        auto expectSame = [&](const std::string& what) {
+            QStringList told = log.signals_;
+            // Sec's Value has no notification of the host's (its signal follows the digits).
+            if (m.info->name == QStringLiteral("Sec"))
+                told.removeAll(QStringLiteral("Value"));
+            EXPECT_EQ(told, site.changes) << what;
+            EXPECT_FALSE(site.changes.isEmpty()) << what;
+            log.signals_.clear();
+            site.clear();
+        };
+        m.control->onShow();
+        expectSame("Show");
+        for (const MemberInfo& member : m.info->members) {
+            if (member.kind != MemberKind::Property)
+                continue;
+            SCOPED_TRACE(member.name.toStdString());
+            const QByteArray name = member.name.toLatin1();
+            m.object->set(member.id, m.object->get(member.id));
+            expectSame("a write by id");
+            m.object->setByName(member.name, m.object->get(member.id));
+            expectSame("a write by name");
+            QObject* qt = m.control;
+            qt->setProperty(name, qt->property(name));
+            expectSame("a write through the Qt face");
+        }
+        // The writes that each control refuses.
+        const std::map<QString, std::pair<const char*, QVariant>> refused = {
+            {QStringLiteral("Num"), {"Value", QVariant(1000)}},
+            {QStringLiteral("Punct"), {"Entries", QVariant(QStringLiteral("x"))}},
+            {QStringLiteral("Sec"), {"StartTime", QVariant(QStringLiteral("25:00:00"))}},
+        };
+        if (const auto r = refused.find(m.info->name); r != refused.end()) {
+            const int before = static_cast<int>(messages.requests.size());
+            QObject* qt = m.control;
+            qt->setProperty(r->second.first, r->second.second);
+            expectSame("a refused write");
+            EXPECT_EQ(static_cast<int>(messages.requests.size()), before + 1) << "refused";
+        }
+    }
+}
+
+TEST(QtProperties, SignalsCarryTheNewValueAlsoWhenTheWriteIsRefused) {
+    MessageRecorder messages;
+    sevlit::Num num;
+    num.initProperties();
+    num.onShow();
+    QSignalSpy value(&num, &sevlit::Num::valueChanged);
+    num.setMax(20);
+    num.setValue(7);
+    num.setValue(21);
+    ASSERT_EQ(value.count(), 2) << "Max is no write of Value";
+    EXPECT_EQ(value.at(0).at(0).toInt(), 7);
+    EXPECT_EQ(value.at(1).at(0).toInt(), 7) << "refused: the value stays";
+    EXPECT_EQ(messages.prompts().size(), 1);
+
+    sevlit::Sec sec;
+    sec.initProperties();
+    QSignalSpy route(&sec, &sevlit::Sec::trafficRouteChanged);
+    QSignalSpy shown(&sec, &sevlit::Sec::valueChanged);
+    sec.setTrafficRoute(sevlit::Back);
+    sec.setProperty("TrafficRoute", QStringLiteral("Forvard"));
+    ASSERT_EQ(route.count(), 2);
+    EXPECT_EQ(route.at(0).at(0).value<sevlit::Sec::constTraffic>(), sevlit::Sec::Back);
+    EXPECT_EQ(sec.trafficRoute(), sevlit::Sec::Forvard);
+    sec.setTrafficRoute(2);
+    EXPECT_EQ(sec.get(sevlit::Sec::IdTrafficRoute).toInt32(), 2) << "any value, kept";
+    sec.setStartTime(QStringLiteral("12:34:56"));
+    sec.setStartTime(QStringLiteral("12:34:56"));
+    sec.onShow();
+    sec.setTrafficRoute(sevlit::Forvard);
+    sec.setSecOn(true);
+    sec.timer1().fire();
+    sec.setSecOn(false);
+    ASSERT_EQ(shown.count(), 2) << "only when the time shown is another";
+    EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("12:34:56"));
+    EXPECT_EQ(shown.at(1).at(0).toString(), QStringLiteral("12:34:57"));
+}
+
+TEST(QtProperties, ClickedAndDoubleClickedComeAfterTheHostsEvents) {
+    FixedDpi dpi;
+    RecordingSite site;
+    sevlit::Num num;
+    num.setSite(&site);
+    num.initProperties();
+    num.onShow();
+    std::vector<std::int32_t> order;
+    site.onEvent = [&](std::int32_t id, std::span<Variant>) { order.push_back(id); };
+    QObject::connect(&num, &sevlit::Num::clicked, [&] { order.push_back(-1); });
+    QObject::connect(&num, &sevlit::Num::doubleClicked, [&] { order.push_back(-2); });
+    QTest::mouseClick(&num, Qt::LeftButton, {}, num.digitRect(1).topLeft() + QPoint(10, 10));
+    QTest::mouseDClick(&num, Qt::LeftButton, {}, QPoint(1, 1));
+    // QTest's double click is the one event.
+    const std::vector<std::int32_t> want = {platform::EventMouseDown, platform::EventMouseUp,
+                                            platform::EventClick,     -1,
+                                            platform::EventDblClick,  -2};
+    EXPECT_EQ(order, want);
+}
+
+// A control made by plain Qt code (a form compiled by uic) has no host: it runs its Show itself
+// whenever Qt shows it, once Qt is done showing.
+TEST(QtProperties, AControlWithNoHostRunsItsShowWhenQtShowsIt) {
+    MessageRecorder messages;
+    QWidget form;
+    auto* num = new sevlit::Num(&form);
+    auto* sec = new sevlit::Sec(&form);
+    auto* ind = new sevlit::Ind(&form);
+    sec->setStartTime(QStringLiteral("23:59:58"));
+    sec->setSecOn(true);
+    EXPECT_EQ(num->digitCount(), 0) << "no row before its Show";
+    EXPECT_EQ(ind->shownDigit(), 8) << "all seven segments, before its Show";
+    form.show();
+    EXPECT_EQ(num->digitCount(), 0) << "not while Qt shows the widgets";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(num->digitCount(), 3) << "Max 100";
+    EXPECT_EQ(num->shownText(), QStringLiteral("0"));
+    EXPECT_EQ(ind->shownDigit(), 0);
+    sec->timer1().fire();
+    EXPECT_EQ(sec->value(), QStringLiteral("23:59:59")) << "counting from its start time";
+    sec->setSecOn(false);
+    EXPECT_TRUE(messages.requests.empty());
+
+    // Hidden and shown again: Show again, as with a host.
+    num->setValue(50);
+    num->setMax(20);
+    num->hide();
+    num->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.prompts(),
+              QStringList{QStringLiteral("Максимальное значение установлено в 20")});
+
+    // A host's site calls Show itself: none of the control's own.
+    RecordingSite site;
+    auto* hosted = new sevlit::Num(&form);
+    hosted->setSite(&site);
+    hosted->initProperties();
+    hosted->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hosted->digitCount(), 0);
+    EXPECT_TRUE(site.changes.isEmpty());
+}
+
 } // namespace
+
+#include "qt_properties_test.moc"

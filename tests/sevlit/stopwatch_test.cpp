@@ -4,6 +4,7 @@
 #include "sevlit/stopwatch.h"
 
 #include "platform/component/error.h"
+#include "platform/forms/color.h"
 #include "platform/hosting/propertypage.h"
 #include "sevlit/frame.h"
 #include "sevlit/identity.h"
@@ -130,7 +131,7 @@ TEST_F(SecTest, DigitsAndColonDotsInTheirPlaces) {
         EXPECT_EQ(d->size(), QSize(42, 78));
         EXPECT_TRUE(d->isVisibleTo(&sec));
         EXPECT_EQ(figureOf(*d), u'8') << "a new digit shows every segment";
-        EXPECT_EQ(d->indColor(), Ind::DefaultIndColor);
+        EXPECT_EQ(d->indColorValue(), Ind::DefaultIndColor);
     }
     struct DotRow {
         const char* name;
@@ -427,8 +428,8 @@ TEST_F(SecTest, ColoursGoToTheDigitsTheDotsAndTheSurface) {
     sec.setBackColor(0x00FF0000);
     EXPECT_EQ(site.changes, (QStringList{QStringLiteral("SecColor"), QStringLiteral("BackColor")}));
     for (int i = 0; i < Sec::DigitCount; ++i) {
-        EXPECT_EQ(sec.digit(i)->indColor(), 0x0000FF00u) << i;
-        EXPECT_EQ(sec.digit(i)->backColor(), 0x00FF0000u) << i;
+        EXPECT_EQ(sec.digit(i)->indColorValue(), 0x0000FF00u) << i;
+        EXPECT_EQ(sec.digit(i)->backColorValue(), 0x00FF0000u) << i;
     }
     for (int d = 0; d < Sec::DotCount; ++d)
         EXPECT_EQ(sec.element(d).color, 0x0000FF00u) << d;
@@ -466,7 +467,7 @@ TEST_F(SecTest, ShowWritesItsPropertiesInOrderAndLoadsTheCounters) {
     sec.readProperties(bag);
     EXPECT_TRUE(site.changes.isEmpty());
     EXPECT_EQ(figures(sec), QStringLiteral("88:88:88")) << "nothing drawn before Show";
-    EXPECT_EQ(sec.digit(0)->indColor(), Ind::DefaultIndColor);
+    EXPECT_EQ(sec.digit(0)->indColorValue(), Ind::DefaultIndColor);
     EXPECT_EQ(sec.element(Sec::L1).color, Sec::DefaultDotColor);
     EXPECT_EQ(sec.surfaceColor(), 0x8000000Fu);
     sec.onShow();
@@ -475,8 +476,8 @@ TEST_F(SecTest, ShowWritesItsPropertiesInOrderAndLoadsTheCounters) {
                            QStringLiteral("StartTime"), QStringLiteral("TrafficRoute")}));
     EXPECT_EQ(figures(sec), QStringLiteral("21:43:05"));
     EXPECT_EQ(counterTime(sec), QStringLiteral("21:43:05"));
-    EXPECT_EQ(sec.digit(3)->indColor(), 255u);
-    EXPECT_EQ(sec.digit(3)->backColor(), 0u);
+    EXPECT_EQ(sec.digit(3)->indColorValue(), 255u);
+    EXPECT_EQ(sec.digit(3)->backColorValue(), 0u);
     EXPECT_EQ(sec.element(Sec::R2).color, 255u);
     EXPECT_EQ(sec.surfaceColor(), 0u);
     // Shown again, all of it again.
@@ -521,8 +522,8 @@ TEST_F(SecTest, PersistenceSixKeysInOrderWithTheirDefaults) {
     sec.readProperties(text);
     EXPECT_TRUE(sec.timer1().isEnabled()) << "SecOn switches the timer at once";
     EXPECT_TRUE(site.changes.isEmpty());
-    EXPECT_EQ(sec.secColor(), 65280u);
-    EXPECT_EQ(sec.backColor(), 0u);
+    EXPECT_EQ(sec.secColorValue(), 65280u);
+    EXPECT_EQ(sec.backColorValue(), 0u);
     EXPECT_EQ(sec.trafficRoute(), 1);
     EXPECT_EQ(sec.startTime(), QStringLiteral("12:05:30"));
     PropertyBag out;
@@ -696,8 +697,8 @@ TEST_F(SecTest, QtPropertiesOfTheSameNames) {
     EXPECT_TRUE(object.setProperty("StartTime", QStringLiteral("12:05:30")));
     EXPECT_TRUE(object.setProperty("TrafficRoute", 1));
     EXPECT_TRUE(object.setProperty("SecOn", true));
-    EXPECT_EQ(object.property("SecColor").toUInt(), 0x0000FF00u);
-    EXPECT_EQ(object.property("BackColor").toUInt(), 0u);
+    EXPECT_EQ(platform::fromQColor(object.property("SecColor").value<QColor>()), 0x0000FF00u);
+    EXPECT_EQ(platform::fromQColor(object.property("BackColor").value<QColor>()), 0u);
     EXPECT_EQ(object.property("StartTime").toString(), QStringLiteral("12:05:30"));
     EXPECT_EQ(object.property("TrafficRoute").toInt(), 1);
     EXPECT_TRUE(object.property("SecOn").toBool());

@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/services.h"
 #include "platform/hosting/controlsite.h"
+#include "support/accessibility.h"
 #include "support/fixtures.h"
 #include "support/input.h"
 #include "support/test_support.h"
@@ -13,6 +14,7 @@
 #include "viewer/main_window.h"
 #include "viewer/outside_controls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -195,6 +197,49 @@ TEST_F(Windows, AClickOnTheBackgroundHoldsToo) {
     input::click(input::screenPoint(&w, 60, 3000)); // left of the Close button, below the text box
     EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
     EXPECT_TRUE(visibleControl(w, "axButton1"));
+}
+
+// What a screen reader finds at log-on, walking down from the window: the heading, the law, the
+// countdown, and, once the window is held, the Close button, which it can press.
+TEST_F(Windows, AScreenReaderReadsTheHeadingAndTheLawAndFindsTheCloseButton) {
+    testsupport::AccessibilityListener listener;
+    MainWindow& w = main();
+    const auto tree = testsupport::accessibleTree(QAccessible::queryAccessibleInterface(&w));
+    auto find = [&](QAccessible::Role role, const QString& name = {}) -> QAccessibleInterface* {
+        for (QAccessibleInterface* i : tree)
+            if (i->role() == role && (name.isEmpty() || i->text(QAccessible::Name) == name))
+                return i;
+        return nullptr;
+    };
+    QAccessibleInterface* heading = find(QAccessible::Heading);
+    ASSERT_NE(heading, nullptr) << "the ticker line";
+    EXPECT_EQ(heading->text(QAccessible::Name), Windows::heading(w)) << "its whole text at once";
+    EXPECT_TRUE(heading->text(QAccessible::Name).startsWith(QStringLiteral("Законы Тилво. Тема:")));
+    EXPECT_FALSE(listener.of(heading->object(), QAccessible::NameChanged).empty())
+        << "the new heading announced";
+
+    QAccessibleInterface* law = find(QAccessible::EditableText, QStringLiteral("Закон"));
+    ASSERT_NE(law, nullptr) << "the text box";
+    EXPECT_EQ(law->text(QAccessible::Value), w.textBox(u"Text1").text());
+    EXPECT_FALSE(law->text(QAccessible::Value).isEmpty());
+
+    QAccessibleInterface* count = find(QAccessible::Indicator);
+    ASSERT_NE(count, nullptr) << "Num1";
+    EXPECT_EQ(count->text(QAccessible::Value), QStringLiteral("20"));
+    listener.events.clear();
+    w.timer(u"Timer1").fire();
+    EXPECT_EQ(listener.values(count->object()), (std::vector<QVariant>{19}));
+
+    QAccessibleInterface* close = find(QAccessible::Button, QStringLiteral("Закрыть"));
+    ASSERT_NE(close, nullptr) << "axButton1";
+    EXPECT_TRUE(close->state().invisible) << "until the window is held";
+    w.hold();
+    EXPECT_FALSE(close->state().invisible);
+    ASSERT_TRUE(close->actionInterface());
+    EXPECT_TRUE(close->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(end.ends, 1) << "pressed, the button closes the window as a click does";
 }
 
 // The window manager's close (Alt+F4, a close from a task list), as the window system delivers it.

@@ -1,0 +1,19 @@
+#pragma once
+
+// Controls that describe themselves to assistive technology (a screen reader): Qt asks every
+// object for its accessible interface through the factories installed; this one asks a
+// control's widget's Control (platform::Control::makeAccessible()). Qt's own widgets need none
+// of it.
+//
+//     class Ticker : public QWidget, public platform::WithMembers<Ticker, platform::Control> {
+//         QAccessibleInterface* makeAccessible() override { return new TickerAccessible(this); }
+//     };
+//     Ticker::Ticker() { platform::installAccessibleFactory(); }
+
+namespace platform {
+
+// Once per process; later calls do nothing. Here, in the library that every host links and
+// none unloads: Qt keeps the function.
+void installAccessibleFactory();
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#include "digititem.h"
+
+#include <limits>
+
+namespace sevlitquick {
+
+namespace {
+constexpr Color DefaultIndColor = 0x00C00000;
+}
+
+IndItem::IndItem(QQuickItem* parent) : FigureItem(parent), indColor_(DefaultIndColor) {
+    for (const sevlit::figures::Element& s : sevlit::figures::digitSegments)
+        addElement(0, s.place, DefaultIndColor);
+    setFigureSize(QSize(sevlit::figures::digitWidth, sevlit::figures::digitHeight));
+}
+
+void IndItem::setNumber(int value) {
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        return;
+    writeNumber(static_cast<std::int16_t>(value));
+}
+
+void IndItem::writeNumber(std::int16_t value) {
+    const bool change = value != number_;
+    const QChar before = shownDigit(0);
+    number_ = value;
+    if (!isConstructing())
+        showDigit(0, value);
+    if (change)
+        emit numberChanged();
+    if (shownDigit(0) != before)
+        announceValue();
+}
+
+void IndItem::setIndColor(const QColor& color) {
+    writeIndColor(colorOf(color));
+}
+
+void IndItem::writeIndColor(Color color) {
+    const bool change = color != indColor_;
+    indColor_ = color;
+    if (!isConstructing())
+        setElementsColor(0, color);
+    if (change)
+        emit indColorChanged();
+}
+
+void IndItem::setBackColor(const QColor& color) {
+    writeBackColor(colorOf(color));
+}
+
+void IndItem::writeBackColor(Color color) {
+    const bool change = color != backColor_;
+    backColor_ = color;
+    setCellsBack(color);
+    if (change)
+        emit backColorChanged();
+}
+
+QString IndItem::accessibleValue() const {
+    // Until a number of 0 to 9 comes, all seven segments are lit: an 8.
+    return QString(shownDigit(0));
+}
+
+void IndItem::show() {
+    writeIndColor(indColor_);
+    writeNumber(number_);
+}
+
+} // namespace sevlitquick

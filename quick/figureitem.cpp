@@ -1,0 +1,450 @@
+#include "figureitem.h"
+
+#include "platform/forms/color.h"
+#include "platform/forms/mouse.h"
+#include "platform/forms/services.h"
+
+#include <QAccessibleObject>
+#include <QMouseEvent>
+#include <QQuickWindow>
+#include <QSGRectangleNode>
+#include <QtQml/qqml.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sevlitquick {
+
+namespace {
+
+int rounded(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// ---- Accessibility: each element as one object of the window's tree, with no children.
+
+// Qt Quick's own tree of accessible objects lists an item only once its attached Accessible
+// object exists (as a QML document's "Accessible.name: ..." makes it); that object also holds
+// a name or description that the document gives.
+QObject* accessibleAttached(QQuickItem* item, bool create) {
+    static const QMetaObject* attachedType =
+        QMetaType::fromName("QQuickAccessibleAttached*").metaObject();
+    if (!attachedType || !item)
+        return nullptr;
+    return qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, attachedType),
+                                       create);
+}
+
+void joinAccessibleTree(QQuickItem* item) {
+    // It would announce a property named value on its own; the element announces what it shows.
+    if (QObject* attached = accessibleAttached(item, true))
+        QObject::disconnect(item, nullptr, attached, nullptr);
+}
+
+// What the document set on the attached Accessible object, if anything.
+QString documentText(QQuickItem* item, const char* property) {
+    const QObject* attached = accessibleAttached(item, false);
+    return attached ? attached->property(property).toString() : QString();
+}
+
+class FigureAccessible : public QAccessibleObject, public QAccessibleValueInterface {
+public:
+    explicit FigureAccessible(FigureItem* item) : QAccessibleObject(item) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        int min = 0;
+        int max = 0;
+        if (t == QAccessible::ValueInterface && item()->accessibleRange(&min, &max))
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleObject::interface_cast(t);
+    }
+    // An indicator: read only.
+    QVariant currentValue() const override { return item()->accessibleValue().toInt(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override {
+        int min = 0;
+        int max = 0;
+        item()->accessibleRange(&min, &max);
+        return max;
+    }
+    QVariant minimumValue() const override {
+        int min = 0;
+        int max = 0;
+        item()->accessibleRange(&min, &max);
+        return min;
+    }
+    QVariant minimumStepSize() const override { return 1; }
+
+    // The nearest ancestor in the tree, as Qt Quick's own items find theirs.
+    QAccessibleInterface* parent() const override {
+        QQuickWindow* w = item()->window();
+        QQuickItem* content = w ? w->contentItem() : nullptr;
+        QQuickItem* p = item()->parentItem();
+        while (p && p != content && !accessibleAttached(p, false))
+            p = p->parentItem();
+        if (w && (!p || p == content))
+            return QAccessible::queryAccessibleInterface(w);
+        return p ? QAccessible::queryAccessibleInterface(p) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name: {
+            const QString named = documentText(item(), "name");
+            return named.isEmpty() ? item()->accessibleName() : named;
+        }
+        case QAccessible::Description: {
+            const QString described = documentText(item(), "description");
+            return described.isEmpty() ? item()->accessibleDescription() : described;
+        }
+        case QAccessible::Value:
+            return item()->accessibleValue();
+        default:
+            return {};
+        }
+    }
+    QAccessible::Role role() const override { return item()->accessibleRole(); }
+    QAccessible::State state() const override {
+        QAccessible::State st;
+        st.readOnly = true;
+        const QQuickWindow* w = item()->window();
+        if (!w || !w->isVisible() || !item()->isVisible())
+            st.invisible = true;
+        return st;
+    }
+    QRect rect() const override {
+        const FigureItem* i = item();
+        const QQuickWindow* w = i->window();
+        if (!w)
+            return {};
+        const QRectF scene = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        return QRect(w->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+    }
+
+private:
+    FigureItem* item() const { return static_cast<FigureItem*>(object()); }
+};
+
+QAccessibleInterface* figureAccessible(const QString&, QObject* object) {
+    if (auto* item = qobject_cast<FigureItem*>(object))
+        return new FigureAccessible(item);
+    return nullptr;
+}
+
+} // namespace
+
+FigureItem::FigureItem(QQuickItem* parent) : QQuickItem(parent) {
+    static const bool factory = [] {
+        QAccessible::installFactory(figureAccessible);
+        return true;
+    }();
+    (void)factory;
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    addCell({});
+}
+
+FigureItem::~FigureItem() = default;
+
+QString FigureItem::accessibleDescription() const {
+    // The class as the other faces name it: Sevlit.Ind, Sevlit.Num, ...
+    QString name = QString::fromLatin1(metaObject()->className());
+    name = name.mid(name.lastIndexOf(u':') + 1);
+    if (name.endsWith(QLatin1String("Item")))
+        name.chop(4);
+    return QStringLiteral("Sevlit.") + name;
+}
+
+QColor FigureItem::qColor(Color c) {
+    return platform::toQColor(c);
+}
+
+Color FigureItem::colorOf(const QColor& c) {
+    return platform::fromQColor(c);
+}
+
+// ---- The figure
+
+int FigureItem::addCell(sevlit::Place place) {
+    cells_.push_back({place, ButtonFace, {}});
+    changed();
+    return cellCount() - 1;
+}
+
+void FigureItem::addElement(int cell, sevlit::Place place, Color color, bool raisesEvents) {
+    cells_[cell].elements.push_back({place, color, true, raisesEvents});
+    changed();
+}
+
+int FigureItem::addDigitCell(sevlit::Place place, Color color) {
+    const int c = addCell(place);
+    for (const sevlit::figures::Element& s : sevlit::figures::digitSegments)
+        addElement(c, s.place, color);
+    return c;
+}
+
+void FigureItem::showDigit(int cell, std::int16_t number) {
+    if (!drawsFigure(number))
+        return;
+    std::vector<Element>& segments = cells_[cell].elements;
+    bool any = false;
+    for (int s = 0; s < static_cast<int>(sevlit::figures::digitSegments.size()); ++s) {
+        const bool on = sevlit::figures::segmentLit(number, s);
+        any = any || segments[s].visible != on;
+        segments[s].visible = on;
+    }
+    if (any)
+        changed();
+}
+
+QChar FigureItem::shownDigit(int cell) const {
+    unsigned pattern = 0;
+    const std::vector<Element>& segments = cells_[cell].elements;
+    for (std::size_t s = 0; s < segments.size(); ++s)
+        if (segments[s].visible)
+            pattern |= 1u << s;
+    const int digit = sevlit::figures::digitOfPattern(pattern);
+    return digit < 0 ? QChar(u'?') : QChar(u'0' + digit);
+}
+
+void FigureItem::removeCellsFrom(int first) {
+    cells_.resize(first);
+    changed();
+}
+
+void FigureItem::setElementsColor(int cell, Color color) {
+    for (Element& e : cells_[cell].elements)
+        e.color = color;
+    changed();
+}
+
+void FigureItem::setCellsBack(Color color) {
+    for (Cell& c : cells_)
+        c.back = color;
+    changed();
+}
+
+void FigureItem::setFigureSize(QSize twips) {
+    figure_ = twips;
+    cells_[0].place = {0, 0, twips.width(), twips.height()};
+    // As the widgets size themselves: the figure in whole pixels at the screen's dpi.
+    setImplicitSize(platform::twipsToPixelsX(twips.width()),
+                    platform::twipsToPixelsY(twips.height()));
+    changed();
+}
+
+void FigureItem::changed() {
+    polish();
+    update();
+}
+
+void FigureItem::announceValue() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(this, accessibleValue());
+    QAccessible::updateAccessibility(&event);
+}
+
+void FigureItem::announceName() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The figure at the item's size, uniformly scaled and centred, every edge on a device pixel:
+// each cell's corner rounded first, then each rectangle's edges from it, as the widgets round
+// an embedded digit's place and then its segments.
+FigureItem::Layout FigureItem::layout() const {
+    Layout l;
+    const double iw = implicitWidth();
+    const double ih = implicitHeight();
+    if (iw <= 0 || ih <= 0 || width() <= 0 || height() <= 0)
+        return l;
+    l.dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const double scale = std::min(width() / iw, height() / ih);
+    l.unit = scale * l.dpr;
+    l.perTwipX = platform::logicalDpiX() / 1440.0 * l.unit;
+    l.perTwipY = platform::logicalDpiY() / 1440.0 * l.unit;
+    const QSize size(rounded(iw * l.unit), rounded(ih * l.unit));
+    const QPoint origin(rounded((width() * l.dpr - size.width()) / 2),
+                        rounded((height() * l.dpr - size.height()) / 2));
+    l.figure = QRect(origin, size);
+    auto x = [&l](int twips) { return rounded(twips * l.perTwipX); };
+    auto y = [&l](int twips) { return rounded(twips * l.perTwipY); };
+    for (const Cell& c : cells_) {
+        const QPoint corner = origin + QPoint(x(c.place.left), y(c.place.top));
+        const QSize cellSize =
+            &c == &cells_.front() ? size : QSize(x(c.place.width), y(c.place.height));
+        l.pieces.push_back({QRect(corner, cellSize), c.back, true, true});
+        for (const Element& e : c.elements) {
+            const QPoint from = corner + QPoint(x(e.place.left), y(e.place.top));
+            const QPoint to = corner + QPoint(x(e.place.right()), y(e.place.bottom()));
+            l.pieces.push_back({QRect(from, QSize(to.x() - from.x(), to.y() - from.y())), e.color,
+                                e.visible, e.raisesEvents});
+        }
+    }
+    return l;
+}
+
+void FigureItem::updatePolish() {
+    const Layout l = layout();
+    drawn_.clear();
+    drawn_.reserve(l.pieces.size());
+    for (const Piece& p : l.pieces) {
+        const QRectF r = p.visible ? QRectF(p.device.x() / l.dpr, p.device.y() / l.dpr,
+                                            p.device.width() / l.dpr, p.device.height() / l.dpr)
+                                   : QRectF();
+        drawn_.push_back({r, qColor(p.color)});
+    }
+}
+
+QSGNode* FigureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    QSGNode* root = old ? old : new QSGNode;
+    if (root->childCount() != static_cast<int>(drawn_.size())) {
+        while (QSGNode* child = root->firstChild()) {
+            root->removeChildNode(child);
+            delete child;
+        }
+        for (std::size_t i = 0; i < drawn_.size(); ++i)
+            root->appendChildNode(window()->createRectangleNode());
+    }
+    QSGNode* child = root->firstChild();
+    for (const Drawn& d : drawn_) {
+        auto* node = static_cast<QSGRectangleNode*>(child);
+        // A hidden piece stays in place with no area, so that the nodes need not be rebuilt.
+        if (node->rect() != d.rect)
+            node->setRect(d.rect);
+        if (node->color() != d.color)
+            node->setColor(d.color);
+        child = child->nextSibling();
+    }
+    return root;
+}
+
+// ---- Show
+
+void FigureItem::classBegin() {
+    QQuickItem::classBegin();
+    constructing_ = true;
+}
+
+void FigureItem::componentComplete() {
+    QQuickItem::componentComplete();
+    constructing_ = false;
+    joinAccessibleTree(this);
+    show();
+}
+
+void FigureItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (constructing_)
+        return;
+    switch (change) {
+    case ItemVisibleHasChanged:
+        if (value.boolValue)
+            show();
+        break;
+    case ItemDevicePixelRatioHasChanged:
+        changed();
+        break;
+    case ItemSceneChange:
+        changed();
+        break;
+    default:
+        break;
+    }
+}
+
+void FigureItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        changed();
+}
+
+// ---- Mouse
+
+int FigureItem::pieceAt(const Layout& l, QPointF itemPoint) const {
+    const QPointF device = itemPoint * l.dpr;
+    auto inside = [&device](const QRect& r) {
+        return device.x() >= r.left() && device.x() < r.left() + r.width() &&
+               device.y() >= r.top() && device.y() < r.top() + r.height();
+    };
+    // The last piece lies on top; a hidden one takes no input, the surface beneath it does.
+    for (int i = static_cast<int>(l.pieces.size()) - 1; i >= 0; --i) {
+        const Piece& p = l.pieces[i];
+        if (p.visible && inside(p.device))
+            return p.raisesEvents ? i : Swallowed;
+    }
+    return Outside;
+}
+
+void FigureItem::emitMouse(void (FigureItem::*signal)(int, int, qreal, qreal),
+                           const QMouseEvent* event, int piece) {
+    const Layout l = layout();
+    if (piece < 0 || piece >= static_cast<int>(l.pieces.size()))
+        return;
+    // In pixels of the figure at its own size, from the piece's corner, as the widgets measure.
+    const QPointF at =
+        (event->position() * l.dpr - QPointF(l.pieces[piece].device.topLeft())) / l.unit;
+    const platform::MouseArgs a = platform::mouseArgs(event, at);
+    (this->*signal)(a.button, a.shift, a.x, a.y);
+}
+
+void FigureItem::mousePressEvent(QMouseEvent* event) {
+    // The first button down picks the piece that gets the mouse until every button is up.
+    if (!pressed_) {
+        const int piece = pieceAt(layout(), event->position());
+        if (piece == Outside) {
+            event->ignore();
+            return;
+        }
+        pressPiece_ = piece;
+        pressed_ = true;
+        afterDoubleClick_ = false;
+    }
+    event->accept();
+    if (pressPiece_ != Swallowed)
+        emitMouse(&FigureItem::pressed, event, pressPiece_);
+}
+
+void FigureItem::mouseReleaseEvent(QMouseEvent* event) {
+    const Layout l = layout();
+    const int piece = pressed_ ? pressPiece_ : pieceAt(l, event->position());
+    const bool afterDoubleClick = afterDoubleClick_;
+    if (event->buttons() == Qt::NoButton) {
+        pressed_ = false;
+        afterDoubleClick_ = false;
+    }
+    if (piece < 0)
+        return;
+    emitMouse(&FigureItem::released, event, piece);
+    // The release that ends a double click makes no second click.
+    const bool clickButton =
+        event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+    const QPointF device = event->position() * l.dpr;
+    if (clickButton && !afterDoubleClick && QRectF(l.figure).contains(device))
+        emitMouse(&FigureItem::clicked, event, piece);
+}
+
+void FigureItem::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int piece = pieceAt(layout(), event->position());
+    if (piece == Outside) {
+        event->ignore();
+        return;
+    }
+    pressPiece_ = piece;
+    pressed_ = true;
+    afterDoubleClick_ = true;
+    if (piece != Swallowed)
+        emitMouse(&FigureItem::doubleClicked, event, piece);
+}
+
+void FigureItem::mouseUngrabEvent() {
+    pressed_ = false;
+    afterDoubleClick_ = false;
+}
+
+} // namespace sevlitquick

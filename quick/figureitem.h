@@ -1,0 +1,167 @@
+#pragma once
+
+// What the four Qt Quick types share: a figure of cells in twips, each a surface of one colour
+// with rectangles on it, drawn by the scene graph; the mouse signals, with x and y in twips from
+// the element under the pointer; the writes of Show when the element is complete; refusals as a
+// signal; the accessible role, name and value.
+
+#include "sevlit/figures.h"
+
+#include "platform/component/control.h"
+
+#include <QColor>
+#include <QQuickItem>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QAccessible>
+
+#include <cstdint>
+#include <vector>
+
+namespace sevlitquick {
+
+using platform::Color;
+
+// The system's button face colour, the default surface of every control.
+inline constexpr Color ButtonFace = 0x8000000F;
+
+class FigureItem : public QQuickItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    ~FigureItem() override;
+
+    // The figure's size in twips; the implicit size is that at the screen's dpi.
+    QSize figureSize() const { return figure_; }
+
+    // What a person reads off the element, for accessibility, as the widgets answer it: an
+    // indicator with no name of its own (a document may give it one) whose value is what the
+    // figure shows; its description is the class ("Sevlit.Num").
+    virtual QAccessible::Role accessibleRole() const { return QAccessible::Indicator; }
+    virtual QString accessibleName() const { return {}; }
+    virtual QString accessibleValue() const = 0;
+    QString accessibleDescription() const;
+    // A number's range, for the accessible value interface (Ind and Num); none for the others.
+    virtual bool accessibleRange(int* min, int* max) const {
+        (void)min;
+        (void)max;
+        return false;
+    }
+
+signals:
+    // button: 1 left, 2 right, 4 middle; modifiers: 1 Shift, 2 Ctrl, 4 Alt; x and y in twips
+    // from the top-left corner of the element under the pointer (a segment, a mark, a digit's
+    // surface or the control's own), with no offset for the digit's place.
+    void pressed(int button, int modifiers, qreal x, qreal y);
+    void released(int button, int modifiers, qreal x, qreal y);
+    void clicked(int button, int modifiers, qreal x, qreal y);
+    void doubleClicked(int button, int modifiers, qreal x, qreal y);
+    // A write that the control refused, with the text that the other faces show in a box.
+    void refused(const QString& message);
+
+protected:
+    explicit FigureItem(QQuickItem* parent);
+
+    // A cell: a surface in twips from the figure's top-left corner, with rectangles on it in
+    // twips from the cell's own. Cell 0 is the control's own surface.
+    struct Element {
+        sevlit::Place place;
+        Color color = 0;
+        bool visible = true;
+        bool raisesEvents = true;
+    };
+    struct Cell {
+        sevlit::Place place;
+        Color back = ButtonFace;
+        std::vector<Element> elements;
+    };
+
+    int addCell(sevlit::Place place);
+    void addElement(int cell, sevlit::Place place, Color color, bool raisesEvents = true);
+    // A digit's cell: its surface and its seven segments, all lit.
+    int addDigitCell(sevlit::Place place, Color color);
+    // Digit numbers 0 to 9 light their segments; any other keeps the figure as it is.
+    static bool drawsFigure(std::int16_t number) { return number >= 0 && number <= 9; }
+    void showDigit(int cell, std::int16_t number);
+    // The digit that a digit cell's segments show ('8' for all seven), as a character.
+    QChar shownDigit(int cell) const;
+    void removeCellsFrom(int first);
+    int cellCount() const { return static_cast<int>(cells_.size()); }
+    Cell& cell(int index) { return cells_[index]; }
+    const Cell& cell(int index) const { return cells_[index]; }
+    void setElementsColor(int cell, Color color);
+    void setCellsBack(Color color);
+
+    void setFigureSize(QSize twips);
+    // The figure has changed: draw it at the next frame.
+    void changed();
+    // The shown value, or the name, has changed: tell the accessibility clients.
+    void announceValue();
+    void announceName();
+
+    // Show: the control's own writes with its stored values, as the other faces run them
+    // when their host shows them. Here: when the element is complete, and each time it becomes
+    // visible again. Until the first, writes are only stored.
+    virtual void show() = 0;
+    // True while QML is making the element: its writes are stored, and Show applies them.
+    bool isConstructing() const { return constructing_; }
+
+    void classBegin() override;
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+
+    static QColor qColor(Color c);
+    static Color colorOf(const QColor& c);
+
+private:
+    // A rectangle as drawn: device pixels of the window, from the item's top-left corner.
+    struct Piece {
+        QRect device;
+        Color color = 0;
+        bool visible = true;
+        bool raisesEvents = true;
+    };
+    struct Layout {
+        std::vector<Piece> pieces; // in paint order: each cell's surface, then its elements
+        QRect figure;              // device pixels
+        double dpr = 1;            // device pixels per item unit
+        double unit = 1;           // device pixels per pixel of the figure at its own size
+        double perTwipX = 0;       // device pixels per twip
+        double perTwipY = 0;
+    };
+    Layout layout() const;
+    // The piece that takes mouse input at a point, or Outside the figure, or Swallowed by a
+    // visible piece that raises nothing.
+    enum : int { Outside = -1, Swallowed = -2 };
+    int pieceAt(const Layout& l, QPointF itemPoint) const;
+    void emitMouse(void (FigureItem::*signal)(int, int, qreal, qreal), const QMouseEvent* event,
+                   int piece);
+
+    std::vector<Cell> cells_;
+    QSize figure_;
+    bool shown_ = false;
+    bool constructing_ = false;
+    // What the scene graph takes at its next sync, made on the GUI thread.
+    struct Drawn {
+        QRectF rect;
+        QColor color;
+    };
+    std::vector<Drawn> drawn_;
+    // The piece that took the first button down, until every button is up.
+    int pressPiece_ = Outside;
+    bool pressed_ = false;
+    bool afterDoubleClick_ = false;
+};
+
+} // namespace sevlitquick

@@ -1,0 +1,196 @@
+#include "numberitem.h"
+
+#include "sevlit/rules.h"
+
+#include "platform/component/error.h"
+
+#include <QJSEngine>
+
+#include <QtQml/qqmlengine.h>
+#include <algorithm>
+
+namespace sevlitquick {
+
+namespace figures = sevlit::figures;
+namespace rules = sevlit::rules;
+
+namespace {
+
+// A digit as it is made: all seven segments lit in the creation blue.
+constexpr Color NewDigitColor = 0x00C00000;
+
+sevlit::Place digitPlace(int index) {
+    return {figures::rowDigitLeft(index), 0, figures::digitWidth, figures::digitHeight};
+}
+
+QSize rowSize(int count) {
+    return {figures::rowWidth(count), figures::digitHeight};
+}
+
+} // namespace
+
+NumItem::NumItem(QQuickItem* parent) : FigureItem(parent) {
+    addDigitCell(digitPlace(0), NewDigitColor);
+    setFigureSize(rowSize(0));
+}
+
+void NumItem::setMax(int value) {
+    if (isConstructing()) {
+        if (value != max_) {
+            max_ = value;
+            emit maxChanged();
+        }
+        return;
+    }
+    writeMax(value);
+}
+
+void NumItem::writeMax(std::int32_t value) {
+    const bool change = value != max_;
+    max_ = value;
+    // Digit 0 stays; the others are made anew, looking like the row they join (a zero in
+    // digit 0's colours) until the next writes of value and the colours.
+    removeCellsFrom(FirstDigit + 1);
+    digitCount_ = rules::rowLength(value);
+    const Cell& first = cell(FirstDigit);
+    const Color ind = first.elements.front().color;
+    const Color back = first.back;
+    for (int i = 1; i < digitCount_; ++i) {
+        const int c = addDigitCell(digitPlace(i), ind);
+        cell(c).back = back;
+        showDigit(c, 0);
+    }
+    setFigureSize(rowSize(digitCount_));
+    showValueInBounds();
+    if (change)
+        emit maxChanged();
+}
+
+void NumItem::setMin(int value) {
+    if (isConstructing()) {
+        if (value != min_) {
+            min_ = value;
+            emit minChanged();
+        }
+        return;
+    }
+    writeMin(value);
+}
+
+void NumItem::writeMin(std::int32_t value) {
+    const bool change = value != min_;
+    min_ = value;
+    showValueInBounds();
+    if (change)
+        emit minChanged();
+}
+
+void NumItem::setValue(int value) {
+    if (isConstructing()) {
+        // Checked by Show, against the bounds as they are then.
+        if (value != value_) {
+            value_ = value;
+            emit valueChanged();
+        }
+        return;
+    }
+    writeValue(value);
+}
+
+bool NumItem::writeValue(std::int32_t value) {
+    if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+        emit refused(refusal);
+        return false;
+    }
+    const bool change = value != value_;
+    value_ = value;
+    accepted_ = value;
+    spread(value);
+    if (change) {
+        emit valueChanged();
+        announceValue();
+    }
+    return true;
+}
+
+// The digits' numbers by the row's rule. One that does not fit (only a negative value with
+// more digits than the row has) is an error for the script that wrote it; the digits to its
+// left show their new numbers.
+void NumItem::spread(std::int32_t value) {
+    try {
+        rules::spreadValue(value, digitCount_, [this](int i, std::int16_t number) {
+            showDigit(FirstDigit + i, number);
+        });
+    } catch (const platform::Error& e) {
+        if (QJSEngine* engine = qjsEngine(this))
+            engine->throwError(QJSValue::RangeError, e.message());
+        else
+            qWarning("%s", qPrintable(e.message()));
+    }
+}
+
+// After a write of max or min: a value within the bounds, that fits the row, is what the row
+// shows; one outside them stays unshown, for the next Show to refuse.
+void NumItem::showValueInBounds() {
+    if (rules::valueRefusal(value_, min_, max_).isEmpty() &&
+        rules::valueFitsRow(value_, digitCount_))
+        spread(value_);
+}
+
+void NumItem::setNumColor(const QColor& color) {
+    writeNumColor(colorOf(color));
+}
+
+void NumItem::writeNumColor(Color color) {
+    const bool change = color != numColor_;
+    numColor_ = color;
+    if (!isConstructing())
+        for (int i = 0; i < digitCount_; ++i)
+            setElementsColor(FirstDigit + i, color);
+    if (change)
+        emit numColorChanged();
+}
+
+void NumItem::setBackColor(const QColor& color) {
+    writeBackColor(colorOf(color));
+}
+
+void NumItem::writeBackColor(Color color) {
+    const bool change = color != backColor_;
+    backColor_ = color;
+    if (!isConstructing()) {
+        for (int i = 0; i < digitCount_; ++i)
+            cell(FirstDigit + i).back = color;
+        // The surface shows in the gaps between the digits.
+        cell(0).back = color;
+        changed();
+    }
+    if (change)
+        emit backColorChanged();
+}
+
+// The row's figures as a person reads them: "007" is 7.
+QString NumItem::accessibleValue() const {
+    QString figures;
+    for (int i = 0; i < std::max(digitCount_, 1); ++i)
+        figures += shownDigit(FirstDigit + i);
+    qsizetype lead = 0;
+    while (lead < figures.size() - 1 && figures.at(lead) == u'0')
+        ++lead;
+    return figures.mid(lead);
+}
+
+void NumItem::show() {
+    writeMax(max_);
+    writeMin(min_);
+    writeNumColor(numColor_);
+    writeBackColor(backColor_);
+    if (!writeValue(value_) && value_ != accepted_) {
+        // A value refused here was written while QML made the element: the old one stays.
+        value_ = accepted_;
+        showValueInBounds();
+        emit valueChanged();
+    }
+}
+
+} // namespace sevlitquick

@@ -1,0 +1,72 @@
+// Forms with the four controls compiled by uic into the program, linked with Sevlit::Widgets:
+// one as Qt Designer writes it now (colours as <color>, TrafficRoute as <enum>), one of an older
+// release (colours as whole numbers 0x00BBGGRR, TrafficRoute as a number).
+#include "sevlit/digit.h"
+#include "sevlit/number.h"
+#include "sevlit/punct.h"
+#include "sevlit/stopwatch.h"
+
+#include "support/fixtures.h"
+#include "ui_form.h"
+#include "ui_sevlit_form.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+template <class Ui> void expectTheFormsSettings(Ui& ui, QWidget& form) {
+    EXPECT_EQ(ui.Ind1->number(), 7);
+    EXPECT_EQ(ui.Ind1->indColor(), QColor(255, 0, 0));
+    EXPECT_EQ(ui.Ind1->backColorValue(), 0u);
+    EXPECT_EQ(ui.Num1->max(), 20);
+    EXPECT_EQ(ui.Num1->value(), 20);
+    EXPECT_EQ(ui.Num1->numColorValue(), 0x0000FF00u);
+    EXPECT_EQ(ui.Punct1->entries(), QStringLiteral(":"));
+    EXPECT_EQ(ui.Punct1->punctColor(), QColor(255, 255, 0));
+    EXPECT_EQ(ui.Sec1->startTime(), QStringLiteral("12:34:56"));
+    EXPECT_EQ(ui.Sec1->trafficRoute(), sevlit::Sec::Back);
+    EXPECT_EQ(ui.Sec1->secColorValue(), 0x00FFFF00u);
+
+    form.show();
+    QApplication::processEvents(); // the controls' own Show
+    // As they show it, and the size of each figure (10 twips a pixel).
+    EXPECT_EQ(ui.Ind1->shownText(), QStringLiteral("7"));
+    EXPECT_EQ(ui.Num1->shownText(), QStringLiteral("20"));
+    EXPECT_EQ(ui.Punct1->shownText(), QStringLiteral("двоеточие"));
+    EXPECT_EQ(ui.Sec1->shownText(), QStringLiteral("12:34:56"));
+    EXPECT_EQ(ui.Ind1->size(), QSize(21, 39));
+    EXPECT_EQ(ui.Num1->size(), QSize(48, 39));
+    EXPECT_EQ(ui.Punct1->size(), QSize(21, 39));
+    EXPECT_EQ(ui.Sec1->size(), QSize(177, 39));
+    // The stopwatch counts back from its start time.
+    ui.Sec1->setSecOn(true);
+    ui.Sec1->timer1().fire();
+    ui.Sec1->setSecOn(false);
+    EXPECT_EQ(ui.Sec1->value(), QStringLiteral("12:34:55"));
+}
+
+TEST(Uic, AFormAsDesignerWritesItNow) {
+    FixedDpi dpi;
+    MessageRecorder messages;
+    QWidget form;
+    Ui::SevlitWindow ui;
+    ui.setupUi(&form);
+    expectTheFormsSettings(ui, form);
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST(Uic, AFormOfAnOlderReleaseWithWholeNumberColours) {
+    FixedDpi dpi;
+    MessageRecorder messages;
+    QWidget form;
+    Ui::SevlitForm ui;
+    ui.setupUi(&form);
+    expectTheFormsSettings(ui, form);
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+} // namespace
