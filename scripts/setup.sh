@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils x11-apps imagemagick bc libxfixes-dev valgrind
+  xvfb openbox xdotool x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
   weston xwayland qt6-wayland
   dpkg-dev file lintian passwd
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
