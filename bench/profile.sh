@@ -6,12 +6,15 @@
 #
 #     sudo bash bench/profile.sh [runs] [build]   (build first; needs linux-perf and root)
 #
+# build: the build whose tilvo is profiled (build/ by default, or say an older one); the bare
+# window and the watcher are this tree's.
 # The times are those of a run under perf, somewhat longer than bench/startup.sh's; what counts
 # is where they fall between the steps.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-11}
-build=$(cd "${2:-${BUILD_DIR:-$here/build}}" && pwd)
+tools=${BUILD_DIR:-$here/build}
+build=$(cd "${2:-$tools}" && pwd)
 if [[ -z ${BENCH_INSIDE:-} ]]; then
   export BENCH_INSIDE=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$runs" "$build"
@@ -31,7 +34,7 @@ probe() { # binary event function
     echo "profile: no probe $2 on $3 in $1" >&2
 }
 probe "$build/bin/tilvo" main main
-probe "$build/bench/bare_window" main_bare main
+probe "$tools/bench/bare_window" main_bare main
 probe $lib/libQt6Widgets.so.6 qapp '_ZN12QApplicationC2ERiPPci%return'
 probe "$build/lib/libplatform.so" registry _ZN8platform8Registry4viewEv
 probe "$build/lib/Sevlit.ocx" sevlit DllGetClassObject
@@ -58,7 +61,7 @@ probe $lib/libxcb-shm.so.0 frame xcb_shm_put_image
 run() { # title out command...
   local title=$1 out=$2
   shift 2
-  "$build/bench/window_watch" --settle 0 "$title" \
+  "$tools/bench/window_watch" --settle 0 "$title" \
     perf record -q -e "$group:*" -e sched:sched_process_exec -o "$work/perf.data" "$@" >/dev/null
   perf script -i "$work/perf.data" -F time,event 2>/dev/null |
     awk '{t = $1 + 0; e = $2; sub(/:$/, "", e); sub(/^.*:/, "", e); sub(/__return$/, "", e)
@@ -67,7 +70,7 @@ run() { # title out command...
 }
 for _ in $(seq "$runs"); do
   run Form1 "$work/tilvo" "$build/bin/tilvo"
-  run bare "$work/bare" "$build/bench/bare_window" --law
+  run bare "$work/bare" "$tools/bench/bare_window" --law
 done
 
 median() { # file event
