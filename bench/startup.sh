@@ -87,9 +87,9 @@ for i in "${!keys[@]}"; do
   k=${keys[$i]}
   W[$k]=$(median "$work/times-$k" 1) F[$k]=$(median "$work/times-$k" 2) M[$k]=$(median "$work/times-$k" 3)
   printf '| %-42s | %7s ms | %8s ms | %8s MB |\n' "${labels[$i]}" "${W[$k]}" "${F[$k]}" \
-    "$(echo "scale=1; ${M[$k]:-0} / 1024" | bc)"
+    "$(awk -v kb="${M[$k]}" 'BEGIN {printf "%.1f", kb / 1024}')"
 done
-ratio() { echo "scale=3; r = $1 / $2; scale=2; r / 1" | bc; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
 echo
 echo "tilvo beside the bare window with the law: to window $(ratio "${W[tilvo]}" "${W[floor]}")x," \
   "first frame $(ratio "${F[tilvo]}" "${F[floor]}")x (goal: within 1.1x each)," \
@@ -109,4 +109,4 @@ read -r u0 s0 < <(awk '{print $14, $15}' /proc/$pid/stat)
 sleep 18
 read -r u1 s1 < <(awk '{print $14, $15}' /proc/$pid/stat)
 wait $pid
-echo "tilvo CPU while counting: $(echo "scale=2; 100 * ($u1 + $s1 - $u0 - $s0) / $hz / 18" | bc)% of one core (goal: under 2%)"
+echo "tilvo CPU while counting: $(awk -v t=$((u1 + s1 - u0 - s0)) -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / hz / 18}')% of one core (goal: under 2%)"
