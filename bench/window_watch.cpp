@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     const Clock::time_point t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0); // its own group, so that the end reaches whatever it starts
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
@@ -160,8 +161,14 @@ int main(int argc, char** argv) {
     } else {
         std::printf("- - -\n");
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    // A tracer in front (strace, perf) may outlive the signal: the group goes, in the end by force.
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 200 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+        usleep(10000);
+    if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     xcb_disconnect(c);
     return frameMs >= 0 ? 0 : 1;
 }
