@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The micro-benchmarks of this tree beside those of another build, in one run: each round runs
-# every benchmark program of both builds in turn, pinned to one idle core, and the table gives
-# each benchmark's median over the rounds and the ratio of this tree to the other.
+# every benchmark program of both builds in turn (which goes first alternates), pinned to one idle
+# core, and the table gives each benchmark's median over the rounds and the ratio of this tree to
+# the other.
 #
 #     bash bench/compare.sh BUILD [rounds] [programs...]
 #
@@ -32,12 +33,15 @@ idle_core() {
 export QT_QPA_PLATFORM=offscreen
 for r in $(seq "$rounds"); do
   core=$(idle_core)
+  # Each side first in every other round; each benchmark warms the core up before it counts.
+  sides=(this other)
+  ((r % 2)) || sides=(other this)
   for p in "${programs[@]}"; do
-    for side in this other; do
+    for side in "${sides[@]}"; do
       dir=$build
       [[ $side == other ]] && dir=$other
       [[ -x $dir/bench/$p ]] || continue
-      taskset -c "$core" "$dir/bench/$p" --benchmark_format=csv 2>/dev/null |
+      taskset -c "$core" "$dir/bench/$p" --benchmark_format=csv --benchmark_min_warmup_time=0.2 2>/dev/null |
         awk -F, -v s="$side" -v p="$p" 'NR > 1 && $1 !~ /^"?name/ {gsub(/"/, "", $1); print p "/" $1, $4, $5, s}' \
           >>"$work/times"
     done
