@@ -105,9 +105,11 @@ struct Clock {
 
 // ---- Punct
 
-/// The prompt and the title of a refused text, and the dash that is written in its place.
+/// The prompt of the message that refuses a text that is none of the five marks.
 QString entriesPrompt();
+/// The title of that message.
 QString entriesTitle();
+/// The dash, which is written in place of a refused text.
 QString dashText();
 
 // ---- Templates

@@ -134,15 +134,25 @@ FormControl* ControlContainer::create(const ControlDesign& d, bool fromDesign) {
 }
 
 void ControlContainer::applyTabOrder() {
+    // Widgets yet to come take their place when they come.
     std::vector<FormControl*> order;
     for (const Entry& e : entries_)
-        if (e.control && e.control->widget())
+        if (e.control && e.control->madeWidget())
             order.push_back(e.control);
     std::stable_sort(order.begin(), order.end(), [](const FormControl* a, const FormControl* b) {
         return a->tabIndex() < b->tabIndex();
     });
     for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+        QWidget::setTabOrder(order[i - 1]->madeWidget(), order[i]->madeWidget());
+}
+
+void ControlContainer::setDefersEditors(bool on) {
+    deferEditors_ = on;
+    if (on)
+        return;
+    for (const Entry& e : entries_)
+        if (auto* box = qobject_cast<TextBox*>(e.control.data()))
+            box->makeEditor();
 }
 
 FormControl* ControlContainer::find(QStringView name, int index) const {

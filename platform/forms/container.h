@@ -79,6 +79,13 @@ public:
     // Deletes every control and timer now.
     void clear();
 
+    // While on, text boxes wait with their editors (see TextBox); a window that is not shown
+    // yet turns it on before it builds its controls. Turning it off makes the editors.
+    bool defersEditors() const { return deferEditors_; }
+    void setDefersEditors(bool on);
+    // The tab order of the design, again (after a widget came late).
+    void applyTabOrder();
+
 private:
     struct Entry {
         QPointer<FormControl> control;
@@ -92,12 +99,12 @@ private:
     FormControl* create(const ControlDesign& design, bool fromDesign);
     template <class T> T& typed(QStringView name, int index, const char* kind) const;
     QString describe(const QString& name, int index) const;
-    void applyTabOrder();
 
     QPointer<QWidget> surface_;
     QString owner_;
     std::vector<Entry> entries_;
     std::vector<TimerEntry> timers_;
+    bool deferEditors_ = false;
 };
 
 } // namespace platform

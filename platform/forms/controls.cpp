@@ -242,29 +242,65 @@ QCursor readPointer(const FormControl& control, const QString& path) {
 
 TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
     : FormControl(container, design) {
-    edit_ = new QPlainTextEdit(container.surface());
+    pendingText_ = design.text;
+    back_ = design.backColor.value_or(0x80000005);
+    fore_ = design.foreColor.value_or(0x80000008);
+    font_ = design.font;
+    locked_ = design.locked;
+    scrollBars_ = design.scrollBars;
+    pointer_ = design.mousePointer;
+    mouseIcon_ = design.mouseIcon;
+    // A picture that cannot be read is a fault of the design, found as it is built.
+    if (pointer_ == MousePointer::Custom)
+        customPointer_ = readPointer(*this, mouseIcon_);
+    pendingDesign_ = design;
+    if (!container.defersEditors()) {
+        buildEditor();
+        return;
+    }
+    placeholder_ = new QWidget(container.surface());
+    placeholder_->setObjectName(displayName());
+    placeholder_->hide();
+}
+
+TextBox::~TextBox() {
+    delete edit_.data();
+    delete placeholder_.data();
+}
+
+void TextBox::makeEditor() {
+    if (edit_)
+        return;
+    buildEditor();
+    container().applyTabOrder();
+}
+
+void TextBox::buildEditor() {
+    edit_ = new QPlainTextEdit(container().surface());
     edit_->setObjectName(displayName());
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // A classic text box keeps its text close to its edge.
     edit_->document()->setDocumentMargin(2);
-    edit_->setPlainText(design.text);
-    back_ = design.backColor.value_or(0x80000005);
-    fore_ = design.foreColor.value_or(0x80000008);
-    font_ = design.font;
+    // The font before the content: the content is laid out once, in its own font.
     if (!font_.isDefault())
         edit_->setFont(font_.toQFont(edit_->font()));
-    setLocked(design.locked);
-    setScrollBars(design.scrollBars);
+    edit_->setPlainText(pendingText_);
+    pendingText_.clear();
+    setLocked(locked_);
+    setScrollBars(scrollBars_);
     applyColors();
-    pointer_ = design.mousePointer;
-    mouseIcon_ = design.mouseIcon;
-    if (pointer_ == MousePointer::Custom)
-        customPointer_ = readPointer(*this, mouseIcon_);
     viewport_ = edit_->viewport();
     applyPointer();
-    setUpWidget(design);
+    if (placeholder_) {
+        // Made late: in its place among its siblings.
+        edit_->stackUnder(placeholder_);
+        delete placeholder_.data();
+    }
+    pendingDesign_.visible = visible();
+    setUpWidget(pendingDesign_);
+    pendingDesign_ = {};
     watchMouse(viewport_, false);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText_)
@@ -272,21 +308,28 @@ TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
     });
 }
 
-TextBox::~TextBox() {
-    delete edit_.data();
-}
-
-QWidget* TextBox::widget() const {
+QPlainTextEdit* TextBox::editor() const {
+    if (!edit_)
+        const_cast<TextBox*>(this)->makeEditor();
     return edit_;
 }
 
+QWidget* TextBox::widget() const {
+    return editor();
+}
+
 QString TextBox::text() const {
-    return edit_->toPlainText();
+    return edit_ ? edit_->toPlainText() : pendingText_;
 }
 
 void TextBox::setText(const QString& text) {
-    if (text == edit_->toPlainText())
+    if (text == this->text())
         return;
+    if (!edit_) {
+        pendingText_ = text;
+        detail::notify(onChange);
+        return;
+    }
     // Setting the content is one change, however Qt reports it.
     settingText_ = true;
     edit_->setPlainText(text);
@@ -296,6 +339,8 @@ void TextBox::setText(const QString& text) {
 
 void TextBox::setLocked(bool locked) {
     locked_ = locked;
+    if (!edit_)
+        return;
     edit_->setReadOnly(locked);
     if (locked)
         edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -304,6 +349,8 @@ void TextBox::setLocked(bool locked) {
 
 void TextBox::setScrollBars(ScrollBars bars) {
     scrollBars_ = bars;
+    if (!edit_)
+        return;
     const bool h = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
     const bool v = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
     edit_->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -324,7 +371,8 @@ void TextBox::setForeColor(Color color) {
 
 void TextBox::setFont(const FontSpec& font) {
     font_ = font;
-    edit_->setFont(font.toQFont(QFont()));
+    if (edit_)
+        edit_->setFont(font.toQFont(QFont()));
 }
 
 void TextBox::setMousePointer(MousePointer pointer, const QString& icon) {
@@ -337,10 +385,13 @@ void TextBox::setMousePointer(MousePointer pointer, const QString& icon) {
 }
 
 void TextBox::applyColors() {
-    setColors(edit_, QPalette::Base, back_, QPalette::Text, fore_);
+    if (edit_)
+        setColors(edit_, QPalette::Base, back_, QPalette::Text, fore_);
 }
 
 void TextBox::applyPointer() {
+    if (!edit_)
+        return;
     QWidget* viewport = viewport_ ? viewport_.data() : edit_->viewport();
     switch (pointer_) {
     case MousePointer::Default:

@@ -50,6 +50,8 @@ public:
 
     // The widget on the surface (the control's own widget for a hosted control).
     virtual QWidget* widget() const = 0;
+    // The widget if it is made already, without making it (see TextBox).
+    virtual QWidget* madeWidget() const { return widget(); }
 
     // The control's own visibility, whether or not its window is shown.
     bool visible() const { return visible_; }
@@ -118,6 +120,11 @@ private:
 };
 
 // A text box of several lines, wrapped at words.
+//
+// Its editor is a QPlainTextEdit, which loads the font database as it is made. On a window
+// that is not shown yet (ControlContainer::defersEditors) the box keeps its content and
+// settings until the window asks for it to be mapped, and makes its editor then, so that the
+// window reaches the screen first; anything that needs the editor before that makes it at once.
 class TextBox : public FormControl {
     Q_OBJECT
 public:
@@ -125,7 +132,10 @@ public:
     ~TextBox() override;
 
     QWidget* widget() const override;
-    QPlainTextEdit* editor() const { return edit_; }
+    QWidget* madeWidget() const override { return edit_; }
+    QPlainTextEdit* editor() const;
+    // Makes the editor, if it is not made yet.
+    void makeEditor();
 
     QString text() const;
     // Replaces the whole content (a change, so onChange runs, unless the text is the same).
@@ -156,11 +166,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildEditor();
     void applyColors();
     void applyPointer();
 
     QPointer<QPlainTextEdit> edit_;
     QPointer<QWidget> viewport_;
+    // Until the editor is made: its content, the design's place and state, and a hidden widget
+    // that holds its place in the stacking order.
+    QString pendingText_;
+    ControlDesign pendingDesign_;
+    QPointer<QWidget> placeholder_;
     bool locked_ = false;
     ScrollBars scrollBars_ = ScrollBars::None;
     Color back_ = 0x80000005;

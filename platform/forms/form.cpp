@@ -88,6 +88,8 @@ Form::Form(const FormDesign& design)
         width_.keep(design.clientWidth, twipsToPixelsX);
         height_.keep(design.clientHeight, twipsToPixelsY);
     }
+    // The text boxes' editors come once the window is on its way to the screen.
+    controls_.setDefersEditors(true);
     controls_.build(design.controls);
     table().push_back(this);
 }
@@ -121,6 +123,8 @@ void Form::setVisible(bool visible) {
         // Qt writes its own Motif hints as it shows the window: ours go after them.
         if (border_ == BorderStyle::FixedDialog)
             windowsystem::setFixedDialogHints(this);
+        // Mapped: what the window manager does now, the editors' fonts and layout go beside.
+        controls_.setDefersEditors(false);
         statesPending_ = true;
         // The hosted controls' Show, now that Qt is done showing the window.
         runPendingShows();

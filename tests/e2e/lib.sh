@@ -18,15 +18,28 @@ e2e_in_display() {
     export E2E_INSIDE=1
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
   fi
-  openbox >/dev/null 2>&1 &
-  E2E_WM=$!
-  # On a loaded machine the window manager may take a while; without it no window gets the
-  # keyboard, so a test that goes on without one fails in ways that hide the cause.
-  for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  # On a loaded machine the window manager may take a while, or end before it has taken the
+  # display; without it no window gets the keyboard, so a test that goes on without one fails in
+  # ways that hide the cause. It gets three tries of 20 s.
+  local try wmlog
+  wmlog=$(mktemp)
+  for try in 1 2 3; do
+    openbox >"$wmlog" 2>&1 &
+    E2E_WM=$!
+    for _ in $(seq 200); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        rm -f "$wmlog"
+        return 0
+      fi
+      kill -0 "$E2E_WM" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$E2E_WM" 2>/dev/null
+    wait "$E2E_WM" 2>/dev/null
+    echo "openbox did not come up on $DISPLAY (try $try of 3):"
+    sed 's/^/  openbox: /' "$wmlog"
   done
-  echo "FAIL: openbox did not start within 30 s on $DISPLAY"
+  echo "FAIL: no window manager on $DISPLAY"
   exit 1
 }
 

@@ -92,6 +92,83 @@ TEST_F(TextBoxChange, SettingTheTextByCodeIsOneChangeUnlessItIsTheSame) {
     EXPECT_EQ(box->text(), QStringLiteral("about"));
 }
 
+// On a window not shown yet the editor comes as the window is mapped: the content set before
+// reaches it whole and unannounced, and it takes the design's place, state and stacking.
+TEST_F(Controls, ATextBoxOnAWindowNotShownYetMakesItsEditorAsTheWindowIsMapped) {
+    form = new Form({.name = "Probe",
+                     .clientWidth = 6000,
+                     .clientHeight = 4500,
+                     .controls = {{.kind = ControlKind::TextBox,
+                                   .name = "Text1",
+                                   .left = 120,
+                                   .top = 480,
+                                   .width = 5535,
+                                   .height = 2055,
+                                   .text = "design",
+                                   .foreColor = 0x0000FF00,
+                                   .font = {.family = "Arial", .pointSize = 12},
+                                   .scrollBars = ScrollBars::Vertical,
+                                   .mousePointer = MousePointer::Arrow},
+                                  {.kind = ControlKind::Label,
+                                   .name = "Cover",
+                                   .left = 120,
+                                   .top = 480,
+                                   .width = 600,
+                                   .height = 300,
+                                   .text = "over"}}});
+    TextBox& box = form->textBox(u"Text1");
+    QStringList seen;
+    box.onChange = [&] { seen << box.text(); };
+    EXPECT_EQ(box.madeWidget(), nullptr);
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>(), nullptr);
+    EXPECT_EQ(box.text(), QStringLiteral("design"));
+    const QString law = QString(602, QChar(u'ж'));
+    box.setText(law);
+    box.setText(law);
+    EXPECT_EQ(seen, QStringList({law}));
+    box.setLocked(true);
+
+    form->showModeless();
+    QPlainTextEdit* edit = form->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(box.madeWidget(), edit);
+    EXPECT_EQ(edit->toPlainText(), law);
+    EXPECT_EQ(seen, QStringList({law})) << "making the editor is no change of content";
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->geometry(), QRect(8, 32, 369, 137));
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_EQ(edit->font().pointSizeF(), 12);
+    EXPECT_EQ(edit->viewport()->cursor().shape(), Qt::ArrowCursor);
+    // Below the label made after it, as the design has it, and nothing left in its place.
+    const QObjectList children = form->children();
+    EXPECT_LT(children.indexOf(edit), children.indexOf(form->label(u"Cover").widget()));
+    EXPECT_EQ(form->findChildren<QWidget*>(QStringLiteral("Text1")), QList<QWidget*>({edit}));
+    box.setText(QStringLiteral("about"));
+    EXPECT_EQ(seen, QStringList({law, "about"}));
+}
+
+// Whatever needs the editor before the window is shown gets it at once.
+TEST_F(Controls, ATextBoxMakesItsEditorWhenItIsNeededBeforeTheWindowIsShown) {
+    form = new Form({.name = "Probe",
+                     .controls = {{.kind = ControlKind::TextBox,
+                                   .name = "Text1",
+                                   .width = 2000,
+                                   .height = 1000,
+                                   .text = "design"}}});
+    TextBox& box = form->textBox(u"Text1");
+    EXPECT_EQ(box.madeWidget(), nullptr);
+    box.setWidthTwips(3000);
+    ASSERT_NE(box.madeWidget(), nullptr);
+    EXPECT_EQ(box.editor()->toPlainText(), QStringLiteral("design"));
+    EXPECT_EQ(box.editor()->width(), 200);
+    EXPECT_FALSE(box.editor()->isVisible());
+    form->showModeless();
+    EXPECT_TRUE(box.editor()->isVisible());
+    EXPECT_EQ(form->findChildren<QPlainTextEdit*>().size(), 1);
+}
+
 TEST_F(Controls, ALockedTextBoxTakesNoTypingButCanBeSelectedAndScrolled) {
     make({{.kind = ControlKind::TextBox,
            .name = "Text1",
