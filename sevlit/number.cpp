@@ -5,10 +5,12 @@
 #include "rules.h"
 
 #include "platform/forms/color.h"
-
 #include "platform/forms/services.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <array>
 
 namespace sevlit {
 
@@ -92,60 +94,112 @@ const platform::ClassInfo& Num::info() {
     return c;
 }
 
+namespace {
+
+// The keys of the mouse sources on the digits: a digit's surface, then its seven segments.
+constexpr int keysPerDigit = 1 + Ind::SegmentCount;
+
+// A digit's cell and segments in pixels at the screen's dpi, from the digit's top-left corner:
+// the same for every digit of every Num.
+struct DigitPixels {
+    double dpiX = 0;
+    double dpiY = 0;
+    QSize cell;
+    std::array<QRect, Ind::SegmentCount> segments;
+};
+
+const DigitPixels& digitPixels() {
+    static DigitPixels p;
+    const double dpiX = platform::logicalDpiX();
+    const double dpiY = platform::logicalDpiY();
+    if (dpiX != p.dpiX || dpiY != p.dpiY) {
+        p.cell = QSize(platform::twipsToPixelsX(figures::digitWidth),
+                       platform::twipsToPixelsY(figures::digitHeight));
+        for (int s = 0; s < Ind::SegmentCount; ++s)
+            p.segments[s] = SurfaceControl::pixelRect(figures::digitSegments[s].place);
+        p.dpiX = dpiX;
+        p.dpiY = dpiY;
+    }
+    return p;
+}
+
+std::uint8_t patternOf(int digit) {
+    return figures::digitPatterns[static_cast<std::size_t>(digit)];
+}
+
+} // namespace
+
 Num::Num(QWidget* parent)
     : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
       counted_(serverModule()) {
     setObjectName(QStringLiteral("Num"));
-    Ind* first = createDigit();
-    first->show();
-    setFigureSize(first->figureSize());
+    digits_.emplace_back(); // digit 0, as a new Ind: an 8 in blue on the button face
+    setFigureSize(QSize(figures::digitWidth, figures::digitHeight));
 }
 
-Num::~Num() {
-    // The digits go first, while the site that they report to still exists.
-    for (Ind* d : digits_)
-        destroyEmbedded(d);
-}
-
-Ind* Num::createDigit() {
-    auto* d = new Ind(this);
-    d->setSite(embeddedSite());
-    d->initProperties();
-    d->hide();
-    const int top = digits_.empty() ? 0 : digitPlace(0).top;
-    placeEmbedded(d, 0, top);
-    d->onResize();
-    digits_.push_back(d);
-    lefts_.push_back(0);
-    return d;
-}
+Num::~Num() = default;
 
 Place Num::digitPlace(int index) const {
-    const QSize size = digits_[index]->figureSize();
-    return {lefts_[index], 0, size.width(), size.height()};
+    return {digits_[index].left_, 0, figures::digitWidth, figures::digitHeight};
+}
+
+QRect Num::digitRect(int index) const {
+    return QRect(QPoint(platform::twipsToPixelsX(digits_[index].left_), 0), digitPixels().cell);
+}
+
+QColor Num::Digit::indColor() const {
+    return platform::toQColor(indColor_);
+}
+
+QColor Num::Digit::backColor() const {
+    return platform::toQColor(backColor_);
+}
+
+void Num::setDigitNumber(int index, std::int16_t number) {
+    const ShownChange change(*this);
+    writeDigit(index, number);
+}
+
+// A write of Value announces once, around all of its digits.
+void Num::writeDigit(int index, std::int16_t number) {
+    Digit& d = digits_[index];
+    d.number_ = number;
+    if (number < 0 || number > 9)
+        return; // the figure stays
+    const std::uint8_t lit = patternOf(number);
+    if (d.lit_ != lit) {
+        d.lit_ = lit;
+        update(digitRect(index));
+    }
+}
+
+void Num::setDigitColors(int index, Color indColor, Color backColor) {
+    digits_[index].indColor_ = indColor;
+    digits_[index].backColor_ = backColor;
+    update(digitRect(index));
 }
 
 void Num::setMax(std::int32_t value) {
     const ShownChange change(*this);
     max_ = value;
-    for (std::size_t i = 1; i < digits_.size(); ++i)
-        destroyEmbedded(digits_[i]);
-    digits_.resize(1);
-    lefts_.resize(1);
+    if (digits_.size() > 1) {
+        digits_.resize(1);
+        forgetMouseSources(keysPerDigit); // digit 1's first key
+    }
     digitCount_ = static_cast<std::int16_t>(rules::rowLength(value));
+    digits_.reserve(static_cast<std::size_t>(digitCount_));
     for (int i = 1; i < digitCount_; ++i) {
-        Ind* d = createDigit();
         const Place before = digitPlace(i - 1);
-        lefts_[i] = before.left + before.width + DigitGap;
-        placeEmbedded(d, lefts_[i], before.top);
         // Until the next writes of Value and the colours, a new digit looks like the row it
         // joins: a zero in digit 0's colours, not a creation-blue 8.
-        d->setIndColor(digits_[0]->indColorValue());
-        d->setBackColor(digits_[0]->backColorValue());
-        d->setNumber(0);
-        d->show();
+        Digit d = digits_[0];
+        d.left_ = before.left + before.width + DigitGap;
+        d.number_ = 0;
+        d.lit_ = patternOf(0);
+        digits_.push_back(d);
     }
     fitSize();
+    update();
     showValueInBounds();
     propertyChanged(IdMax);
 }
@@ -177,7 +231,7 @@ void Num::setValue(std::int32_t value) {
 
 void Num::spread(std::int32_t value) {
     rules::spreadValue(value, digitCount_,
-                       [this](int i, std::int16_t number) { digits_[i]->setNumber(number); });
+                       [this](int i, std::int16_t number) { writeDigit(i, number); });
 }
 
 // After a write of Max or Min: a stored Value within the bounds is what the row shows.
@@ -196,7 +250,7 @@ void Num::setMin(std::int32_t value) {
 QString Num::shownText() const {
     QString figures;
     for (int i = 0; i < std::max<int>(digitCount_, 1); ++i)
-        figures += QChar(u'0' + digits_[i]->shownDigit());
+        figures += QChar(u'0' + figures::digitOfPattern(digits_[i].lit_));
     const qsizetype zeros = figures.size() - 1;
     qsizetype lead = 0;
     while (lead < zeros && figures.at(lead) == u'0')
@@ -225,20 +279,53 @@ void Num::setBackColor(const QColor& color) {
 void Num::setNumColor(Color color) {
     numColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
-        digits_[i]->setIndColor(color);
+        setDigitColors(i, color, digits_[i].backColor_);
     propertyChanged(IdNumColor);
 }
 
 void Num::setBackColor(Color color) {
     backColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
-        digits_[i]->setBackColor(color);
+        setDigitColors(i, digits_[i].indColor_, color);
     setSurfaceColor(color);
     propertyChanged(IdBackColor);
 }
 
 void Num::onShow() {
     members().rewrite(*this, showWrites);
+}
+
+SurfaceControl::MouseSource Num::mouseSourceAt(QPointF pixel) const {
+    const DigitPixels& pixels = digitPixels();
+    for (int i = digitElements() - 1; i >= 0; --i) {
+        const QRect cell = digitRect(i);
+        const QPointF at = pixel - QPointF(cell.topLeft());
+        if (at.x() < 0 || at.x() >= cell.width() || at.y() < 0 || at.y() >= cell.height())
+            continue;
+        const Digit& d = digits_[i];
+        // As an Ind finds its elements: the last one lies on top.
+        for (int s = Ind::SegmentCount - 1; s >= 0; --s) {
+            const QRect& r = pixels.segments[s];
+            if ((d.lit_ >> s & 1) != 0 && at.x() >= r.left() && at.x() < r.left() + r.width() &&
+                at.y() >= r.top() && at.y() < r.top() + r.height())
+                return {i * keysPerDigit + 1 + s, cell.topLeft() + r.topLeft(), cell};
+        }
+        return {i * keysPerDigit, cell.topLeft(), cell};
+    }
+    return SurfaceControl::mouseSourceAt(pixel);
+}
+
+void Num::paintParts(QPainter& painter) {
+    const DigitPixels& pixels = digitPixels();
+    for (int i = 0; i < digitElements(); ++i) {
+        const Digit& d = digits_[i];
+        const QRect cell = digitRect(i);
+        painter.fillRect(cell, platform::toQColor(d.backColor_));
+        const QColor segment = platform::toQColor(d.indColor_);
+        for (int s = 0; s < Ind::SegmentCount; ++s)
+            if ((d.lit_ >> s & 1) != 0)
+                painter.fillRect(pixels.segments[s].translated(cell.topLeft()), segment);
+    }
 }
 
 } // namespace sevlit

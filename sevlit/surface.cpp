@@ -152,7 +152,7 @@ void SurfaceControl::setAllElementsColor(Color color) {
     update();
 }
 
-QRect SurfaceControl::pixelRect(const Place& place) const {
+QRect SurfaceControl::pixelRect(const Place& place) {
     const int x0 = platform::twipsToPixelsX(place.left);
     const int y0 = platform::twipsToPixelsY(place.top);
     const int x1 = platform::twipsToPixelsX(place.right());
@@ -182,6 +182,18 @@ int SurfaceControl::elementAt(QPointF pixel) const {
             return elements_[i].raisesEvents ? i : Swallowed;
     }
     return NoElement;
+}
+
+SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
+    const int element = elementAt(pixel);
+    return {element, element >= 0 ? pixels_[element].topLeft() : QPoint(), {}};
+}
+
+void SurfaceControl::forgetMouseSources(int fromKey) {
+    if (pressSource_.key >= fromKey)
+        pressSource_.key = Swallowed;
+    if (answering_ >= fromKey)
+        answering_ = Swallowed;
 }
 
 QSize SurfaceControl::sizeHint() const {
@@ -256,13 +268,12 @@ void SurfaceControl::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < elements_.size(); ++i)
         if (elements_[i].visible)
             painter.fillRect(pixels_[i], platform::toQColor(elements_[i].color));
+    paintParts(painter);
 }
 
-void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event, int source) {
-    refreshPixels();
-    QPointF at = event->position();
-    if (source >= 0)
-        at -= QPointF(pixels_[source].topLeft());
+void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event,
+                                const MouseSource& source) {
+    const QPointF at = event->position() - QPointF(source.origin);
     platform::MouseArgs args = platform::mouseArgs(event, at);
     Raising raising(raising_);
     raiseMouseEvent(id, args);
@@ -298,42 +309,47 @@ void SurfaceControl::runOwnShow() {
 void SurfaceControl::mousePressEvent(QMouseEvent* event) {
     // The first button down picks the element that gets the mouse until every button is up.
     if (!pressed_) {
-        pressSource_ = elementAt(event->position());
+        pressSource_ = mouseSourceAt(event->position());
         pressed_ = true;
         afterDoubleClick_ = false;
     }
-    if (pressSource_ != Swallowed)
+    if (pressSource_.key != Swallowed)
         raiseMouse(platform::EventMouseDown, event, pressSource_);
 }
 
 void SurfaceControl::mouseMoveEvent(QMouseEvent* event) {
-    const int source = pressed_ ? pressSource_ : elementAt(event->position());
-    if (source != Swallowed)
+    const MouseSource source = pressed_ ? pressSource_ : mouseSourceAt(event->position());
+    if (source.key != Swallowed)
         raiseMouse(platform::EventMouseMove, event, source);
 }
 
 void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
-    const int source = pressed_ ? pressSource_ : elementAt(event->position());
+    const MouseSource source = pressed_ ? pressSource_ : mouseSourceAt(event->position());
     const bool afterDoubleClick = afterDoubleClick_;
     if (event->buttons() == Qt::NoButton) {
         pressed_ = false;
         afterDoubleClick_ = false;
     }
-    if (source == Swallowed)
+    if (source.key == Swallowed)
         return;
-    raiseMouse(platform::EventMouseUp, event, source);
-    // The release that ends a double click makes no second Click.
+    // The release that ends a double click makes no second Click; one outside the part that
+    // took the press makes none either.
     const bool clickButton =
         event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
-    if (clickButton && !afterDoubleClick && rect().contains(event->position().toPoint()))
+    const QRect frame = source.frame.isNull() ? rect() : source.frame;
+    const bool click =
+        clickButton && !afterDoubleClick && frame.contains(event->position().toPoint());
+    answering_ = source.key;
+    raiseMouse(platform::EventMouseUp, event, source);
+    if (click && answering_ != Swallowed)
         raiseSimple(platform::EventClick);
 }
 
 void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    pressSource_ = elementAt(event->position());
+    pressSource_ = mouseSourceAt(event->position());
     pressed_ = true;
     afterDoubleClick_ = true;
-    if (pressSource_ != Swallowed)
+    if (pressSource_.key != Swallowed)
         raiseSimple(platform::EventDblClick);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -22,6 +23,8 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+class QPainter;
 
 namespace sevlit {
 
@@ -59,17 +62,18 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 
 /// A control of the library: a control surface of its own colour with fixed elements on it,
 /// rectangles in twips painted by one routine, and, for composite controls, embedded controls
-/// (child widgets) whose events it raises as its own.
+/// (child widgets) whose events it raises as its own, or parts that the control draws and finds
+/// the mouse on itself (paintParts(), mouseSourceAt()).
 ///
 /// What it does for every control:
 /// - paints the surface in surfaceColor() and every visible element in its colour (system
 ///   colours through the application palette, so they follow it);
 /// - forwards click, double click, mouse down, move and up from the surface and from each
-///   element as the control's events, X and Y in twips from the top-left corner of the element
-///   that the mouse is over (of the one that took the press, while a button is held); a hidden
-///   element takes no mouse input, the surface beneath it does; an element made without events
-///   swallows the input; Click and DblClick come as the signals clicked() and doubleClicked()
-///   as well;
+///   element (and part) as the control's events, X and Y in twips from the top-left corner of the
+///   element that the mouse is over (of the one that took the press, while a button is held); a
+///   hidden element takes no mouse input, the surface beneath it does; an element made without
+///   events swallows the input; Click and DblClick come as the signals clicked() and
+///   doubleClicked() as well;
 /// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum
 ///   and maximum) that no host can stretch;
 /// - answers About;
@@ -128,8 +132,8 @@ public:
     enum : int { NoElement = -1, Swallowed = -2 };
     int elementAt(QPointF pixel) const;
     ///@}
-    /// An element's rectangle in pixels, at this screen's dpi.
-    QRect pixelRect(const Place& place) const;
+    /// An element's rectangle in pixels, at the screen's dpi: the same for every control.
+    static QRect pixelRect(const Place& place);
 
     /// The figure's size in pixels, which the control keeps.
     ///@{
@@ -159,6 +163,25 @@ signals:
 protected:
     /// A control whose figure is this large, in twips.
     explicit SurfaceControl(QWidget* parent, QSize figureTwips);
+
+    /// What takes the mouse at a point: key, an element's index (NoElement for the surface,
+    /// Swallowed), or one of the control's own parts (keys from 0 up, with no elements of its
+    /// own); origin, the pixel that X and Y are measured from; frame, where a release clicks: a
+    /// part's own rectangle, as a widget's would be, or none for the control's whole rectangle
+    /// at the release.
+    struct MouseSource {
+        int key = NoElement; ///< an element, NoElement, Swallowed, or a part's key
+        QPoint origin;       ///< in pixels, from the control's top-left corner
+        QRect frame;         ///< in pixels; none: the control's whole rectangle
+    };
+    /// By default the element under the point, or the surface.
+    virtual MouseSource mouseSourceAt(QPointF pixel) const;
+    /// The parts with keys from fromKey up are gone (a handler rebuilt them): the rest of a press
+    /// that one of them took goes nowhere, and one that is answering a release makes no Click,
+    /// as with an embedded control destroyed under the mouse.
+    void forgetMouseSources(int fromKey);
+    /// Paints the control's own parts, after the surface and the elements.
+    virtual void paintParts(QPainter&) {}
 
     /// Around a write that may change what the control shows: at its end, assistive technology
     /// hears of the change, if there is one and one listens.
@@ -249,7 +272,7 @@ private:
         SurfaceControl& owner_;
     };
 
-    void raiseMouse(std::int32_t id, const QMouseEvent* event, int source);
+    void raiseMouse(std::int32_t id, const QMouseEvent* event, const MouseSource& source);
     // Raises an event to the site; Click and DblClick come as the Qt signals too.
     void raise(std::int32_t id, std::span<platform::Variant> args = {});
     void raiseSimple(std::int32_t id);
@@ -264,7 +287,8 @@ private:
     mutable std::vector<QRect> pixels_;
     mutable double pixelsDpiX_ = 0;
     mutable double pixelsDpiY_ = 0;
-    int pressSource_ = NoElement;
+    MouseSource pressSource_;
+    int answering_ = NoElement; // the source of the release being answered
     bool pressed_ = false;
     bool afterDoubleClick_ = false;
     bool part_ = false;           // embedded in another control

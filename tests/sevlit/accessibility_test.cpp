@@ -114,12 +114,13 @@ TEST(Accessibility, ChangesOfWhatTheControlsShowAreAnnounced) {
     listener.events.clear();
     for (int v = 19; v >= 17; --v)
         num.setValue(v);
-    num.setValue(21); // refused: nothing changes on the screen
-    num.setValue(17); // the same again
-    EXPECT_EQ(listener.values(&num), (std::vector<QVariant>{19, 18, 17}));
-    for (int i = 0; i < num.digitCount(); ++i)
-        EXPECT_TRUE(listener.of(num.digit(i), QAccessible::ValueChanged).empty())
-            << "a digit of Num says nothing of its own";
+    num.setValue(21);          // refused: nothing changes on the screen
+    num.setValue(17);          // the same again
+    num.setDigitNumber(0, 2);  // a digit's own write: what Num shows is 27
+    num.setDigitNumber(0, 12); // keeps its figure
+    EXPECT_EQ(listener.values(&num), (std::vector<QVariant>{19, 18, 17, 27}));
+    for (const AccessibilityListener::Event& e : listener.events)
+        EXPECT_EQ(e.object, &num) << "a digit of Num says nothing of its own";
 
     sevlit::Ind ind;
     load(ind, {});

@@ -703,11 +703,8 @@ TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
         }
 
         // A click on the second digit reaches the host as Num1's own.
-        QWidget* second = num.widget()->childAt(27 + 10, 10);
-        ASSERT_NE(second, nullptr);
-        ASSERT_NE(second, num.widget());
         events.clear();
-        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint{10, 10});
+        QTest::mouseClick(num.widget(), Qt::LeftButton, {}, QPoint{27 + 10, 10});
         EXPECT_EQ(events, (std::vector<std::int32_t>{3, 5, 1}));
         // Saved under the property names; Value 0 is the default and stays out.
         const platform::PropertyBag saved = num.saveSettings();

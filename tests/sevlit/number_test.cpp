@@ -8,7 +8,6 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,12 +29,12 @@ const QString minPrompt = QStringLiteral("Минимальное значени�
 std::vector<int> shown(const Num& n) {
     std::vector<int> v;
     for (int i = 0; i < n.digitCount(); ++i)
-        v.push_back(n.digit(i)->number());
+        v.push_back(n.digit(i).number());
     return v;
 }
 
 // The digit a figure shows, or -1 for a figure that is no digit.
-int figureOf(const Ind& d) {
+int figureOf(const Num::Digit& d) {
     for (int n = 0; n <= 9; ++n) {
         bool same = true;
         for (int s = 0; s < Ind::SegmentCount; ++s)
@@ -50,15 +49,18 @@ int figureOf(const Ind& d) {
 std::vector<int> figures(const Num& n) {
     std::vector<int> v;
     for (int i = 0; i < n.digitCount(); ++i)
-        v.push_back(figureOf(*n.digit(i)));
+        v.push_back(figureOf(n.digit(i)));
     return v;
 }
 
-// Digits that are children of the control now (destroyed ones are gone or going).
-int liveDigits(const Num& n) {
+// The digits drawn on the control, from the left: the cells, 27 pixels apart, whose CT shows in
+// the colour of a new digit's segments (the zero that a new row shows lights CT).
+int drawnDigits(Num& n) {
+    const QImage image = n.grab().toImage();
     int count = 0;
-    for (const Ind* d : n.findChildren<Ind*>(Qt::FindDirectChildrenOnly))
-        count += d->isVisibleTo(&n) ? 1 : 0;
+    while (27 * count + 10 < image.width() &&
+           QColor(image.pixel(27 * count + 10, 1)).rgb() == qRgb(0, 0, 0xC0))
+        ++count;
     return count;
 }
 
@@ -108,20 +110,18 @@ TEST_F(NumTest, MaxFixesTheRow) {
         EXPECT_EQ(num.max(), c.max);
         EXPECT_EQ(num.digitCount(), c.digits);
         EXPECT_EQ(num.digitElements(), c.digits);
-        EXPECT_EQ(liveDigits(num), c.digits) << "the digits of an earlier row are gone";
+        EXPECT_EQ(drawnDigits(num), c.digits) << "every digit of the row is drawn";
         for (int i = 0; i < c.digits; ++i) {
             EXPECT_EQ(num.digitPlace(i).left, 270 * i);
             EXPECT_EQ(num.digitPlace(i).top, 0);
-            EXPECT_EQ(num.digit(i)->pos(), QPoint(27 * i, 0));
-            EXPECT_EQ(num.digit(i)->size(), QSize(21, 39));
-            EXPECT_TRUE(num.digit(i)->isVisibleTo(&num));
+            EXPECT_EQ(num.digitRect(i), QRect(27 * i, 0, 21, 39));
         }
         EXPECT_EQ(num.figureSize(), QSize(c.width, 390));
         EXPECT_EQ(num.size(), QSize(c.width / 10, 39));
         EXPECT_EQ(site.changes, QStringList{QStringLiteral("Max")});
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(num.findChildren<Ind*>(Qt::FindDirectChildrenOnly).size(), 11);
+    EXPECT_EQ(num.digitElements(), 11);
+    EXPECT_TRUE(num.findChildren<QWidget*>().isEmpty()) << "the digits are no widgets";
 }
 
 TEST_F(NumTest, ANewInstanceHasDigitZeroOnly) {
@@ -131,8 +131,8 @@ TEST_F(NumTest, ANewInstanceHasDigitZeroOnly) {
     // Before the first Show a value is checked and stored, not drawn.
     num.setValue(42);
     EXPECT_EQ(num.value(), 42);
-    EXPECT_EQ(num.digit(0)->number(), 0);
-    EXPECT_EQ(figureOf(*num.digit(0)), 8) << "digit 0 keeps its look from creation";
+    EXPECT_EQ(num.digit(0).number(), 0);
+    EXPECT_EQ(figureOf(num.digit(0)), 8) << "digit 0 keeps its look from creation";
     num.setValue(101);
     EXPECT_EQ(messages.prompts(), QStringList{maxPrompt + QStringLiteral("100")});
     EXPECT_EQ(num.value(), 42);
@@ -270,7 +270,7 @@ TEST_F(NumTest, NegativeValuesThatDoNotFitOverflow) {
         num.setMin(c.min);
         num.setMax(c.max);
         for (int i = 0; i < num.digitCount(); ++i)
-            num.digit(i)->setNumber(3);
+            num.setDigitNumber(i, 3);
         site.clear();
         try {
             num.set(Num::IdValue, Variant(c.value));
@@ -404,7 +404,7 @@ TEST_F(NumTest, AfterMaxOrMinTheRowShowsAValueWithinTheBounds) {
 TEST_F(NumTest, ColoursGoToTheDigitsInUseAndTheSurface) {
     num.setNumColor(0x000000FF);
     num.setBackColor(0x00FF0000);
-    EXPECT_EQ(num.digit(0)->indColorValue(), Ind::DefaultIndColor) << "no digits in use yet";
+    EXPECT_EQ(num.digit(0).indColorValue(), Ind::DefaultIndColor) << "no digits in use yet";
     EXPECT_EQ(num.surfaceColor(), 0x00FF0000u);
     num.setMax(100);
     site.clear();
@@ -412,8 +412,8 @@ TEST_F(NumTest, ColoursGoToTheDigitsInUseAndTheSurface) {
     num.setBackColor(0x00000000);
     EXPECT_EQ(site.changes, (QStringList{QStringLiteral("NumColor"), QStringLiteral("BackColor")}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(num.digit(i)->indColorValue(), 0x0000FF00u);
-        EXPECT_EQ(num.digit(i)->backColorValue(), 0u);
+        EXPECT_EQ(num.digit(i).indColorValue(), 0x0000FF00u);
+        EXPECT_EQ(num.digit(i).backColorValue(), 0u);
     }
     EXPECT_EQ(num.get(Num::IdNumColor), Variant::color(0x0000FF00));
     EXPECT_EQ(num.get(Num::IdBackColor), Variant::color(0));
@@ -454,8 +454,8 @@ TEST_F(NumTest, PersistenceKeysDefaultsAndShowOrder) {
                                           QStringLiteral("NumColor"), QStringLiteral("BackColor"),
                                           QStringLiteral("Value")}));
         EXPECT_EQ(shown(loaded), (std::vector<int>{0, 0, 0}));
-        EXPECT_EQ(loaded.digit(2)->indColorValue(), 0u);
-        EXPECT_EQ(loaded.digit(2)->backColorValue(), 0x8000000Fu);
+        EXPECT_EQ(loaded.digit(2).indColorValue(), 0u);
+        EXPECT_EQ(loaded.digit(2).backColorValue(), 0x8000000Fu);
     }
 
     // Lower-case keys, as the viewer stores them; nothing drawn or notified until Show.
@@ -494,54 +494,156 @@ TEST_F(NumTest, EventsOfEveryDigitAndOfTheSurface) {
     // A click on any digit is one Click of Num.
     for (int i = 0; i < num.digitCount(); ++i) {
         site.clear();
-        QTest::mouseClick(num.digit(i), Qt::LeftButton, {}, QPoint{10, 10});
+        QTest::mouseClick(&num, Qt::LeftButton, {}, num.digitRect(i).topLeft() + QPoint{10, 10});
         EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 5, 1})) << "digit " << i;
     }
     // Coordinates stay those of the element under the mouse: no offset for the digit's place.
     struct Case {
         const char* what;
-        QWidget* target;
-        QPoint pixel;
+        int digit;    // -1: Num itself
+        QPoint pixel; // from the digit's top-left corner
         float x, y;
     };
     const Case cases[] = {
-        {"digit 1's surface", num.digit(1), {5, 5}, 50, 50},
-        {"digit 1's CT", num.digit(1), {5, 1}, 20, 10},
-        {"digit 0's RT (it shows 2)", num.digit(0), {19, 10}, 10, 70},
-        {"digit 1's RB (it shows 0)", num.digit(1), {19, 30}, 10, 90},
-        {"the gap: Num's own surface", &num, {23, 12}, 230, 120},
+        {"digit 1's surface", 1, {5, 5}, 50, 50},
+        {"digit 1's CT", 1, {5, 1}, 20, 10},
+        {"digit 0's RT (it shows 2)", 0, {19, 10}, 10, 70},
+        {"digit 1's RB (it shows 0)", 1, {19, 30}, 10, 90},
+        {"the gap: Num's own surface", -1, {23, 12}, 230, 120},
     };
     for (const Case& c : cases) {
         site.clear();
-        sendMouse(c.target, QEvent::MouseMove, c.pixel, Qt::NoButton, Qt::NoButton);
+        const QPoint corner = c.digit >= 0 ? num.digitRect(c.digit).topLeft() : QPoint();
+        sendMouse(&num, QEvent::MouseMove, corner + c.pixel, Qt::NoButton, Qt::NoButton);
         ASSERT_EQ(site.eventIds(), std::vector<std::int32_t>{4}) << c.what;
         EXPECT_EQ(site.events[0].args[2], Variant(c.x)) << c.what;
         EXPECT_EQ(site.events[0].args[3], Variant(c.y)) << c.what;
     }
     site.clear();
-    QTest::mouseDClick(num.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(num.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(&num, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&num, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{2, 5}));
+}
+
+// The mouse events of a run of input through the window system, as "Down 10,10 Click".
+QString traceOf(const RecordingSite& site) {
+    QStringList words;
+    for (const auto& e : site.events) {
+        static const char* const names[] = {"", "Click", "DblClick", "Down", "Move", "Up"};
+        QString word = QString::fromLatin1(names[e.id]);
+        if (e.args.size() == 4)
+            word += QStringLiteral(" %1,%2").arg(e.args[2].toSingle()).arg(e.args[3].toSingle());
+        words += word;
+    }
+    return words.join(u' ');
+}
+
+// Input as a user makes it, through the window: the element that takes a press keeps the mouse,
+// across the digits, until the button is up, and a release clicks only over the digit (or the
+// control) that took it; a handler may rebuild the row under a press.
+TEST_F(NumTest, APressKeepsTheElementThatTookItAcrossTheRow) {
+    struct Step {
+        char what;   // 'p' press, 'm' move, 'r' release
+        double x, y; // twips from Num's top-left corner
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::int32_t rebuildOn; // the event whose first handler rebuilds the row, or 0
+        QString trace;
+        std::int32_t max = 20; // 20 to start with, rebuilt to 1000; or the other way round
+    };
+    const Case cases[] = {
+        {"pressed on digit 0's CT, released over digit 1",
+         {{'p', 40, 10}, {'m', 320, 50}, {'r', 320, 50}},
+         0,
+         QStringLiteral("Down 10,10 Move 290,50 Up 290,50")},
+        {"pressed on digit 0's CT, released back over digit 0",
+         {{'p', 40, 10}, {'m', 320, 50}, {'r', 100, 100}},
+         0,
+         QStringLiteral("Down 10,10 Move 290,50 Up 70,100 Click")},
+        {"pressed on the gap, released over digit 1",
+         {{'p', 230, 120}, {'m', 320, 50}, {'r', 320, 50}},
+         0,
+         QStringLiteral("Down 230,120 Move 320,50 Up 320,50 Click")},
+        {"pressed on digit 1's surface, dragged out of the control",
+         {{'p', 320, 50}, {'m', 600, 50}, {'r', 600, 50}},
+         0,
+         QStringLiteral("Down 50,50 Move 330,50 Up 330,50")},
+        // The digit that took the press is gone: the rest of that press goes nowhere, and the
+        // next one is the new digit's.
+        {"the row rebuilt on MouseDown over digit 1",
+         {{'p', 320, 50}, {'m', 330, 60}, {'r', 330, 60}, {'p', 330, 60}, {'r', 330, 60}},
+         platform::EventMouseDown,
+         QStringLiteral("Down 50,50 Down 60,60 Up 60,60 Click")},
+        {"the row rebuilt on MouseUp over digit 1",
+         {{'p', 320, 50}, {'r', 320, 50}},
+         platform::EventMouseUp,
+         QStringLiteral("Down 50,50 Up 50,50")},
+        {"the row rebuilt on MouseDown over digit 0, which stays",
+         {{'p', 40, 10}, {'m', 320, 50}, {'r', 320, 50}},
+         platform::EventMouseDown,
+         QStringLiteral("Down 10,10 Move 290,50 Up 290,50")},
+        {"pressed on the gap of four digits, the row rebuilt to two on MouseDown: released "
+         "where the control is no more",
+         {{'p', 500, 120}, {'m', 500, 120}, {'r', 500, 120}},
+         platform::EventMouseDown,
+         QStringLiteral("Down 500,120 Move 500,120 Up 500,120"),
+         1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget form;
+        form.resize(200, 80);
+        Num n(&form);
+        n.move(30, 20);
+        RecordingSite s;
+        n.setSite(&s);
+        n.readProperties(viewerSettings());
+        form.show();
+        n.onShow(); // 20
+        n.setMax(c.max);
+        bool rebuilt = false;
+        s.onEvent = [&](std::int32_t id, std::span<Variant>) {
+            if (id == c.rebuildOn && !rebuilt) {
+                rebuilt = true;
+                n.setMax(c.max == 20 ? 1000 : 20);
+            }
+        };
+        s.clear();
+        for (const Step& step : c.steps) {
+            const QPoint at = screenPoint(&n, step.x, step.y);
+            if (step.what == 'p')
+                mousePress(at);
+            else if (step.what == 'm')
+                mouseMove(at);
+            else
+                mouseRelease(at);
+            // The event loop's turn between two inputs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(traceOf(s).toStdString(), c.trace.toStdString());
+        EXPECT_EQ(rebuilt, c.rebuildOn != 0);
+    }
 }
 
 TEST_F(NumTest, AHandlerMayRebuildTheRowFromTheDigitThatRaisedTheEvent) {
     num.readProperties(viewerSettings());
     num.onShow();
-    QPointer<Ind> clicked = num.digit(1);
     site.onEvent = [this](std::int32_t id, std::span<Variant>) {
         if (id == platform::EventClick)
             num.setMax(num.max() == 20 ? 1000 : 20);
     };
-    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint{10, 10});
+    QTest::mouseClick(&num, Qt::LeftButton, {}, num.digitRect(1).topLeft() + QPoint{10, 10});
     EXPECT_EQ(num.digitCount(), 4);
-    EXPECT_FALSE(clicked.isNull()) << "destroyed only once its event is over";
-    EXPECT_FALSE(clicked->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(clicked.isNull());
-    // An idle digit goes at once.
-    QPointer<Ind> idle = num.digit(3);
-    num.setMax(20);
-    EXPECT_TRUE(idle.isNull());
+    EXPECT_EQ(num.digitElements(), 4);
+    EXPECT_EQ(shown(num), (std::vector<int>{0, 0, 2, 0}));
+    // The new row takes the mouse: a click on its last digit, which goes in its turn.
+    site.clear();
+    QTest::mouseClick(&num, Qt::LeftButton, {}, num.digitRect(3).topLeft() + QPoint{10, 10});
+    EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 5, 1}));
+    EXPECT_EQ(num.digitElements(), 2);
+    EXPECT_EQ(num.size(), QSize(48, 39));
 }
 
 TEST_F(NumTest, HiddenByTheHostItKeepsCounting) {
@@ -570,7 +672,7 @@ TEST_F(NumTest, QtPropertiesOfTheSameNames) {
     EXPECT_TRUE(object.setProperty("BackColor", 0u));
     EXPECT_TRUE(object.setProperty("Value", 7));
     EXPECT_EQ(shown(num), (std::vector<int>{0, 7}));
-    EXPECT_EQ(num.digit(1)->indColorValue(), 0x0000FF00u);
+    EXPECT_EQ(num.digit(1).indColorValue(), 0x0000FF00u);
     EXPECT_EQ(object.property("Value").toInt(), 7);
     EXPECT_EQ(object.property("Max").toInt(), 20);
     EXPECT_EQ(object.property("Min").toInt(), 1);

@@ -337,7 +337,7 @@ TEST(QtProperties, ClickedAndDoubleClickedComeAfterTheHostsEvents) {
     site.onEvent = [&](std::int32_t id, std::span<Variant>) { order.push_back(id); };
     QObject::connect(&num, &sevlit::Num::clicked, [&] { order.push_back(-1); });
     QObject::connect(&num, &sevlit::Num::doubleClicked, [&] { order.push_back(-2); });
-    QTest::mouseClick(num.digit(1), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(&num, Qt::LeftButton, {}, num.digitRect(1).topLeft() + QPoint(10, 10));
     QTest::mouseDClick(&num, Qt::LeftButton, {}, QPoint(1, 1));
     // QTest's double click is the one event.
     const std::vector<std::int32_t> want = {platform::EventMouseDown, platform::EventMouseUp,

@@ -141,7 +141,7 @@ TEST(NumSoak, AMillionRandomWritesOfMaxMinAndValueKeepTheRules) {
                 if (!overflowed && v >= 0 && text.size() <= num.digitCount()) {
                     const QString shown = text.rightJustified(num.digitCount(), u'0');
                     for (int d = 0; d < num.digitCount(); ++d)
-                        ASSERT_EQ(num.digit(d)->number(), shown[d].unicode() - u'0')
+                        ASSERT_EQ(num.digit(d).number(), shown[d].unicode() - u'0')
                             << "Value " << v << " digit " << d;
                     ++f.digitsChecked;
                 }
