@@ -2,7 +2,6 @@
 // its window show, and clicked by mouse and keys only when it should be.
 #include "hosted_control.h"
 
-
 #include <QTest>
 #include <gtest/gtest.h>
 

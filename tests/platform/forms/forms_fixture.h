@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
-
 namespace formstest {
 
 // Deletes what was unloaded (deleteLater) now.
