@@ -11,14 +11,7 @@ e2e_need_display_tools
 e2e_in_display "$@"
 
 build=${TEST_BINARY_DIR:?TEST_BINARY_DIR is not set}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export COMPONENT_REGISTRY=$work/registry.txt
-if ! "$build/bin/regsvr" "$build/lib/Sevlit.ocx" >"$work/regsvr.log" 2>&1; then
-  cat "$work/regsvr.log"
-  e2e_fail "regsvr registers Sevlit.ocx"
-  e2e_finish
-fi
+e2e_own_registry_with_sevlit "$build"
 
 file=$work/arrangement.txt
 title="Тестовый контейнер — arrangement.txt"

@@ -102,3 +102,16 @@ e2e_finish() {
   echo "all checks passed"
   exit 0
 }
+
+# A fresh folder $work (removed at exit) holding a registry of its own, COMPONENT_REGISTRY, with
+# the build's Sevlit.ocx registered in it ($1: the build folder); the test ends if that fails.
+e2e_own_registry_with_sevlit() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export COMPONENT_REGISTRY=$work/registry.txt
+  if ! "$1/bin/regsvr" "$1/lib/Sevlit.ocx" >"$work/regsvr.log" 2>&1; then
+    cat "$work/regsvr.log"
+    e2e_fail "regsvr registers Sevlit.ocx"
+    e2e_finish
+  fi
+}
