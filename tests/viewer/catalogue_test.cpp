@@ -83,15 +83,15 @@ TEST(Catalogue, TextsAreDistinctSingleLinesOfTheRightFormAndLength) {
     // many run past 255 and past 500 characters (the longest still has to fit the text box).
     std::sort(lengths.begin(), lengths.end());
     EXPECT_EQ(lengths.front(), 33);
-    EXPECT_EQ(lengths.back(), 587);
+    EXPECT_EQ(lengths.back(), 504);
     const qsizetype median = lengths[lengths.size() / 2];
     EXPECT_GE(median, 100);
     EXPECT_LE(median, 112);
     const auto longer = [&](qsizetype n) {
         return std::count_if(lengths.begin(), lengths.end(), [&](qsizetype l) { return l > n; });
     };
-    EXPECT_EQ(longer(255), 21);
-    EXPECT_EQ(longer(500), 2);
+    EXPECT_EQ(longer(255), 20);
+    EXPECT_EQ(longer(500), 1);
 }
 
 TEST(Catalogue, NoAuthorSignsTwoLaws) {
