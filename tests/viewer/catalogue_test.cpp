@@ -82,15 +82,15 @@ TEST(Catalogue, TextsAreDistinctSingleLinesOfTheRightFormAndLength) {
     // The profile of the collection: the shortest and the longest text, the median, and how
     // many run past 255 and past 500 characters (the longest still has to fit the text box).
     std::sort(lengths.begin(), lengths.end());
-    EXPECT_EQ(lengths.front(), 33);
+    EXPECT_EQ(lengths.front(), 45);
     EXPECT_EQ(lengths.back(), 504);
     const qsizetype median = lengths[lengths.size() / 2];
-    EXPECT_GE(median, 100);
-    EXPECT_LE(median, 112);
+    EXPECT_GE(median, 106);
+    EXPECT_LE(median, 118);
     const auto longer = [&](qsizetype n) {
         return std::count_if(lengths.begin(), lengths.end(), [&](qsizetype l) { return l > n; });
     };
-    EXPECT_EQ(longer(255), 20);
+    EXPECT_EQ(longer(255), 21);
     EXPECT_EQ(longer(500), 1);
 }
 
