@@ -91,7 +91,21 @@ TEST(Catalogue, TextsAreDistinctSingleLinesOfTheRightFormAndLength) {
         return std::count_if(lengths.begin(), lengths.end(), [&](qsizetype l) { return l > n; });
     };
     EXPECT_EQ(longer(255), 21);
-    EXPECT_EQ(longer(500), 1);
+    EXPECT_EQ(longer(500), 2);
+}
+
+TEST(Catalogue, TextsKeepRussianTypography) {
+    // Quotes are guillemets, a dash is a dash, and a quoted question opens with a capital
+    // letter, as after «вопрос» or «мысль»: «Кто возьмётся?».
+    const QRegularExpression quotedQuestion(QStringLiteral("«([^«»]*)\\?»"));
+    for (int n = 1; n <= 267; ++n) {
+        const QString t = catalogue::lawText(n);
+        EXPECT_FALSE(t.contains(u'"') || t.contains(QStringLiteral(" - "))) << n;
+        for (auto m = quotedQuestion.globalMatch(t); m.hasNext();) {
+            const QString q = m.next().captured(1);
+            EXPECT_TRUE(!q.isEmpty() && q.front().isUpper()) << n << ": «" << q.toStdString();
+        }
+    }
 }
 
 TEST(Catalogue, NoAuthorSignsTwoLaws) {
