@@ -14,7 +14,7 @@ packages=(
   weston xwayland qt6-wayland
   dpkg-dev file lintian passwd doxygen
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fontconfig
 )
 
 missing=()

@@ -19,7 +19,7 @@ if [[ $(id -u) != 0 ]]; then
   exit 0
 fi
 for tool in apt-get dpkg dpkg-deb lintian useradd userdel runuser xvfb-run xdotool openbox \
-  xwd convert desktop-file-validate; do
+  xwd convert desktop-file-validate fc-match; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (run scripts/setup.sh)"
     exit 0
@@ -114,6 +114,22 @@ mkdir "$work/unpacked"
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$work/unpacked"; done
 e2e_check "no RUNPATH entry of the packages reads the current folder" \
   bash "$here/../runpath/check_runpaths.sh" "$work/unpacked"
+
+# The runtime depends on the packages of the faces that stand in for the classic fonts, so that
+# texts fill their boxes as designed on a machine that lacks them: each face that the
+# substitutes name comes from a package here, and that package is among sevlit's dependencies.
+runtime_deb=$(printf '%s\n' "${debs[@]}" | grep '/sevlit_[^/]*\.deb$')
+depends=$(dpkg-deb -f "$runtime_deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+mapfile -t faces < <(sed -n 's/^ *{"[^"]*", "\([^"]*\)", "\([^"]*\)",.*/\1\n\2/p' \
+  "$src/platform/forms/fonts.cpp" | sort -u)
+e2e_check "the runtime's substitutes name faces (${#faces[@]})" test "${#faces[@]}" -ge 2
+for face in "${faces[@]}"; do
+  file=$(fc-match -f '%{file}' "$face:style=Regular")
+  owner=$( [[ $(fc-match -f '%{family[0]}' "$face:style=Regular") == "$face" ]] &&
+    dpkg -S "$file" 2>/dev/null | head -n1 | cut -d: -f1)
+  e2e_check "sevlit depends on ${owner:-the package} of $face" \
+    bash -c 'test -n "$1" && grep -qx "$1" <<<"$2"' _ "$owner" "$depends"
+done
 
 # ---- 2. lintian: no error, no warning (what is overridden, the packages say why).
 lintian --pedantic --info --fail-on error,warning "${debs[@]}" >"$work/lintian.log" 2>&1

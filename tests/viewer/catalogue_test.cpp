@@ -82,16 +82,30 @@ TEST(Catalogue, TextsAreDistinctSingleLinesOfTheRightFormAndLength) {
     // The profile of the collection: the shortest and the longest text, the median, and how
     // many run past 255 and past 500 characters (the longest still has to fit the text box).
     std::sort(lengths.begin(), lengths.end());
-    EXPECT_EQ(lengths.front(), 33);
-    EXPECT_EQ(lengths.back(), 587);
+    EXPECT_EQ(lengths.front(), 50);
+    EXPECT_EQ(lengths.back(), 504);
     const qsizetype median = lengths[lengths.size() / 2];
-    EXPECT_GE(median, 100);
-    EXPECT_LE(median, 112);
+    EXPECT_GE(median, 106);
+    EXPECT_LE(median, 118);
     const auto longer = [&](qsizetype n) {
         return std::count_if(lengths.begin(), lengths.end(), [&](qsizetype l) { return l > n; });
     };
     EXPECT_EQ(longer(255), 21);
     EXPECT_EQ(longer(500), 2);
+}
+
+TEST(Catalogue, TextsKeepRussianTypography) {
+    // Quotes are guillemets, a dash is a dash, and a quoted question opens with a capital
+    // letter, as after «вопрос» or «мысль»: «Кто возьмётся?».
+    const QRegularExpression quotedQuestion(QStringLiteral("«([^«»]*)\\?»"));
+    for (int n = 1; n <= 267; ++n) {
+        const QString t = catalogue::lawText(n);
+        EXPECT_FALSE(t.contains(u'"') || t.contains(QStringLiteral(" - "))) << n;
+        for (auto m = quotedQuestion.globalMatch(t); m.hasNext();) {
+            const QString q = m.next().captured(1);
+            EXPECT_TRUE(!q.isEmpty() && q.front().isUpper()) << n << ": «" << q.toStdString();
+        }
+    }
 }
 
 TEST(Catalogue, NoAuthorSignsTwoLaws) {

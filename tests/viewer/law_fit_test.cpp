@@ -1,10 +1,14 @@
 // Every law of the catalogue stands whole in the text box of the main and the extended window,
-// which has no scroll bars: laid out in the box's own font and width, the last line ends inside
-// the box. On failure the test lists each law that does not fit and by how many pixels, so that
-// the text can be shortened (the window does not change).
+// which has no scroll bars, whichever face the user's machine gives for the box's font: laid out
+// in each face that the runtime may put in its place (the metric-compatible substitute, and the
+// face with every script for a machine without it) at the box's size and width, the last line
+// ends a full line above the box's bottom edge, so that no face a little taller than these cuts
+// a law off. On failure the test lists, for each face, each law that does not fit and by how
+// many pixels, so that the text can be shortened (the window does not change).
 //
 // Run it alone:  ctest --test-dir build -R law_fit_test --output-on-failure
 #include "platform/forms/controls.h"
+#include "platform/forms/fonts.h"
 #include "platform/forms/form.h"
 #include "support/test_support.h"
 #include "viewer/catalogue.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -33,7 +38,8 @@ struct Fit {
     int bottom = 0; // pixel row below the last line, in the box's viewport
     int room = 0;   // the viewport's height
     double lineHeight = 0;
-    int over() const { return bottom - room; }
+    // How far the text runs into the line of room it must leave free at the bottom.
+    int over() const { return bottom + int(std::ceil(lineHeight)) - room; }
 };
 
 // Lays the text out in the box as it shows it, from the top, and measures where it ends.
@@ -71,11 +77,24 @@ protected:
         ASSERT_NE(form, nullptr);
         platform::TextBox& box = form->textBox(u"Text1");
         QPlainTextEdit* edit = box.editor();
-        // The face that the design's "MS Sans Serif" 8.25 pt resolves to, as on the desktop.
-        const QFontInfo face(edit->font());
-        EXPECT_EQ(face.family(), QStringLiteral("Liberation Sans"));
         ASSERT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // The faces that the design's "MS Sans Serif" may resolve to on a desktop, in turn.
+        const QStringList faces = platform::fontFacesFor(box.font().family).families;
+        ASSERT_GE(faces.size(), 2) << box.font().family.toStdString();
+        const QFont designed = edit->font();
+        for (const QString& face : faces) {
+            QFont f = designed;
+            f.setFamilies({face});
+            edit->setFont(f);
+            // Every face must be installed here (scripts/setup.sh), or the test measures another.
+            ASSERT_EQ(QFontInfo(edit->font()).family(), face);
+            expectEveryLawFitsIn(box, formName);
+        }
+    }
 
+    static void expectEveryLawFitsIn(platform::TextBox& box, const char* formName) {
+        QPlainTextEdit* edit = box.editor();
+        const QFontInfo face(edit->font());
         std::vector<Fit> fits;
         for (int law = 1; law <= LawCount; ++law)
             fits.push_back(measure(box, law));
@@ -91,19 +110,22 @@ protected:
                << edit->viewport()->height() << " px, " << face.family().toStdString() << " "
                << face.pointSizeF() << " pt, lines " << tightest.lineHeight
                << " px apart; tightest: law " << tightest.law << " (" << tightest.lines
-               << " lines, ends at " << tightest.bottom << " px)";
+               << " lines, ends at " << tightest.bottom << " px, " << -tightest.over()
+               << " px to spare below the free line)";
         std::cout << report.str() << '\n';
 
         std::ostringstream list;
         for (const Fit& f : clipped)
             list << "\n  law " << f.law << ": " << f.over() << " px too tall (" << f.lines
-                 << " lines end at " << f.bottom << " px, the box shows " << f.room << ")";
+                 << " lines end at " << f.bottom << " px; with a free line below, the box shows "
+                 << f.room - int(std::ceil(f.lineHeight)) << ")";
         std::ostringstream numbers;
         for (const Fit& f : clipped)
             numbers << (numbers.tellp() > 0 ? ", " : "") << f.law;
         EXPECT_TRUE(clipped.empty())
             << clipped.size() << " of " << LawCount << " laws do not fit the text box of "
-            << formName << ": " << numbers.str() << list.str();
+            << formName << " in " << face.family().toStdString()
+            << " with a line to spare: " << numbers.str() << list.str();
     }
 };
 
