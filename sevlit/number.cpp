@@ -181,6 +181,7 @@ void Num::setDigitColors(int index, Color indColor, Color backColor) {
 
 void Num::setMax(std::int32_t value) {
     const ShownChange change(*this);
+    const std::int32_t before = max_;
     max_ = value;
     if (digits_.size() > 1) {
         digits_.resize(1);
@@ -201,7 +202,7 @@ void Num::setMax(std::int32_t value) {
     fitSize();
     update();
     showValueInBounds();
-    propertyChanged(IdMax);
+    propertyChanged(IdMax, max_ != before);
 }
 
 void Num::fitSize() {
@@ -220,13 +221,14 @@ void Num::refuse(const QString& prompt) {
 
 void Num::setValue(std::int32_t value) {
     const ShownChange change(*this);
+    const std::int32_t before = value_;
     if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
         refuse(refusal);
     } else {
         value_ = value;
         spread(value);
     }
-    propertyChanged(IdValue);
+    propertyChanged(IdValue, value_ != before);
 }
 
 void Num::spread(std::int32_t value) {
@@ -242,9 +244,10 @@ void Num::showValueInBounds() {
 
 void Num::setMin(std::int32_t value) {
     const ShownChange change(*this);
+    const std::int32_t before = min_;
     min_ = value;
     showValueInBounds();
-    propertyChanged(IdMin);
+    propertyChanged(IdMin, min_ != before);
 }
 
 QString Num::shownText() const {
@@ -277,18 +280,20 @@ void Num::setBackColor(const QColor& color) {
 }
 
 void Num::setNumColor(Color color) {
+    const Color before = numColor_;
     numColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
         setDigitColors(i, color, digits_[i].backColor_);
-    propertyChanged(IdNumColor);
+    propertyChanged(IdNumColor, colorChanged(before, numColor_));
 }
 
 void Num::setBackColor(Color color) {
+    const Color before = backColor_;
     backColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
         setDigitColors(i, digits_[i].indColor_, color);
     setSurfaceColor(color);
-    propertyChanged(IdBackColor);
+    propertyChanged(IdBackColor, colorChanged(before, backColor_));
 }
 
 void Num::onShow() {

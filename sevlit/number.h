@@ -27,15 +27,16 @@ namespace sevlit {
 /// - Min: the smallest value accepted, 0 at first.
 /// - Value: the number shown, 0 at first. A write outside Min to Max (Max is tried first) is
 ///   refused with a message box ("Максимальное значение установлено в 20", "Минимальное
-///   значение установлено в 0") and changes nothing; the change is notified all the same. A
+///   значение установлено в 0") and changes nothing; the host's site is told all the same. A
 ///   negative value is shown without a sign; one that needs more digits than the row has
 ///   throws platform::Error (Overflow).
 /// - NumColor: the colour of the digits' segments, black at first.
 /// - BackColor: the colour of the digits and of the gaps between them, the button face at
 ///   first.
 ///
-/// Every write notifies the change: the host's site by the member's name ("Value"), and the Qt
-/// signal of the property (valueChanged()), also when it was refused.
+/// Every write notifies the host's site by the member's name ("Value"), also when it was refused
+/// or changed nothing; the Qt signal of the property (valueChanged()) comes when the value is
+/// another, as a Qt property's does.
 class Num : public platform::WithMembers<Num, SurfaceControl> {
     Q_OBJECT
     // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
@@ -83,8 +84,9 @@ public:
     /// The number shown (0 at first), any 32-bit value from Min to Max, both included. A write
     /// outside them is refused with a message box (Max is tried first: "Максимальное значение
     /// установлено в 20", then "Минимальное значение установлено в 0") and changes nothing; it
-    /// is notified all the same. A negative value shows without a sign (its digits are 0 or
-    /// below); one that needs more digits than the row has throws platform::Error (Overflow).
+    /// is told to the host's site all the same. A negative value shows without a sign (its digits
+    /// are 0 or below); one that needs more digits than the row has throws platform::Error
+    /// (Overflow).
     std::int32_t value() const { return value_; }
     void setValue(std::int32_t value);
     ///@}
@@ -191,9 +193,9 @@ signals:
     /// \name Change signals
     ///@{
 
-    /// One for each write of the property, where the host's site is told of it, with the value
-    /// that the property then holds: valueChanged() also after a refused write, with the value
-    /// kept.
+    /// One for each write that changes the property, where the host's site is told of it, with
+    /// the value that the property then holds; none for a refused write or one of the value it
+    /// holds, so that properties bound both ways settle.
     void valueChanged(int value);
     void maxChanged(int max);
     void minChanged(int min);
