@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <span>
 
 namespace sevlit {
 
@@ -72,7 +74,7 @@ const platform::MemberTable<Num>& Num::members() {
              .type = VarType::Int32,
              .help = "Текущее значение",
              .get = [](const Num& c) { return Variant(c.value_); },
-             .set = [](Num& c, const Variant& v) { c.setValue(v.toInt32()); },
+             .set = [](Num& c, const Variant& v) { c.writeValue(v.toInt32()); },
              .notify = [](Num& c) { emit c.valueChanged(c.value_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.value_ = v.toInt32(); }},
@@ -219,10 +221,23 @@ void Num::refuse(const QString& prompt) {
     platform::messageBox({prompt, platform::MessageIcon::None, QString(), appTitle()});
 }
 
-void Num::setValue(std::int32_t value) {
+void Num::writeValue(std::int32_t value) {
     const ShownChange change(*this);
     const std::int32_t before = value_;
     if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+        refuse(refusal);
+    } else {
+        value_ = value;
+        spread(value); // may throw: after the digits to its left, before the notification
+    }
+    propertyChanged(IdValue, value_ != before);
+}
+
+void Num::setValue(std::int32_t value) {
+    const ShownChange change(*this);
+    const std::int32_t before = value_;
+    if (const QString refusal = rules::qtValueRefusal(value, min_, max_, digitCount_);
+        !refusal.isEmpty()) {
         refuse(refusal);
     } else {
         value_ = value;
@@ -297,7 +312,14 @@ void Num::setBackColor(Color color) {
 }
 
 void Num::onShow() {
-    members().rewrite(*this, showWrites);
+    if (site()) {
+        members().rewrite(*this, showWrites);
+        return;
+    }
+    // Shown by Qt with no host: Value last, through the Qt face, which refuses a value that
+    // does not fit the row instead of throwing into Qt's event loop.
+    members().rewrite(*this, std::span(showWrites).first(std::size(showWrites) - 1));
+    setValue(value_);
 }
 
 SurfaceControl::MouseSource Num::mouseSourceAt(QPointF pixel) const {

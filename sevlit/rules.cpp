@@ -24,6 +24,15 @@ QString valueRefusal(std::int32_t value, std::int32_t min, std::int32_t max) {
     return {};
 }
 
+QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max, int count) {
+    if (QString refusal = valueRefusal(value, min, max); !refusal.isEmpty())
+        return refusal;
+    if (!valueFitsRow(value, count))
+        return QStringLiteral("Значение ") + decimalText(value) +
+               QStringLiteral(" не помещается на индикаторе");
+    return {};
+}
+
 bool valueFitsRow(std::int32_t value, int count) {
     try {
         spreadValue(value, count, [](int, std::int16_t) {});

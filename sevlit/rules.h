@@ -38,6 +38,13 @@ int rowLength(std::int32_t max);
 /// max is tried first, so with min above max every value is refused.
 QString valueRefusal(std::int32_t value, std::int32_t min, std::int32_t max);
 
+/// Why the faces that take values from Qt code (the widgets' Qt properties, QML) refuse a value,
+/// or an empty text for one they take: valueRefusal(), or else, for a value that a row of count
+/// digits cannot show (spreadValue() would overflow), "Значение -4000000 не помещается на
+/// индикаторе". Such a value is refused as one out of bounds is, and nothing is stored: an
+/// exception may not cross Qt's code.
+QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max, int count);
+
 /// The numbers that a row of count digits shows for a value, right-aligned: digit i (0 leftmost)
 /// shows the quotient of what the digits before it leave by its place value 10^(count - 1 - i).
 /// Calls write(i, number) digit by digit from the left. For a value from 0 to a maximum of the
