@@ -10,8 +10,12 @@
 #include <QSGRectangleNode>
 #include <QtQml/qqml.h>
 
+#include <QJSValue>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace sevlitquick {
 
@@ -163,6 +167,27 @@ QColor FigureItem::qColor(Color c) {
 
 Color FigureItem::colorOf(const QColor& c) {
     return platform::fromQColor(c);
+}
+
+bool FigureItem::takeInt32(double number, std::int32_t& out) {
+    const double whole = std::trunc(number);
+    if (std::isfinite(whole) && whole >= std::numeric_limits<std::int32_t>::min() &&
+        whole <= std::numeric_limits<std::int32_t>::max()) {
+        out = static_cast<std::int32_t>(whole);
+        return true;
+    }
+    // The number as the script would print it: NaN, Infinity, 1e+300, 2147483648.
+    const QString message = QStringLiteral("Значение %1 не является целым числом от %2 до %3")
+                                .arg(QJSValue(number).toString())
+                                .arg(std::numeric_limits<std::int32_t>::min())
+                                .arg(std::numeric_limits<std::int32_t>::max());
+    // While QML makes the element, its handlers may not be connected yet: they hear it once
+    // the element is complete, with the refusals of Show.
+    if (constructing_)
+        pendingRefusals_ << message;
+    else
+        emit refused(message);
+    return false;
 }
 
 // ---- The figure
@@ -335,6 +360,9 @@ void FigureItem::componentComplete() {
     QQuickItem::componentComplete();
     constructing_ = false;
     joinAccessibleTree(this);
+    const QStringList pending = std::exchange(pendingRefusals_, {});
+    for (const QString& message : pending)
+        emit refused(message);
     show();
 }
 
