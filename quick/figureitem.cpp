@@ -1,5 +1,7 @@
 #include "figureitem.h"
 
+#include "sevlit/rules.h"
+
 #include "platform/forms/color.h"
 #include "platform/forms/mouse.h"
 #include "platform/forms/services.h"
@@ -176,18 +178,20 @@ bool FigureItem::takeInt32(double number, std::int32_t& out) {
         out = static_cast<std::int32_t>(whole);
         return true;
     }
+    refuseNumber(number, std::numeric_limits<std::int32_t>::min(),
+                 std::numeric_limits<std::int32_t>::max());
+    return false;
+}
+
+void FigureItem::refuseNumber(double number, std::int64_t min, std::int64_t max) {
     // The number as the script would print it: NaN, Infinity, 1e+300, 2147483648.
-    const QString message = QStringLiteral("Значение %1 не является целым числом от %2 до %3")
-                                .arg(QJSValue(number).toString())
-                                .arg(std::numeric_limits<std::int32_t>::min())
-                                .arg(std::numeric_limits<std::int32_t>::max());
+    const QString message = sevlit::rules::rangeRefusal(QJSValue(number).toString(), min, max);
     // While QML makes the element, its handlers may not be connected yet: they hear it once
     // the element is complete, with the refusals of Show.
     if (constructing_)
         pendingRefusals_ << message;
     else
         emit refused(message);
-    return false;
 }
 
 // ---- The figure

@@ -129,6 +129,8 @@ protected:
     // does not fit 32 bits (NaN, the infinities, 1e300, 2^31) is refused: refused() says so, and
     // false; QML's own conversion to int would make -2147483648 of it.
     bool takeInt32(double number, std::int32_t& out);
+    // Refuses a number beyond a property's range, as takeInt32() does.
+    void refuseNumber(double number, std::int64_t min, std::int64_t max);
 
 private:
     // A rectangle as drawn: device pixels of the window, from the item's top-left corner.

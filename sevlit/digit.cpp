@@ -2,8 +2,10 @@
 
 #include "identity.h"
 #include "kit.h"
+#include "rules.h"
 
 #include "platform/forms/color.h"
+#include "platform/forms/services.h"
 
 namespace sevlit {
 
@@ -97,8 +99,14 @@ void Ind::setNumber(std::int16_t value) {
 }
 
 void Ind::setNumber(int value) {
-    if (value >= INT16_MIN && value <= INT16_MAX)
+    if (value >= INT16_MIN && value <= INT16_MAX) {
         setNumber(static_cast<std::int16_t>(value));
+        return;
+    }
+    // Refused as Num refuses a value: the message box, nothing stored, the site told.
+    platform::messageBox({rules::rangeRefusal(QString::number(value), INT16_MIN, INT16_MAX),
+                          platform::MessageIcon::None, QString(), appTitle()});
+    propertyChanged(IdNumber, false);
 }
 
 QColor Ind::indColor() const {

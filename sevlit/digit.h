@@ -20,7 +20,8 @@ namespace sevlit {
 /// Its members (the Qt properties of the same names):
 /// - Number: the digit shown, 0 to 9. Any 16-bit value is stored and read back; one outside
 ///   0 to 9 leaves the figure as it is. Through the Qt face a value beyond 16 bits is refused
-///   (nothing changes).
+///   with a message box ("Значение 100000 не является целым числом от -32768 до 32767") and
+///   nothing changes; a host's write of it is an overflow error.
 /// - IndColor: the colour of all seven segments, 0x00C00000 (blue) at first.
 /// - BackColor: the colour of the surface, the button face at first.
 ///

@@ -12,6 +12,13 @@ QString decimalText(std::int32_t value) {
     return QString::number(value);
 }
 
+QString rangeRefusal(const QString& number, std::int64_t min, std::int64_t max) {
+    return QStringLiteral("Значение %1 не является целым числом от %2 до %3")
+        .arg(number)
+        .arg(min)
+        .arg(max);
+}
+
 int rowLength(std::int32_t max) {
     return static_cast<int>(decimalText(max).size());
 }

@@ -29,6 +29,11 @@ QString appTitle();
 /// leading zeros, blanks or separators; 0 is "0".
 QString decimalText(std::int32_t value);
 
+/// Why the faces that take numbers from Qt code refuse one beyond a property's type (which the
+/// component face answers with an overflow error): "Значение 100000 не является целым числом от
+/// -32768 до 32767", the number as the caller wrote it.
+QString rangeRefusal(const QString& number, std::int64_t min, std::int64_t max);
+
 /// The digits of a row for a maximum: as many as its decimal text has characters (1 to 11; the
 /// minus sign counts).
 int rowLength(std::int32_t max);

@@ -90,9 +90,13 @@ Item {
                 shown += Shown.digit(shot(ind), 0, 0, ind.indColor);
             }
             compare(shown, data.shown);
-            // Beyond 16 bits: not taken.
+            // Beyond 16 bits: refused, not taken.
+            var refused = spyOn(ind, "refused");
             ind.number = 40000;
             compare(ind.number, data.writes[data.writes.length - 1]);
+            compare(refused.count, 1);
+            compare(refused.signalArguments[0][0],
+                    "Значение 40000 не является целым числом от -32768 до 32767");
         }
 
         function test_num_row_data() {
@@ -251,6 +255,24 @@ Item {
             compare(made.seen.length, 1);
             compare([made.min, made.max, made.value], [0, 100, 0]);
             made.destroy();
+        }
+
+        // Ind's number: any 16-bit number, and none of these.
+        function test_ind_numbers_beyond_16_bits_data() {
+            return numbersBeyond32Bits().concat([[32768, "32768"], [-32769, "-32769"]])
+                .map(n => ({tag: n[1], number: n[0], text: n[1]}));
+        }
+
+        function test_ind_numbers_beyond_16_bits(data) {
+            var ind = make(indType, {number: 7});
+            var refused = spyOn(ind, "refused");
+            ind.number = data.number;
+            compare(refused.count, 1);
+            compare(refused.signalArguments[0][0], "Значение " + data.text +
+                    " не является целым числом от -32768 до 32767");
+            compare(ind.number, 7);
+            ind.number = -32768.5;
+            compare(ind.number, -32768, "a fraction's whole part");
         }
 
         // Sec's trafficRoute takes any 32-bit number, and refuses the same numbers.
