@@ -34,7 +34,8 @@ QString valueRefusal(std::int32_t value, std::int32_t min, std::int32_t max) {
 QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max, int count) {
     if (QString refusal = valueRefusal(value, min, max); !refusal.isEmpty())
         return refusal;
-    if (!valueFitsRow(value, count))
+    // Within the bounds, a value of 0 or more has no more digits than Max: it fits.
+    if (value < 0 && !valueFitsRow(value, count))
         return QStringLiteral("Значение ") + decimalText(value) +
                QStringLiteral(" не помещается на индикаторе");
     return {};
