@@ -57,14 +57,15 @@ std::unique_ptr<QLCDNumber> makeLcd(int digits, QSize size) {
     return lcd;
 }
 
-// Writes the next value of the row; the 11-digit row refuses every one.
+// Writes the next value of the row; the 11-digit row refuses every one: a host's write by id,
+// whose overflow error is thrown (the Qt face's setValue() would bring up its message box).
 void writeNum(sevlit::Num& num, int digits, std::int32_t value) {
     if (digits < 11) {
         num.setValue(value);
         return;
     }
     try {
-        num.setValue(value);
+        num.set(sevlit::Num::IdValue, platform::Variant(value));
     } catch (const platform::Error&) {
     }
 }

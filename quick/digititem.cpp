@@ -1,5 +1,6 @@
 #include "digititem.h"
 
+#include <cmath>
 #include <limits>
 
 namespace sevlitquick {
@@ -14,11 +15,15 @@ IndItem::IndItem(QQuickItem* parent) : FigureItem(parent), indColor_(DefaultIndC
     setFigureSize(QSize(sevlit::figures::digitWidth, sevlit::figures::digitHeight));
 }
 
-void IndItem::setNumber(int value) {
-    if (value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max())
+void IndItem::setNumber(double number) {
+    constexpr auto min = std::numeric_limits<std::int16_t>::min();
+    constexpr auto max = std::numeric_limits<std::int16_t>::max();
+    const double whole = std::trunc(number);
+    if (!(whole >= min && whole <= max)) { // NaN too
+        refuseNumber(number, min, max);
         return;
-    writeNumber(static_cast<std::int16_t>(value));
+    }
+    writeNumber(static_cast<std::int16_t>(whole));
 }
 
 void IndItem::writeNumber(std::int16_t value) {

@@ -9,16 +9,17 @@ namespace sevlitquick {
 class IndItem : public FigureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(Ind)
-    // Any number is kept; 0 to 9 light their segments, any other leaves the figure as it was.
-    // Values beyond 16 bits are refused silently, as by the widget's Qt property.
-    Q_PROPERTY(int number READ number WRITE setNumber NOTIFY numberChanged)
+    // Any 16-bit number is kept; 0 to 9 light their segments, any other leaves the figure as
+    // it was. A number's whole part is taken; one beyond 16 bits (NaN and the infinities
+    // included) is refused (refused()) and not stored, as by the widget's Qt property.
+    Q_PROPERTY(double number READ number WRITE setNumber NOTIFY numberChanged)
     Q_PROPERTY(QColor indColor READ indColor WRITE setIndColor NOTIFY indColorChanged)
     Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
     explicit IndItem(QQuickItem* parent = nullptr);
 
     int number() const { return number_; }
-    void setNumber(int value);
+    void setNumber(double number);
     QColor indColor() const { return qColor(indColor_); }
     void setIndColor(const QColor& color);
     QColor backColor() const { return qColor(backColor_); }

@@ -1,5 +1,7 @@
 #include "figureitem.h"
 
+#include "sevlit/rules.h"
+
 #include "platform/forms/color.h"
 #include "platform/forms/mouse.h"
 #include "platform/forms/services.h"
@@ -10,8 +12,12 @@
 #include <QSGRectangleNode>
 #include <QtQml/qqml.h>
 
+#include <QJSValue>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace sevlitquick {
 
@@ -163,6 +169,29 @@ QColor FigureItem::qColor(Color c) {
 
 Color FigureItem::colorOf(const QColor& c) {
     return platform::fromQColor(c);
+}
+
+bool FigureItem::takeInt32(double number, std::int32_t& out) {
+    const double whole = std::trunc(number);
+    if (std::isfinite(whole) && whole >= std::numeric_limits<std::int32_t>::min() &&
+        whole <= std::numeric_limits<std::int32_t>::max()) {
+        out = static_cast<std::int32_t>(whole);
+        return true;
+    }
+    refuseNumber(number, std::numeric_limits<std::int32_t>::min(),
+                 std::numeric_limits<std::int32_t>::max());
+    return false;
+}
+
+void FigureItem::refuseNumber(double number, std::int64_t min, std::int64_t max) {
+    // The number as the script would print it: NaN, Infinity, 1e+300, 2147483648.
+    const QString message = sevlit::rules::rangeRefusal(QJSValue(number).toString(), min, max);
+    // While QML makes the element, its handlers may not be connected yet: they hear it once
+    // the element is complete, with the refusals of Show.
+    if (constructing_)
+        pendingRefusals_ << message;
+    else
+        emit refused(message);
 }
 
 // ---- The figure
@@ -335,6 +364,9 @@ void FigureItem::componentComplete() {
     QQuickItem::componentComplete();
     constructing_ = false;
     joinAccessibleTree(this);
+    const QStringList pending = std::exchange(pendingRefusals_, {});
+    for (const QString& message : pending)
+        emit refused(message);
     show();
 }
 

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QAccessible>
@@ -124,6 +125,13 @@ protected:
     static QColor qColor(Color c);
     static Color colorOf(const QColor& c);
 
+    // A number from QML for a 32-bit property: its whole part, in out. One whose whole part
+    // does not fit 32 bits (NaN, the infinities, 1e300, 2^31) is refused: refused() says so, and
+    // false; QML's own conversion to int would make -2147483648 of it.
+    bool takeInt32(double number, std::int32_t& out);
+    // Refuses a number beyond a property's range, as takeInt32() does.
+    void refuseNumber(double number, std::int64_t min, std::int64_t max);
+
 private:
     // A rectangle as drawn: device pixels of the window, from the item's top-left corner.
     struct Piece {
@@ -152,6 +160,7 @@ private:
     QSize figure_;
     bool shown_ = false;
     bool constructing_ = false;
+    QStringList pendingRefusals_; // by takeInt32() while constructing
     // What the scene graph takes at its next sync, made on the GUI thread.
     struct Drawn {
         QRectF rect;

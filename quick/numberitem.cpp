@@ -2,11 +2,6 @@
 
 #include "sevlit/rules.h"
 
-#include "platform/component/error.h"
-
-#include <QJSEngine>
-
-#include <QtQml/qqmlengine.h>
 #include <algorithm>
 
 namespace sevlitquick {
@@ -34,7 +29,10 @@ NumItem::NumItem(QQuickItem* parent) : FigureItem(parent) {
     setFigureSize(rowSize(0));
 }
 
-void NumItem::setMax(int value) {
+void NumItem::setMax(double number) {
+    std::int32_t value = 0;
+    if (!takeInt32(number, value))
+        return;
     if (isConstructing()) {
         if (value != max_) {
             max_ = value;
@@ -66,7 +64,10 @@ void NumItem::writeMax(std::int32_t value) {
         emit maxChanged();
 }
 
-void NumItem::setMin(int value) {
+void NumItem::setMin(double number) {
+    std::int32_t value = 0;
+    if (!takeInt32(number, value))
+        return;
     if (isConstructing()) {
         if (value != min_) {
             min_ = value;
@@ -85,7 +86,10 @@ void NumItem::writeMin(std::int32_t value) {
         emit minChanged();
 }
 
-void NumItem::setValue(int value) {
+void NumItem::setValue(double number) {
+    std::int32_t value = 0;
+    if (!takeInt32(number, value))
+        return;
     if (isConstructing()) {
         // Checked by Show, against the bounds as they are then.
         if (value != value_) {
@@ -98,7 +102,8 @@ void NumItem::setValue(int value) {
 }
 
 bool NumItem::writeValue(std::int32_t value) {
-    if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+    if (const QString refusal = rules::qtValueRefusal(value, min_, max_, digitCount_);
+        !refusal.isEmpty()) {
         emit refused(refusal);
         return false;
     }
@@ -113,20 +118,11 @@ bool NumItem::writeValue(std::int32_t value) {
     return true;
 }
 
-// The digits' numbers by the row's rule. One that does not fit (only a negative value with
-// more digits than the row has) is an error for the script that wrote it; the digits to its
-// left show their new numbers.
+// The digits' numbers by the row's rule, for a value that fits the row (the writes refuse one
+// that does not, so nothing is thrown into QML's property system).
 void NumItem::spread(std::int32_t value) {
-    try {
-        rules::spreadValue(value, digitCount_, [this](int i, std::int16_t number) {
-            showDigit(FirstDigit + i, number);
-        });
-    } catch (const platform::Error& e) {
-        if (QJSEngine* engine = qjsEngine(this))
-            engine->throwError(QJSValue::RangeError, e.message());
-        else
-            qWarning("%s", qPrintable(e.message()));
-    }
+    rules::spreadValue(value, digitCount_,
+                       [this](int i, std::int16_t number) { showDigit(FirstDigit + i, number); });
 }
 
 // After a write of max or min: a value within the bounds, that fits the row, is what the row

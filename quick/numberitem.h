@@ -12,22 +12,26 @@ namespace sevlitquick {
 class NumItem : public FigureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(Num)
+    // Whole numbers of 32 bits: a number's whole part is taken, and one whose whole part does
+    // not fit (NaN, the infinities, 1e300, 2^31) is refused (refused()) and not stored.
     // Rebuilds the row; a value within the new bounds is shown again.
-    Q_PROPERTY(int max READ max WRITE setMax NOTIFY maxChanged)
-    Q_PROPERTY(int min READ min WRITE setMin NOTIFY minChanged)
-    // A value above max or below min is refused: it keeps the old one and emits refused().
-    Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(double max READ max WRITE setMax NOTIFY maxChanged)
+    Q_PROPERTY(double min READ min WRITE setMin NOTIFY minChanged)
+    // A value above max or below min, or one that the row cannot show (a negative one with more
+    // digits than the row has, or any in a row of 11), is refused: it keeps the old one and
+    // emits refused().
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(QColor numColor READ numColor WRITE setNumColor NOTIFY numColorChanged)
     Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
     explicit NumItem(QQuickItem* parent = nullptr);
 
     int max() const { return max_; }
-    void setMax(int value);
+    void setMax(double number);
     int min() const { return min_; }
-    void setMin(int value);
+    void setMin(double number);
     int value() const { return value_; }
-    void setValue(int value);
+    void setValue(double number);
     QColor numColor() const { return qColor(numColor_); }
     void setNumColor(const QColor& color);
     QColor backColor() const { return qColor(backColor_); }

@@ -94,6 +94,11 @@ void SecItem::setTrafficRoute(constTraffic route) {
     writeTrafficRoute(route);
 }
 
+void SecItem::setTrafficRoute(double route) {
+    if (std::int32_t taken = 0; takeInt32(route, taken))
+        writeTrafficRoute(taken);
+}
+
 void SecItem::writeTrafficRoute(std::int32_t route) {
     const bool change = route != trafficRoute_;
     trafficRoute_ = route;

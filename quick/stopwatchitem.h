@@ -22,9 +22,11 @@ class SecItem : public FigureItem {
     // complete, and when it is shown again). A text that is no time of day, or lacks a digit at
     // one of the six places, is refused (refused()) and "00:00:00" is written in its place.
     Q_PROPERTY(QString startTime READ startTime WRITE setStartTime NOTIFY startTimeChanged)
-    // Sec.Forvard or Sec.Back; any other value leaves the counters as they are at each tick.
-    Q_PROPERTY(constTraffic trafficRoute READ trafficRoute WRITE setTrafficRoute NOTIFY
-                   trafficRouteChanged)
+    // Sec.Forvard or Sec.Back; any other 32-bit value leaves the counters as they are at each
+    // tick. A number's whole part is taken, and one whose whole part does not fit 32 bits (NaN,
+    // the infinities, 2^31) is refused (refused()) and not stored.
+    Q_PROPERTY(
+        double trafficRoute READ trafficRoute WRITE setTrafficRoute NOTIFY trafficRouteChanged)
     // The time the digits show, hh:mm:ss.
     Q_PROPERTY(QString value READ value NOTIFY valueChanged)
 public:
@@ -47,6 +49,7 @@ public:
     void setStartTime(const QString& text);
     constTraffic trafficRoute() const { return static_cast<constTraffic>(trafficRoute_); }
     void setTrafficRoute(constTraffic route);
+    void setTrafficRoute(double route);
     QString value() const { return numbers_.text(); }
 
     QString accessibleValue() const override;

@@ -2,8 +2,10 @@
 
 #include "identity.h"
 #include "kit.h"
+#include "rules.h"
 
 #include "platform/forms/color.h"
+#include "platform/forms/services.h"
 
 namespace sevlit {
 
@@ -86,18 +88,25 @@ Ind::Ind(QWidget* parent)
 
 void Ind::setNumber(std::int16_t value) {
     const ShownChange change(*this);
+    const std::int16_t before = number_;
     number_ = value;
     if (value >= 0 && value <= 9) {
         for (int s = 0; s < SegmentCount; ++s)
             setElementVisible(s, segmentLit(value, static_cast<Segment>(s)));
         shown_ = static_cast<std::int8_t>(value);
     }
-    propertyChanged(IdNumber);
+    propertyChanged(IdNumber, number_ != before);
 }
 
 void Ind::setNumber(int value) {
-    if (value >= INT16_MIN && value <= INT16_MAX)
+    if (value >= INT16_MIN && value <= INT16_MAX) {
         setNumber(static_cast<std::int16_t>(value));
+        return;
+    }
+    // Refused as Num refuses a value: the message box, nothing stored, the site told.
+    platform::messageBox({rules::rangeRefusal(QString::number(value), INT16_MIN, INT16_MAX),
+                          platform::MessageIcon::None, QString(), appTitle()});
+    propertyChanged(IdNumber, false);
 }
 
 QColor Ind::indColor() const {
@@ -105,9 +114,10 @@ QColor Ind::indColor() const {
 }
 
 void Ind::setIndColor(Color color) {
+    const Color before = indColor_;
     indColor_ = color;
     setAllElementsColor(color);
-    propertyChanged(IdIndColor);
+    propertyChanged(IdIndColor, colorChanged(before, indColor_));
 }
 
 void Ind::setIndColor(const QColor& color) {
@@ -120,8 +130,9 @@ QColor Ind::backColor() const {
 }
 
 void Ind::setBackColor(Color color) {
+    const Color before = surfaceColor();
     setSurfaceColor(color);
-    propertyChanged(IdBackColor);
+    propertyChanged(IdBackColor, colorChanged(before, color));
 }
 
 void Ind::setBackColor(const QColor& color) {

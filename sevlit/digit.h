@@ -20,13 +20,14 @@ namespace sevlit {
 /// Its members (the Qt properties of the same names):
 /// - Number: the digit shown, 0 to 9. Any 16-bit value is stored and read back; one outside
 ///   0 to 9 leaves the figure as it is. Through the Qt face a value beyond 16 bits is refused
-///   (nothing changes).
+///   with a message box ("Значение 100000 не является целым числом от -32768 до 32767") and
+///   nothing changes; a host's write of it is an overflow error.
 /// - IndColor: the colour of all seven segments, 0x00C00000 (blue) at first.
 /// - BackColor: the colour of the surface, the button face at first.
 ///
-/// Every write draws at once and then notifies the change: the host's site by the member's name
-/// ("Number"), and the Qt signal of the property (numberChanged()), also when the value is the
-/// same as before.
+/// Every write draws at once and then notifies the host's site by the member's name ("Number"),
+/// also when the value is the same as before; the Qt signal of the property (numberChanged())
+/// comes when the value is another, as a Qt property's does.
 class Ind : public platform::WithMembers<Ind, SurfaceControl> {
     Q_OBJECT
     Q_PROPERTY(int Number READ number WRITE setNumber NOTIFY numberChanged)
@@ -120,8 +121,9 @@ signals:
     /// \name Change signals
     ///@{
 
-    /// One for each write of the property, where the host's site is told of it (after the
-    /// figure is drawn), with the value that the property then holds.
+    /// One for each write that changes the property, where the host's site is told of it (after
+    /// the figure is drawn), with the value that the property then holds; none for a write of
+    /// the value it holds, so that properties bound both ways settle.
     void numberChanged(int number);
     void indColorChanged(const QColor& color);
     void backColorChanged(const QColor& color);

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <span>
 
 namespace sevlit {
 
@@ -72,7 +74,7 @@ const platform::MemberTable<Num>& Num::members() {
              .type = VarType::Int32,
              .help = "Текущее значение",
              .get = [](const Num& c) { return Variant(c.value_); },
-             .set = [](Num& c, const Variant& v) { c.setValue(v.toInt32()); },
+             .set = [](Num& c, const Variant& v) { c.writeValue(v.toInt32()); },
              .notify = [](Num& c) { emit c.valueChanged(c.value_); },
              .byDefault = Variant(std::int32_t(0)),
              .load = [](Num& c, const Variant& v) { c.value_ = v.toInt32(); }},
@@ -181,6 +183,7 @@ void Num::setDigitColors(int index, Color indColor, Color backColor) {
 
 void Num::setMax(std::int32_t value) {
     const ShownChange change(*this);
+    const std::int32_t before = max_;
     max_ = value;
     if (digits_.size() > 1) {
         digits_.resize(1);
@@ -201,7 +204,7 @@ void Num::setMax(std::int32_t value) {
     fitSize();
     update();
     showValueInBounds();
-    propertyChanged(IdMax);
+    propertyChanged(IdMax, max_ != before);
 }
 
 void Num::fitSize() {
@@ -218,15 +221,29 @@ void Num::refuse(const QString& prompt) {
     platform::messageBox({prompt, platform::MessageIcon::None, QString(), appTitle()});
 }
 
+void Num::writeValue(std::int32_t value) {
+    const ShownChange change(*this);
+    const std::int32_t before = value_;
+    if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+        refuse(refusal);
+    } else {
+        value_ = value;
+        spread(value); // may throw: after the digits to its left, before the notification
+    }
+    propertyChanged(IdValue, value_ != before);
+}
+
 void Num::setValue(std::int32_t value) {
     const ShownChange change(*this);
-    if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+    const std::int32_t before = value_;
+    if (const QString refusal = rules::qtValueRefusal(value, min_, max_, digitCount_);
+        !refusal.isEmpty()) {
         refuse(refusal);
     } else {
         value_ = value;
         spread(value);
     }
-    propertyChanged(IdValue);
+    propertyChanged(IdValue, value_ != before);
 }
 
 void Num::spread(std::int32_t value) {
@@ -242,9 +259,10 @@ void Num::showValueInBounds() {
 
 void Num::setMin(std::int32_t value) {
     const ShownChange change(*this);
+    const std::int32_t before = min_;
     min_ = value;
     showValueInBounds();
-    propertyChanged(IdMin);
+    propertyChanged(IdMin, min_ != before);
 }
 
 QString Num::shownText() const {
@@ -277,22 +295,31 @@ void Num::setBackColor(const QColor& color) {
 }
 
 void Num::setNumColor(Color color) {
+    const Color before = numColor_;
     numColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
         setDigitColors(i, color, digits_[i].backColor_);
-    propertyChanged(IdNumColor);
+    propertyChanged(IdNumColor, colorChanged(before, numColor_));
 }
 
 void Num::setBackColor(Color color) {
+    const Color before = backColor_;
     backColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
         setDigitColors(i, digits_[i].indColor_, color);
     setSurfaceColor(color);
-    propertyChanged(IdBackColor);
+    propertyChanged(IdBackColor, colorChanged(before, backColor_));
 }
 
 void Num::onShow() {
-    members().rewrite(*this, showWrites);
+    if (site()) {
+        members().rewrite(*this, showWrites);
+        return;
+    }
+    // Shown by Qt with no host: Value last, through the Qt face, which refuses a value that
+    // does not fit the row instead of throwing into Qt's event loop.
+    members().rewrite(*this, std::span(showWrites).first(std::size(showWrites) - 1));
+    setValue(value_);
 }
 
 SurfaceControl::MouseSource Num::mouseSourceAt(QPointF pixel) const {

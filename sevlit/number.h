@@ -27,15 +27,17 @@ namespace sevlit {
 /// - Min: the smallest value accepted, 0 at first.
 /// - Value: the number shown, 0 at first. A write outside Min to Max (Max is tried first) is
 ///   refused with a message box ("Максимальное значение установлено в 20", "Минимальное
-///   значение установлено в 0") and changes nothing; the change is notified all the same. A
+///   значение установлено в 0") and changes nothing; the host's site is told all the same. A
 ///   negative value is shown without a sign; one that needs more digits than the row has
-///   throws platform::Error (Overflow).
+///   makes a write by the host (the component face) throw platform::Error (Overflow), and is
+///   refused by the Qt face with a message box as a value out of bounds is.
 /// - NumColor: the colour of the digits' segments, black at first.
 /// - BackColor: the colour of the digits and of the gaps between them, the button face at
 ///   first.
 ///
-/// Every write notifies the change: the host's site by the member's name ("Value"), and the Qt
-/// signal of the property (valueChanged()), also when it was refused.
+/// Every write notifies the host's site by the member's name ("Value"), also when it was refused
+/// or changed nothing; the Qt signal of the property (valueChanged()) comes when the value is
+/// another, as a Qt property's does.
 class Num : public platform::WithMembers<Num, SurfaceControl> {
     Q_OBJECT
     // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
@@ -83,8 +85,11 @@ public:
     /// The number shown (0 at first), any 32-bit value from Min to Max, both included. A write
     /// outside them is refused with a message box (Max is tried first: "Максимальное значение
     /// установлено в 20", then "Минимальное значение установлено в 0") and changes nothing; it
-    /// is notified all the same. A negative value shows without a sign (its digits are 0 or
-    /// below); one that needs more digits than the row has throws platform::Error (Overflow).
+    /// is told to the host's site all the same. A negative value shows without a sign (its digits
+    /// are 0 or below). One that needs more digits than the row has (or any, in a row of 11
+    /// digits) is refused the same way ("Значение -4000000 не помещается на индикаторе"): this
+    /// setter, the Qt property, never throws. A host's write by member id throws
+    /// platform::Error (Overflow) for it instead, after storing it, as the component face does.
     std::int32_t value() const { return value_; }
     void setValue(std::int32_t value);
     ///@}
@@ -183,6 +188,8 @@ public:
 
     /// Show: writes Max, Min, NumColor, BackColor and Value with what they hold, in that order:
     /// the row is built, coloured and drawn, and a stored Value out of bounds is refused now.
+    /// Its own Show (Qt shows it with no host) writes Value through setValue(), which refuses a
+    /// value that does not fit the row rather than throw into Qt's event loop.
     void onShow() override;
     /// The host's resize: the control keeps the size of its row.
     void onResize() override;
@@ -191,9 +198,9 @@ signals:
     /// \name Change signals
     ///@{
 
-    /// One for each write of the property, where the host's site is told of it, with the value
-    /// that the property then holds: valueChanged() also after a refused write, with the value
-    /// kept.
+    /// One for each write that changes the property, where the host's site is told of it, with
+    /// the value that the property then holds; none for a refused write or one of the value it
+    /// holds, so that properties bound both ways settle.
     void valueChanged(int value);
     void maxChanged(int max);
     void minChanged(int min);
@@ -210,6 +217,8 @@ protected:
     void paintParts(QPainter& painter) override;
 
 private:
+    // The component face's write of Value: an overflow throws.
+    void writeValue(std::int32_t value);
     void writeDigit(int index, std::int16_t number);
     void setDigitColors(int index, Color indColor, Color backColor);
     void spread(std::int32_t value);

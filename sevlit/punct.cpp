@@ -84,21 +84,22 @@ Punct::Punct(QWidget* parent)
 
 void Punct::setEntries(const QString& text) {
     const ShownChange change(*this);
-    writeEntries(text);
+    const QString before = entries_;
+    writeEntries(text, before);
 }
 
-void Punct::writeEntries(const QString& text) {
+void Punct::writeEntries(const QString& text, const QString& before) {
     const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
         platform::messageBox({rules::entriesPrompt(), platform::MessageIcon::Warning,
                               rules::entriesTitle(), appTitle()});
-        writeEntries(rules::dashText());
+        writeEntries(rules::dashText(), before);
         return;
     }
     entries_ = text;
     for (int m = 0; m < MarkCount; ++m)
         setElementVisible(m, shape->lit[m]);
-    propertyChanged(IdEntries);
+    propertyChanged(IdEntries, entries_ != before);
 }
 
 QString Punct::shownText() const {
@@ -131,14 +132,16 @@ void Punct::setBackColor(const QColor& color) {
 }
 
 void Punct::setPunctColor(Color color) {
+    const Color before = punctColor_;
     punctColor_ = color;
     setAllElementsColor(color);
-    propertyChanged(IdPunctColor);
+    propertyChanged(IdPunctColor, colorChanged(before, punctColor_));
 }
 
 void Punct::setBackColor(Color color) {
+    const Color before = surfaceColor();
     setSurfaceColor(color);
-    propertyChanged(IdBackColor);
+    propertyChanged(IdBackColor, colorChanged(before, color));
 }
 
 void Punct::onShow() {

@@ -26,8 +26,8 @@ namespace sevlit {
 /// - PunctColor: the colour of the marks, 0x00C00000 (blue) at first.
 /// - BackColor: the colour of the surface, the button face at first.
 ///
-/// Every write draws at once and then notifies the change: the host's site by the member's name
-/// ("Entries"), and the Qt signal of the property (entriesChanged()).
+/// Every write draws at once and then notifies the host's site by the member's name ("Entries");
+/// the Qt signal of the property (entriesChanged()) comes when the value is another.
 class Punct : public platform::WithMembers<Punct, SurfaceControl> {
     Q_OBJECT
     Q_PROPERTY(QString Entries READ entries WRITE setEntries NOTIFY entriesChanged)
@@ -117,15 +117,17 @@ signals:
     /// \name Change signals
     ///@{
 
-    /// One for each write of the property, where the host's site is told of it, with the value
-    /// that the property then holds.
+    /// One for each write that changes the property, where the host's site is told of it, with
+    /// the value that the property then holds (a refused text that leaves the dash in place of a
+    /// dash changes nothing).
     void entriesChanged(const QString& entries);
     void punctColorChanged(const QColor& color);
     void backColorChanged(const QColor& color);
     ///@}
 
 private:
-    void writeEntries(const QString& text);
+    // before: what Entries held before the write that brought this one.
+    void writeEntries(const QString& text, const QString& before);
 
     platform::ModuleObject counted_;
     QString entries_ = QStringLiteral("-");

@@ -12,6 +12,13 @@ QString decimalText(std::int32_t value) {
     return QString::number(value);
 }
 
+QString rangeRefusal(const QString& number, std::int64_t min, std::int64_t max) {
+    return QStringLiteral("Значение %1 не является целым числом от %2 до %3")
+        .arg(number)
+        .arg(min)
+        .arg(max);
+}
+
 int rowLength(std::int32_t max) {
     return static_cast<int>(decimalText(max).size());
 }
@@ -21,6 +28,16 @@ QString valueRefusal(std::int32_t value, std::int32_t min, std::int32_t max) {
         return QStringLiteral("Максимальное значение установлено в ") + decimalText(max);
     if (value < min)
         return QStringLiteral("Минимальное значение установлено в ") + decimalText(min);
+    return {};
+}
+
+QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max, int count) {
+    if (QString refusal = valueRefusal(value, min, max); !refusal.isEmpty())
+        return refusal;
+    // Within the bounds, a value of 0 or more has no more digits than Max: it fits.
+    if (value < 0 && !valueFitsRow(value, count))
+        return QStringLiteral("Значение ") + decimalText(value) +
+               QStringLiteral(" не помещается на индикаторе");
     return {};
 }
 

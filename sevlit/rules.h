@@ -29,6 +29,11 @@ QString appTitle();
 /// leading zeros, blanks or separators; 0 is "0".
 QString decimalText(std::int32_t value);
 
+/// Why the faces that take numbers from Qt code refuse one beyond a property's type (which the
+/// component face answers with an overflow error): "Значение 100000 не является целым числом от
+/// -32768 до 32767", the number as the caller wrote it.
+QString rangeRefusal(const QString& number, std::int64_t min, std::int64_t max);
+
 /// The digits of a row for a maximum: as many as its decimal text has characters (1 to 11; the
 /// minus sign counts).
 int rowLength(std::int32_t max);
@@ -37,6 +42,13 @@ int rowLength(std::int32_t max);
 /// значение установлено в 20"), or an empty text for a value from min to max (both included).
 /// max is tried first, so with min above max every value is refused.
 QString valueRefusal(std::int32_t value, std::int32_t min, std::int32_t max);
+
+/// Why the faces that take values from Qt code (the widgets' Qt properties, QML) refuse a value,
+/// or an empty text for one they take: valueRefusal(), or else, for a value that a row of count
+/// digits cannot show (spreadValue() would overflow), "Значение -4000000 не помещается на
+/// индикаторе". Such a value is refused as one out of bounds is, and nothing is stored: an
+/// exception may not cross Qt's code.
+QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max, int count);
 
 /// The numbers that a row of count digits shows for a value, right-aligned: digit i (0 leftmost)
 /// shows the quotient of what the digits before it leave by its place value 10^(count - 1 - i).

@@ -142,8 +142,9 @@ Place Sec::digitPlace(int index) const {
 }
 
 void Sec::setSecOn(bool on) {
+    const bool before = secOn();
     timer1_.setEnabled(on);
-    propertyChanged(IdSecOn);
+    propertyChanged(IdSecOn, on != before);
 }
 
 QColor Sec::secColor() const {
@@ -165,25 +166,28 @@ void Sec::setBackColor(const QColor& color) {
 }
 
 void Sec::setSecColor(Color color) {
+    const Color before = secColor_;
     secColor_ = color;
     for (Ind* d : digits_)
         d->setIndColor(color);
     for (int dot = 0; dot < DotCount; ++dot)
         setElementColor(dot, color);
-    propertyChanged(IdSecColor);
+    propertyChanged(IdSecColor, colorChanged(before, secColor_));
 }
 
 void Sec::setBackColor(Color color) {
+    const Color before = backColor_;
     backColor_ = color;
     for (Ind* d : digits_)
         d->setBackColor(color);
     setSurfaceColor(color);
-    propertyChanged(IdBackColor);
+    propertyChanged(IdBackColor, colorChanged(before, backColor_));
 }
 
 void Sec::setStartTime(const QString& text) {
     const ShownChange change(*this);
     const QString before = qtSignalsConnected() ? composedValue() : QString();
+    const QString startBefore = startTime_;
     const rules::StartTime checked = rules::checkStartTime(text);
     if (checked.refused)
         platform::messageBox(
@@ -192,12 +196,13 @@ void Sec::setStartTime(const QString& text) {
     for (int i = 0; i < DigitCount; ++i)
         digits_[i]->setNumber(rules::clockDigit(startTime_, rules::startTimePlaces[i]));
     valueWritten(before);
-    propertyChanged(IdStartTime);
+    propertyChanged(IdStartTime, startTime_ != startBefore);
 }
 
 void Sec::setTrafficRoute(std::int32_t route) {
+    const std::int32_t before = trafficRoute_;
     trafficRoute_ = route;
-    propertyChanged(IdTrafficRoute);
+    propertyChanged(IdTrafficRoute, trafficRoute_ != before);
 }
 
 QString Sec::value() const {

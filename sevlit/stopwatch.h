@@ -34,9 +34,9 @@ namespace sevlit {
 ///   counting then stands still.
 /// - Value (read only): the time the digits show, hh:mm:ss.
 ///
-/// Every write notifies the change: the host's site by the member's name ("StartTime"), and
-/// the Qt signal of the property (startTimeChanged()). Value has no notification of the host's;
-/// its signal valueChanged() comes whenever the time that the digits show changes.
+/// Every write notifies the host's site by the member's name ("StartTime"); the Qt signal of the
+/// property (startTimeChanged()) comes when the value is another. Value has no notification of the
+/// host's; its signal valueChanged() comes whenever the time that the digits show changes.
 class Sec : public platform::WithMembers<Sec, SurfaceControl> {
     Q_OBJECT
 public:
@@ -180,8 +180,8 @@ signals:
     /// \name Change signals
     ///@{
 
-    /// One for each write of the property, where the host's site is told of it, with the value
-    /// that the property then holds. valueChanged() has no notification of the host's: it
+    /// One for each write that changes the property, where the host's site is told of it, with
+    /// the value that the property then holds. valueChanged() has no notification of the host's: it
     /// comes whenever the time that the digits show is another.
     void secOnChanged(bool on);
     void secColorChanged(const QColor& color);

@@ -134,6 +134,10 @@ void SurfaceControl::setSurfaceColor(Color color) {
     update();
 }
 
+bool SurfaceControl::colorChanged(Color before, Color after) {
+    return before != after && platform::toQColor(before) != platform::toQColor(after);
+}
+
 int SurfaceControl::addElement(QLatin1String name, Place place, Color color, bool raisesEvents) {
     elements_.push_back({name, place, color, true, raisesEvents});
     pixelsDpiX_ = 0; // recomputed at the next use

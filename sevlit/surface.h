@@ -110,6 +110,11 @@ public:
     void setSurfaceColor(Color color);
     ///@}
 
+    /// Whether a write of a colour changed what the Qt face gives (a QColor, a system colour as
+    /// the palette gives it): a system colour replaced by the same colour as a fixed one is no
+    /// change there, so its change signal stays away.
+    static bool colorChanged(Color before, Color after);
+
     /// The size that the control keeps, in twips.
     QSize figureSize() const { return figure_; }
 

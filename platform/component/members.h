@@ -21,8 +21,8 @@
 // files and need not be the table's.
 //
 // A class that is a Qt object as well gives each row the signal of its Qt property
-// (.notify = [](Ind& c) { emit c.numberChanged(c.number()); }): it goes out wherever the
-// member's change is notified, so that the two faces of the class tell the same changes.
+// (.notify = [](Ind& c) { emit c.numberChanged(c.number()); }): it goes out where the member's
+// write is notified and the write changed the member's value, as Qt's own change signals come.
 
 #include "propertybag.h"
 #include "typeinfo.h"
@@ -218,13 +218,17 @@ protected:
         table_.set(self(), id, value);
     }
 
-    // Tells the site that the member of this id has changed, and emits the member's Qt signal
-    // (whether or not there is a site). A Base that knows whether anything is connected to its
+    // Tells the site that the member of this id was written (every write, whatever it
+    // changed), and emits the member's Qt signal (whether or not there is a site) when the write
+    // changed what the member holds, as a Qt property's change signal comes: so that two
+    // properties bound both ways settle. A Base that knows whether anything is connected to its
     // signals at all (qtSignalsConnected()) is spared the signals while nothing is.
     using Base::propertyChanged;
-    void propertyChanged(std::int32_t id) {
+    void propertyChanged(std::int32_t id, bool changed = true) {
         if (this->site())
             Base::propertyChanged(table_.name(id));
+        if (!changed)
+            return;
         if constexpr (requires(const Base& b) { b.qtSignalsConnected(); }) {
             if (!this->qtSignalsConnected())
                 return;

@@ -8,6 +8,7 @@
 
 #include "support/fixtures.h"
 #include "ui_form.h"
+#include "ui_num_overflow_form.h"
 #include "ui_sevlit_form.h"
 
 #include <QApplication>
@@ -67,6 +68,40 @@ TEST(Uic, AFormOfAnOlderReleaseWithWholeNumberColours) {
     ui.setupUi(&form);
     expectTheFormsSettings(ui, form);
     EXPECT_TRUE(messages.requests.empty());
+}
+
+// Values that the component face answers with an overflow (a row of 11 digits under a Max of
+// -10^9; a negative value with more digits than the row has), as a form sets them: refused as a
+// value out of bounds is, with the message box, not thrown through Qt's property system.
+TEST(Uic, ValuesThatDoNotFitTheRowAreRefusedNotThrown) {
+    FixedDpi dpi;
+    MessageRecorder messages;
+    QWidget form;
+    Ui::NumOverflowForm ui;
+    ui.setupUi(&form);
+    EXPECT_EQ(messages.prompts(),
+              (QStringList{QStringLiteral("Значение -1000000000 не помещается на индикаторе"),
+                           QStringLiteral("Значение -4000000 не помещается на индикаторе")}));
+    EXPECT_EQ(ui.Num1->value(), 0) << "nothing stored";
+    EXPECT_EQ(ui.Num2->value(), 0);
+    EXPECT_EQ(ui.Num1->digitCount(), 11);
+    EXPECT_EQ(ui.Num2->digitCount(), 3);
+    messages.requests.clear();
+
+    form.show();
+    QApplication::processEvents(); // the controls' own Show
+    EXPECT_EQ(messages.prompts(),
+              QStringList{QStringLiteral("Максимальное значение установлено в -1000000000")});
+    EXPECT_EQ(ui.Num1->value(), 0);
+    EXPECT_EQ(ui.Num2->shownText(), QStringLiteral("0"));
+    // The row of 11 shows no value at all: the same refusal, at every write.
+    messages.requests.clear();
+    ui.Num1->setValue(-1000000000);
+    EXPECT_EQ(ui.Num1->value(), 0);
+    EXPECT_EQ(messages.prompts(),
+              QStringList{QStringLiteral("Значение -1000000000 не помещается на индикаторе")});
+    ui.Num2->setValue(-42);
+    EXPECT_EQ(ui.Num2->value(), -42);
 }
 
 } // namespace

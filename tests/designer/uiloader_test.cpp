@@ -180,6 +180,33 @@ TEST(SevlitDesignerPlugin, AUiFormWithTheFourControlsLoads) {
     EXPECT_GT(cyan, 100) << "the digits of the stopwatch in cyan";
 }
 
+// Values that the component face answers with an overflow, as a .ui form sets them: QUiLoader
+// gets the form, with the values refused in the message box as values out of bounds are, and
+// nothing stored; no exception comes through Qt's property system.
+TEST(SevlitDesignerPlugin, AFormWithValuesThatDoNotFitTheRowLoads) {
+    testsupport::FixedDpi dpi(144);
+    testsupport::MessageRecorder messages;
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(pluginDir());
+    QFile file(testsupport::sourceDir() + QStringLiteral("/tests/designer/num_overflow_form.ui"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> form;
+    EXPECT_NO_THROW(form.reset(loader.load(&file)));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    EXPECT_EQ(messages.prompts(),
+              (QStringList{QStringLiteral("Значение -1000000000 не помещается на индикаторе"),
+                           QStringLiteral("Значение -4000000 не помещается на индикаторе")}));
+    for (const char* name : {"Num1", "Num2"}) {
+        QWidget* num = form->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(num, nullptr) << name;
+        EXPECT_EQ(num->property("Value"), QVariant(0)) << name << ": nothing stored";
+    }
+    form->show();
+    EXPECT_NO_THROW(QCoreApplication::processEvents());
+    EXPECT_EQ(messages.prompts().size(), 3) << "the first Num's Value 0 above its Max, at Show";
+}
+
 // A control keeps the size of its figure whatever size a form or Designer gives it: a .ui form
 // with odd geometries, and the plugin's widgets resized as a drag in Designer resizes them.
 TEST(SevlitDesignerPlugin, TheControlsKeepTheSizeOfTheirFigures) {

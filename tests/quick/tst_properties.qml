@@ -90,9 +90,13 @@ Item {
                 shown += Shown.digit(shot(ind), 0, 0, ind.indColor);
             }
             compare(shown, data.shown);
-            // Beyond 16 bits: not taken.
+            // Beyond 16 bits: refused, not taken.
+            var refused = spyOn(ind, "refused");
             ind.number = 40000;
             compare(ind.number, data.writes[data.writes.length - 1]);
+            compare(refused.count, 1);
+            compare(refused.signalArguments[0][0],
+                    "Значение 40000 не является целым числом от -32768 до 32767");
         }
 
         function test_num_row_data() {
@@ -183,18 +187,120 @@ Item {
             compare(refused.signalArguments[0][0], "Максимальное значение установлено в 9");
         }
 
-        function test_num_overflow() {
-            // A negative value with more digits than the row has: an error for the script.
-            var num = make(numType, {max: 100, min: -5000000});
-            var failed = false;
-            try {
-                num.value = -4000000;
-            } catch (e) {
-                failed = true;
-                verify(String(e).indexOf("beyond 16 bits") >= 0, String(e));
-            }
-            verify(failed);
-            compare(num.value, -4000000);
+        function test_num_overflow_data() {
+            // What the other faces answer with an overflow: a negative value with more digits
+            // than the row has; any value in a row of 11 digits (max -10^9 or below).
+            return [{tag: "-4000000 in 3 digits", max: 100, min: -5000000, value: -4000000},
+                    {tag: "-1000000000 in 11", max: -1000000000, min: -2000000000,
+                     value: -1000000000}];
+        }
+
+        function test_num_overflow(data) {
+            var num = make(numType, {max: data.max, min: data.min});
+            var refused = spyOn(num, "refused");
+            var changed = spyOn(num, "valueChanged");
+            var before = num.value;
+            num.value = data.value;
+            compare(refused.count, 1);
+            compare(refused.signalArguments[0][0],
+                    "Значение " + data.value + " не помещается на индикаторе");
+            compare(num.value, before, "refused, not stored");
+            compare(changed.count, 0);
+            // Written while the element is made: refused once it is complete.
+            var other = Qt.createQmlObject(
+                'import Sevlit; Num { max: ' + data.max + '; min: ' + data.min + '; value: ' +
+                data.value + '; property var seen: []; onRefused: message => seen.push(message) }',
+                root);
+            compare(other.seen, ["Значение " + data.value + " не помещается на индикаторе"]);
+            compare(other.value, 0);
+            other.destroy();
+        }
+
+        // Numbers that do not fit 32 bits are refused by every whole-number property of Num,
+        // not turned into -2147483648 by QML's conversion; a fraction's whole part is taken.
+        function numbersBeyond32Bits() {
+            return [[NaN, "NaN"], [Infinity, "Infinity"], [-Infinity, "-Infinity"],
+                    [1e300, "1e+300"], [2147483648, "2147483648"], [-2147483649, "-2147483649"],
+                    [4294967301, "4294967301"]];
+        }
+
+        function refusalOfNumber(text) {
+            return "Значение " + text + " не является целым числом от -2147483648 до 2147483647";
+        }
+
+        function test_num_numbers_beyond_32_bits_data() {
+            var rows = [];
+            var numbers = numbersBeyond32Bits();
+            var properties = ["value", "max", "min"];
+            for (var p = 0; p < properties.length; ++p)
+                for (var n = 0; n < numbers.length; ++n)
+                    rows.push({tag: properties[p] + " " + numbers[n][1], property: properties[p],
+                               number: numbers[n][0], text: numbers[n][1]});
+            return rows;
+        }
+
+        function test_num_numbers_beyond_32_bits(data) {
+            var num = make(numType, {min: -1000, max: 1000, value: 42});
+            var refused = spyOn(num, "refused");
+            var changed = spyOn(num, data.property + "Changed");
+            num[data.property] = data.number;
+            compare(refused.count, 1);
+            compare(refused.signalArguments[0][0], refusalOfNumber(data.text));
+            compare(changed.count, 0);
+            compare([num.min, num.max, num.value], [-1000, 1000, 42]);
+            // Written while the element is made, too: the defaults stay.
+            var made = Qt.createQmlObject('import Sevlit; Num { property var seen: []; ' +
+                                          'onRefused: message => seen.push(message); ' +
+                                          data.property + ': ' + data.text + ' }', root);
+            compare(made.seen.length, 1);
+            compare([made.min, made.max, made.value], [0, 100, 0]);
+            made.destroy();
+        }
+
+        // Ind's number: any 16-bit number, and none of these.
+        function test_ind_numbers_beyond_16_bits_data() {
+            return numbersBeyond32Bits().concat([[32768, "32768"], [-32769, "-32769"]])
+                .map(n => ({tag: n[1], number: n[0], text: n[1]}));
+        }
+
+        function test_ind_numbers_beyond_16_bits(data) {
+            var ind = make(indType, {number: 7});
+            var refused = spyOn(ind, "refused");
+            ind.number = data.number;
+            compare(refused.count, 1);
+            compare(refused.signalArguments[0][0], "Значение " + data.text +
+                    " не является целым числом от -32768 до 32767");
+            compare(ind.number, 7);
+            ind.number = -32768.5;
+            compare(ind.number, -32768, "a fraction's whole part");
+        }
+
+        // Sec's trafficRoute takes any 32-bit number, and refuses the same numbers.
+        function test_sec_route_beyond_32_bits_data() {
+            return numbersBeyond32Bits().map(n => ({tag: n[1], number: n[0], text: n[1]}));
+        }
+
+        function test_sec_route_beyond_32_bits(data) {
+            var sec = make(secType, {trafficRoute: Sec.Back});
+            var refused = spyOn(sec, "refused");
+            var changed = spyOn(sec, "trafficRouteChanged");
+            sec.trafficRoute = data.number;
+            compare(refused.count, 1);
+            compare(refused.signalArguments[0][0], refusalOfNumber(data.text));
+            compare(changed.count, 0);
+            compare(sec.trafficRoute, Sec.Back);
+            sec.trafficRoute = -2147483648;
+            compare(sec.trafficRoute, -2147483648, "the least 32-bit number is one");
+        }
+
+        function test_num_fractions_take_their_whole_part() {
+            var num = make(numType, {min: -10, max: 2147483647});
+            num.value = 3.7;
+            compare(num.value, 3);
+            num.value = -3.7;
+            compare(num.value, -3);
+            num.max = 2147483647.9;
+            compare(num.max, 2147483647);
         }
 
         function test_punct_data() {

@@ -260,6 +260,7 @@ TEST_F(IndTest, DispatchByIdConvertsAndMembersAreTheTypeLibrarys) {
 }
 
 TEST_F(IndTest, QtPropertiesOfTheSameNames) {
+    MessageRecorder messages;
     QObject& object = ind;
     EXPECT_TRUE(object.setProperty("Number", 2));
     EXPECT_EQ(figure(ind), QStringLiteral("1110110"));
@@ -270,8 +271,15 @@ TEST_F(IndTest, QtPropertiesOfTheSameNames) {
     EXPECT_EQ(platform::fromQColor(object.property("IndColor").value<QColor>()), 0x000000FFu);
     EXPECT_EQ(platform::fromQColor(object.property("BackColor").value<QColor>()), 0x00FFFFFFu);
     EXPECT_EQ(ind.element(Ind::RT).color, 0x000000FFu);
-    object.setProperty("Number", 100000); // beyond 16 bits: refused
+    // Beyond 16 bits: refused with the message box, as Num refuses a value; the site told.
+    site.clear();
+    EXPECT_NO_THROW(object.setProperty("Number", 100000));
     EXPECT_EQ(ind.number(), 2);
+    EXPECT_EQ(figure(ind), QStringLiteral("1110110"));
+    EXPECT_EQ(
+        messages.prompts(),
+        QStringList{QStringLiteral("Значение 100000 не является целым числом от -32768 до 32767")});
+    EXPECT_EQ(site.changes, QStringList{QStringLiteral("Number")});
 }
 
 // ---- Mouse input

@@ -290,6 +290,41 @@ TEST_F(NumTest, NegativeValuesThatDoNotFitOverflow) {
     EXPECT_EQ(shown(num), (std::vector<int>{0, -4, -2}));
 }
 
+// The same values through the Qt face (setValue(), the Qt property): refused as a value out of
+// bounds is, with the message box; nothing stored, no digit changed, the site told as after a
+// refusal, and nothing thrown.
+TEST_F(NumTest, TheQtFaceRefusesNegativeValuesThatDoNotFit) {
+    struct Case {
+        std::int32_t min, max, value;
+    };
+    const Case cases[] = {
+        {-5000000, 100, -4000000},
+        {std::numeric_limits<std::int32_t>::min(), -5, -400000},
+        {std::numeric_limits<std::int32_t>::min(), -1000000000, -2000000000},
+        {std::numeric_limits<std::int32_t>::min(), -1000000000, -1000000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        num.setMin(c.min);
+        num.setMax(c.max);
+        for (int i = 0; i < num.digitCount(); ++i)
+            num.setDigitNumber(i, 3);
+        const std::int32_t before = num.value();
+        site.clear();
+        messages.requests.clear();
+        EXPECT_NO_THROW(num.setValue(c.value));
+        EXPECT_NO_THROW(num.setProperty("Value", c.value));
+        EXPECT_EQ(num.value(), before);
+        EXPECT_EQ(shown(num), std::vector<int>(num.digitCount(), 3));
+        EXPECT_EQ(site.changes, (QStringList{QStringLiteral("Value"), QStringLiteral("Value")}));
+        EXPECT_EQ(
+            messages.prompts(),
+            QStringList(2, QStringLiteral("Значение %1 не помещается на индикаторе").arg(c.value)));
+        EXPECT_EQ(messages.requests.front().shownTitle(), QStringLiteral("Индикатор"));
+        EXPECT_EQ(messages.requests.front().icon, platform::MessageIcon::None);
+    }
+}
+
 TEST_F(NumTest, MaxRebuildsTheRowWithoutTouchingValue) {
     num.readProperties(viewerSettings());
     num.onShow();

@@ -240,40 +240,66 @@ TEST(QtProperties, SystemColoursResolveOnTheQtFaceOnlyAndOldWholeNumbersStillWri
     EXPECT_EQ(spy.count(), 0);
 }
 
-// Each NOTIFY signal goes out exactly where the host's site is told of the change, by a write
-// through dispatch, through the Qt face, in C++, refused or not, and at Show.
-TEST(QtProperties, NotifySignalsComeExactlyWithTheHostsNotifications) {
+// A value other than the one a member holds, that the member takes.
+QVariant anotherValue(const MemberInfo& member, const QVariant& held) {
+    switch (member.type) {
+    case VarType::Color:
+        return QVariant(0x00123456u);
+    case VarType::Bool:
+        return QVariant(!held.toBool());
+    case VarType::String:
+        return QVariant(member.name == QStringLiteral("Entries") ? QStringLiteral(":")
+                                                                 : QStringLiteral("12:34:56"));
+    default:
+        return QVariant(held.toInt() + 7);
+    }
+}
+
+// The host's site hears of every write, refused or not, also of the value held; each NOTIFY
+// signal goes out where the site is told of a write that changed the property, and only there
+// (as Qt's own change signals), by a write through dispatch, through the Qt face, in C++, and
+// at Show.
+TEST(QtProperties, NotifySignalsComeWithTheHostsNotificationsOfRealChanges) {
     MessageRecorder messages;
     RecordingSite site;
     for (Made& m : everyControl(&site)) {
         SCOPED_TRACE(m.info->name.toStdString());
         NotifyLog log(*m.control);
-        auto expectSame = [&](const std::string& what) {
-            QStringList told = log.signals_;
+        auto expect = [&](const QStringList& signalled, const std::string& what) {
+            QStringList fired = log.signals_;
             // Sec's Value has no notification of the host's (its signal follows the digits).
             if (m.info->name == QStringLiteral("Sec"))
-                told.removeAll(QStringLiteral("Value"));
-            EXPECT_EQ(told, site.changes) << what;
+                fired.removeAll(QStringLiteral("Value"));
+            EXPECT_EQ(fired, signalled) << what;
             EXPECT_FALSE(site.changes.isEmpty()) << what;
             log.signals_.clear();
             site.clear();
         };
         m.control->onShow();
-        expectSame("Show");
+        expect({}, "Show of the values held");
+        QObject* qt = m.control;
         for (const MemberInfo& member : m.info->members) {
             if (member.kind != MemberKind::Property)
                 continue;
             SCOPED_TRACE(member.name.toStdString());
             const QByteArray name = member.name.toLatin1();
             m.object->set(member.id, m.object->get(member.id));
-            expectSame("a write by id");
+            expect({}, "a write by id of the value held");
             m.object->setByName(member.name, m.object->get(member.id));
-            expectSame("a write by name");
-            QObject* qt = m.control;
+            expect({}, "a write by name of the value held");
             qt->setProperty(name, qt->property(name));
-            expectSame("a write through the Qt face");
+            expect({}, "a write through the Qt face of the value held");
+
+            const QVariant before = qt->property(name);
+            qt->setProperty(name, anotherValue(member, before));
+            ASSERT_NE(qt->property(name), before) << "a write that changes the property";
+            const QStringList told = site.changes;
+            expect(told, "a write through the Qt face that changes the property");
+            m.object->set(member.id, Variant(fromQt(before, member.type)));
+            EXPECT_EQ(qt->property(name), before);
+            expect(site.changes, "a write by id that changes the property");
         }
-        // The writes that each control refuses.
+        // The writes that each control refuses: the value stays, and so the signal stays away.
         const std::map<QString, std::pair<const char*, QVariant>> refused = {
             {QStringLiteral("Num"), {"Value", QVariant(1000)}},
             {QStringLiteral("Punct"), {"Entries", QVariant(QStringLiteral("x"))}},
@@ -281,15 +307,14 @@ TEST(QtProperties, NotifySignalsComeExactlyWithTheHostsNotifications) {
         };
         if (const auto r = refused.find(m.info->name); r != refused.end()) {
             const int before = static_cast<int>(messages.requests.size());
-            QObject* qt = m.control;
             qt->setProperty(r->second.first, r->second.second);
-            expectSame("a refused write");
+            expect({}, "a refused write");
             EXPECT_EQ(static_cast<int>(messages.requests.size()), before + 1) << "refused";
         }
     }
 }
 
-TEST(QtProperties, SignalsCarryTheNewValueAlsoWhenTheWriteIsRefused) {
+TEST(QtProperties, SignalsCarryTheNewValueAndARefusedWriteSendsNone) {
     MessageRecorder messages;
     sevlit::Num num;
     num.initProperties();
@@ -298,9 +323,9 @@ TEST(QtProperties, SignalsCarryTheNewValueAlsoWhenTheWriteIsRefused) {
     num.setMax(20);
     num.setValue(7);
     num.setValue(21);
-    ASSERT_EQ(value.count(), 2) << "Max is no write of Value";
+    num.setValue(7);
+    ASSERT_EQ(value.count(), 1) << "Max is no write of Value; 21 is refused; 7 is held";
     EXPECT_EQ(value.at(0).at(0).toInt(), 7);
-    EXPECT_EQ(value.at(1).at(0).toInt(), 7) << "refused: the value stays";
     EXPECT_EQ(messages.prompts().size(), 1);
 
     sevlit::Sec sec;
@@ -324,6 +349,123 @@ TEST(QtProperties, SignalsCarryTheNewValueAlsoWhenTheWriteIsRefused) {
     ASSERT_EQ(shown.count(), 2) << "only when the time shown is another";
     EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("12:34:56"));
     EXPECT_EQ(shown.at(1).at(0).toString(), QStringLiteral("12:34:57"));
+}
+
+// Two controls whose property is bound both ways, each change signal connected to the other's
+// setter, as Qt programs bind two widgets: a write settles, with one signal from each.
+TEST(QtProperties, TwoNumsBoundBothWaysSettle) {
+    MessageRecorder messages;
+    sevlit::Num a;
+    sevlit::Num b;
+    for (sevlit::Num* n : {&a, &b}) {
+        n->initProperties();
+        n->onShow();
+    }
+    QObject::connect(&a, &sevlit::Num::valueChanged, &b, [&](int v) { b.setValue(v); });
+    QObject::connect(&b, &sevlit::Num::valueChanged, &a, [&](int v) { a.setValue(v); });
+    QObject::connect(&a, &sevlit::Num::numColorChanged, &b,
+                     [&](const QColor& c) { b.setNumColor(c); });
+    QObject::connect(&b, &sevlit::Num::numColorChanged, &a,
+                     [&](const QColor& c) { a.setNumColor(c); });
+    QSignalSpy aValue(&a, &sevlit::Num::valueChanged);
+    QSignalSpy bValue(&b, &sevlit::Num::valueChanged);
+    QSignalSpy aColor(&a, &sevlit::Num::numColorChanged);
+    QSignalSpy bColor(&b, &sevlit::Num::numColorChanged);
+
+    a.setValue(42);
+    EXPECT_EQ(a.value(), 42);
+    EXPECT_EQ(b.value(), 42);
+    EXPECT_EQ(b.shownText(), QStringLiteral("42"));
+    EXPECT_EQ(aValue.count(), 1);
+    EXPECT_EQ(bValue.count(), 1);
+    b.setValue(7);
+    EXPECT_EQ(a.value(), 7);
+    EXPECT_EQ(aValue.count(), 2);
+    EXPECT_EQ(bValue.count(), 2);
+
+    // A value that one of them refuses: the other keeps it, the refusing one its own.
+    b.setMax(20);
+    a.setValue(50);
+    EXPECT_EQ(a.value(), 50);
+    EXPECT_EQ(b.value(), 7);
+    EXPECT_EQ(messages.prompts(),
+              QStringList{QStringLiteral("Максимальное значение установлено в 20")});
+    EXPECT_EQ(aValue.count(), 3);
+    EXPECT_EQ(bValue.count(), 2);
+
+    a.setNumColor(QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(b.numColorValue(), 0x00563412u);
+    EXPECT_EQ(aColor.count(), 1);
+    EXPECT_EQ(bColor.count(), 1);
+    // A system colour on one side: the other takes it as the palette gives it (a QColor), and
+    // the first takes that back from it, the same colour on the Qt face: no signal more.
+    const QColor face = platform::toQColor(sevlit::ButtonFace);
+    b.setNumColor(sevlit::ButtonFace);
+    EXPECT_EQ(a.numColor(), face);
+    EXPECT_EQ(b.numColor(), face);
+    EXPECT_EQ(a.numColorValue(), platform::fromQColor(face));
+    EXPECT_EQ(b.numColorValue(), platform::fromQColor(face));
+    EXPECT_EQ(aColor.count(), 2);
+    EXPECT_EQ(bColor.count(), 2);
+}
+
+// The same for every NOTIFY property of the four controls, bound through the Qt face by name.
+class Binder : public QObject {
+    Q_OBJECT
+public:
+    Binder(QObject& from, QObject& to, const char* property) : to_(to), property_(property) {
+        const QMetaProperty p =
+            from.metaObject()->property(from.metaObject()->indexOfProperty(property));
+        QMetaObject::connect(&from, p.notifySignalIndex(), this,
+                             metaObject()->indexOfSlot("relay()"));
+    }
+    int relayed = 0;
+
+public slots:
+    void relay() {
+        ++relayed;
+        to_.setProperty(property_, sender()->property(property_));
+    }
+
+private:
+    QObject& to_;
+    const char* property_;
+};
+
+TEST(QtProperties, EveryPropertyBoundBothWaysSettles) {
+    MessageRecorder messages;
+    for (const platform::ServedClass& c : sevlit::servedClasses()) {
+        if (c.info->kind != platform::ClassKind::Control)
+            continue;
+        for (const MemberInfo& member : c.info->members) {
+            if (member.kind != MemberKind::Property)
+                continue;
+            SCOPED_TRACE(c.info->name.toStdString() + "." + member.name.toStdString());
+            std::unique_ptr<platform::Dispatch> a(c.factory->createInstance(nullptr));
+            std::unique_ptr<platform::Dispatch> b(c.factory->createInstance(nullptr));
+            auto* ca = dynamic_cast<sevlit::SurfaceControl*>(a.get());
+            auto* cb = dynamic_cast<sevlit::SurfaceControl*>(b.get());
+            for (sevlit::SurfaceControl* q : {ca, cb}) {
+                q->initProperties();
+                q->onShow();
+            }
+            QObject* qa = ca;
+            QObject* qb = cb;
+            const QByteArray name = member.name.toLatin1();
+            Binder ab(*qa, *qb, name.constData());
+            Binder ba(*qb, *qa, name.constData());
+            const QVariant v = anotherValue(member, qa->property(name.constData()));
+            qa->setProperty(name.constData(), v);
+            EXPECT_EQ(qa->property(name.constData()), qb->property(name.constData()));
+            EXPECT_NE(qa->property(name.constData()), QVariant()) << "held";
+            EXPECT_EQ(ab.relayed, 1);
+            EXPECT_EQ(ba.relayed, 1);
+            if (member.name == QStringLiteral("SecOn"))
+                for (QObject* q : {qa, qb})
+                    q->setProperty("SecOn", false);
+        }
+    }
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST(QtProperties, ClickedAndDoubleClickedComeAfterTheHostsEvents) {
