@@ -82,7 +82,7 @@ TEST(Catalogue, TextsAreDistinctSingleLinesOfTheRightFormAndLength) {
     // The profile of the collection: the shortest and the longest text, the median, and how
     // many run past 255 and past 500 characters (the longest still has to fit the text box).
     std::sort(lengths.begin(), lengths.end());
-    EXPECT_EQ(lengths.front(), 50);
+    EXPECT_EQ(lengths.front(), 52);
     EXPECT_EQ(lengths.back(), 504);
     const qsizetype median = lengths[lengths.size() / 2];
     EXPECT_GE(median, 106);
