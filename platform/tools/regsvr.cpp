@@ -79,7 +79,7 @@ using Above = std::vector<const platform::RegistryLayer*>;
 QString overriddenBy(const Above& above,
                      const std::function<bool(const platform::RegistryData&)>& holds) {
     for (const platform::RegistryLayer* layer : above)
-        if (holds(layer->data))
+        if (holds(*layer->data))
             return layer->scope == platform::RegistryScope::User
                        ? QStringLiteral(", overridden by the user's")
                        : QStringLiteral(", overridden by %1").arg(layer->file);
@@ -137,7 +137,7 @@ int listRegistries() {
             status = 1;
             continue;
         }
-        print(describe(layer.data, above));
+        print(describe(*layer.data, above));
         above.push_back(&layer);
     }
     if (!single && view.layers.size() == 1)
