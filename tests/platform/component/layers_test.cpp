@@ -524,3 +524,65 @@ TEST_F(Layers, ASystemRegistryIsTrustedOnlyAsFarAsRootGuardsIt) {
     ok({planted});
     EXPECT_NO_THROW(platform::createObject(QStringLiteral("TestServer.Lamp")));
 }
+
+// regsvr says what it did, to which registry, and what it could not do.
+TEST_F(Layers, RegsvrSaysWhatItDidAndWhere) {
+    // A server whose file is gone, unregistered from the system registry while the user's own is
+    // damaged: the system registry changes, and regsvr names it.
+    const QString gone = server(QStringLiteral("gone.so"));
+    ASSERT_TRUE(QFile::copy(testsupport::testServerPath(), gone));
+    ok({QStringLiteral("--system"), gone});
+    ASSERT_TRUE(QFile::remove(gone));
+    write(userFile(), "garbage\n");
+    const Outcome systemGone = regsvr({QStringLiteral("--system"), QStringLiteral("-u"), gone});
+    EXPECT_EQ(systemGone.status, 0) << systemGone.err.toStdString();
+    EXPECT_TRUE(systemGone.out.contains(QStringLiteral("(registry %1)").arg(systemFile(first))))
+        << systemGone.out.toStdString();
+    EXPECT_TRUE(Registry::loadFile(systemFile(first)).classes.empty());
+    EXPECT_EQ(contents(userFile()), "garbage\n");
+
+    // Only the user's registry names it: said so, and nothing changes.
+    ASSERT_TRUE(QFile::remove(userFile()));
+    ASSERT_TRUE(QFile::copy(testsupport::testServerPath(), gone));
+    ok({gone});
+    ASSERT_TRUE(QFile::remove(gone));
+    const QByteArray system = contents(systemFile(first));
+    const Outcome onlyUsers = regsvr({QStringLiteral("--system"), QStringLiteral("-u"), gone});
+    EXPECT_EQ(onlyUsers.status, 1);
+    EXPECT_TRUE(onlyUsers.err.contains(
+        QStringLiteral("nothing is registered under it in the system registry %1; the user's "
+                       "registry %2 names it (unregister it there: without --system)")
+            .arg(systemFile(first), userFile())))
+        << onlyUsers.err.toStdString();
+    EXPECT_EQ(contents(systemFile(first)), system);
+    ok({QStringLiteral("-u"), gone});
+
+    // One registry reached by two names is listed once: a linked data folder, and a user's
+    // registry that is a system one.
+    const QString linked = dir.filePath(QStringLiteral("linked-share"));
+    ASSERT_TRUE(QFile::link(first, linked));
+    for (const auto& [home, dirs] : {std::pair{QByteArray(), first + u':' + linked},
+                                     std::pair{QFile::encodeName(first), first}}) {
+        SCOPED_TRACE(dirs.toStdString());
+        std::optional<EnvVar> otherHome;
+        if (!home.isEmpty())
+            otherHome.emplace("XDG_DATA_HOME", home);
+        EnvVar both("XDG_DATA_DIRS", QFile::encodeName(dirs));
+        const Outcome list = regsvr({QStringLiteral("--list")});
+        EXPECT_EQ(list.status, 0) << list.err.toStdString();
+        EXPECT_EQ(list.out.count(QStringLiteral("registry ") + systemFile(first) + u'\n') +
+                      list.out.count(QStringLiteral("registry ") + systemFile(linked) + u'\n'),
+                  1)
+            << list.out.toStdString();
+    }
+
+    // A system registry whose link leads nowhere is reported, not listed as empty.
+    ASSERT_TRUE(QDir().mkpath(second + QStringLiteral("/component-registry")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere.txt")), systemFile(second)));
+    const Outcome dangling = regsvr({QStringLiteral("--list")});
+    EXPECT_EQ(dangling.status, 1);
+    EXPECT_TRUE(dangling.err.contains(
+        QStringLiteral("%1: it is a symbolic link to %2, which does not exist")
+            .arg(systemFile(second), dir.filePath(QStringLiteral("nowhere.txt")))))
+        << dangling.err.toStdString();
+}
