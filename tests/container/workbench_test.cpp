@@ -101,6 +101,47 @@ TEST_F(Container, InsertsAnyRegisteredControlByItsIds) {
         << "a free name is used again";
 }
 
+// However the controls came and went, moved or grew, a new one takes the lowest free number of
+// its class and the first free place, row by row, overlapping none.
+TEST_F(Container, AnInsertionTakesTheFirstFreeNameAndPlace) {
+    const auto bench = shownBench();
+    auto noOverlap = [&] {
+        const std::vector<ControlSite*> all = bench->sites();
+        for (ControlSite* a : all)
+            for (ControlSite* b : all)
+                if (a != b && a->widget()->geometry().intersects(b->widget()->geometry()))
+                    return a->name() + u' ' + b->name();
+        return QString();
+    };
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(bench->insert(QStringLiteral("Sevlit.Ind")).name(),
+                  QStringLiteral("Ind%1").arg(i));
+    EXPECT_EQ(noOverlap(), QString());
+    ControlSite* third = bench->find(u"Ind3");
+    const QPointF thirdAt(third->leftTwips(), third->topTwips());
+    bench->remove(third);
+    ControlSite& again = bench->insert(QStringLiteral("Sevlit.Ind"));
+    EXPECT_EQ(again.name(), QStringLiteral("Ind3"));
+    EXPECT_EQ(QPointF(again.leftTwips(), again.topTwips()), thirdAt) << "the freed place";
+
+    ControlSite* fifth = bench->find(u"Ind5");
+    const QPointF fifthAt(fifth->leftTwips(), fifth->topTwips());
+    bench->select(fifth);
+    bench->moveSelection(0, 20000);
+    ControlSite& next = bench->insert(QStringLiteral("Sevlit.Ind"));
+    EXPECT_EQ(next.name(), QStringLiteral("Ind21"));
+    EXPECT_EQ(QPointF(next.leftTwips(), next.topTwips()), fifthAt) << "the place moved from";
+
+    // A control that grows with its properties keeps its place: the next one goes around it.
+    ControlSite& num = bench->insert(QStringLiteral("Sevlit.Num"));
+    const double narrow = num.widthTwips();
+    EXPECT_TRUE(bench->writeProperty(num, QStringLiteral("Max"), QStringLiteral("999999999")));
+    EXPECT_GT(num.widthTwips(), narrow);
+    for (int i = 0; i < 3; ++i)
+        bench->insert(QStringLiteral("Sevlit.Num"));
+    EXPECT_EQ(noOverlap(), QString());
+}
+
 TEST_F(Container, ListsThePropertiesOfTheClassWithTheHostsFirst) {
     const auto bench = shownBench();
     ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
