@@ -18,8 +18,11 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -533,6 +536,38 @@ TEST_F(Container, CallsAboutAndReturnsWhenTheBoxIsClosed) {
     testsupport::closeNextModal(box);
     EXPECT_TRUE(bench->about(punct));
     EXPECT_EQ(box.title, QStringLiteral("Гливер"));
+}
+
+// A damaged system registry costs only itself: the toolbox lists what the user's registry holds
+// and says once which registry is damaged and where.
+TEST_F(Container, TheToolboxListsWhatTheReadableRegistriesHold) {
+    const QString before = platform::Registry::path();
+    QTemporaryDir dir;
+    const QString share = dir.filePath(QStringLiteral("share"));
+    const QString system = share + QStringLiteral("/component-registry/registry.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(system).absolutePath()));
+    QFile damaged(system);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("# the system's\n[class {11111111-2222-3333-4444-555555555555}]\ngarbage\n");
+    damaged.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
+    platform::Registry::setPath({});
+    testsupport::registerServer(testsupport::sevlitPath());
+    {
+        MainWindow window;
+        window.refreshToolbox();
+        QStringList listed;
+        for (int i = 0; i < window.toolbox()->count(); ++i)
+            listed << window.toolbox()->item(i)->text();
+        EXPECT_EQ(listed, (QStringList{"Sevlit.Ind", "Sevlit.Num", "Sevlit.Punct", "Sevlit.Sec"}));
+        const QStringList told = prompts();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("registry damaged: %1:3").arg(system)))
+            << told[0].toStdString();
+        EXPECT_NE(window.insertControl(QStringLiteral("Sevlit.Num")), nullptr);
+    }
+    platform::Registry::setPath(before);
 }
 
 TEST_F(Container, TheToolboxShowsEveryRegisteredControlWithItsPicture) {
