@@ -9,6 +9,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using platform::Error;
 using platform::Guid;
 using platform::Registry;
@@ -211,6 +215,55 @@ TEST(Registry, ALockFileWithoutALiveHolderIsTakenOverAtOnce) {
         EXPECT_EQ(run.exitCode(), 0);
         EXPECT_EQ(run.readAllStandardError(), QByteArray());
     }
+}
+
+// Lookups keep what they read while a file is unchanged, and see every change: one written in
+// place with the same size, one put in its place by a rename, one removed.
+TEST(Registry, LookupsKeepWhatTheyReadAndSeeEveryChange) {
+    const QString path = testsupport::useFreshRegistry();
+    const Guid id = Guid::fromString(u"{00000000-0000-0000-0000-0000000000E0}");
+    auto naming = [&](const char* server) {
+        RegistryData data;
+        platform::ClassEntry e;
+        e.clsid = id;
+        e.name = QStringLiteral("Kept");
+        e.server = QString::fromLatin1(server);
+        e.progId = QStringLiteral("Kept.Class");
+        data.classes[id] = e;
+        return data.toText().toUtf8();
+    };
+    auto server = [&] {
+        const auto view = Registry::sharedView();
+        const auto found = view->classByProgId(u"kept.CLASS");
+        return found.entry ? found.entry->server : QStringLiteral("(none)");
+    };
+    writeFile(path, naming("/a/one.so"));
+    EXPECT_EQ(server(), QStringLiteral("/a/one.so"));
+    EXPECT_EQ(Registry::sharedView()->layers[0].data, Registry::sharedView()->layers[0].data)
+        << "an unchanged file is not read again";
+    {
+        // In place, the same size, the same inode; a second later (a file's times may not
+        // change within the tick of the system's clock).
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(naming("/b/one.so"));
+        f.close();
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        ++times[1].tv_sec;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    EXPECT_EQ(server(), QStringLiteral("/b/one.so"));
+    const QString other = path + QStringLiteral(".new");
+    writeFile(other, naming("/c/one.so"));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+              0);
+    EXPECT_EQ(server(), QStringLiteral("/c/one.so"));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(server(), QStringLiteral("(none)"));
+    writeFile(path, "garbage\n");
+    EXPECT_THROW(server(), Error);
 }
 
 } // namespace
