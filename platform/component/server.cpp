@@ -176,7 +176,7 @@ void unregisterServer(const QString& serverPath, const TypeLibInfo& lib) {
     requireAbsolute(serverPath);
     // A registry that names nothing of this file is left as it is, or not made where there is
     // none; one that cannot be read says so here.
-    const RegistryData now = Registry::loadFile(Registry::updatePath());
+    const RegistryData now = Registry::loadUpdateTarget();
     const auto entry = now.typeLibs.find(lib.libid);
     bool named = entry != now.typeLibs.end() && entry->second.file == serverPath;
     for (const ClassInfo* c : lib.classes)

@@ -503,16 +503,22 @@ TEST_F(Layers, ASystemRegistryIsTrustedOnlyAsFarAsRootGuardsIt) {
             contents(QStringLiteral("/proc/self/maps")).contains(QFile::encodeName(planted)))
             << "the planted library was not run";
 
-        // regsvr --system writes only where root is master.
-        const Outcome run = regsvr({QStringLiteral("--system"), server(QStringLiteral("own.so"))});
-        if (regsvrSays.isEmpty()) {
-            EXPECT_EQ(run.status, 0) << run.err.toStdString();
-        } else {
-            EXPECT_EQ(run.status, 1);
-            EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write the system registry ") +
-                                         systemFile(data)))
-                << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains(regsvrSays)) << run.err.toStdString();
+        // regsvr --system writes only where root is master, registering or unregistering.
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("--system"), server(QStringLiteral("own.so"))},
+              QStringList{QStringLiteral("--system"), QStringLiteral("-u"),
+                          server(QStringLiteral("own.so"))}}) {
+            SCOPED_TRACE(args.join(u' ').toStdString());
+            const Outcome run = regsvr(args);
+            if (regsvrSays.isEmpty()) {
+                EXPECT_EQ(run.status, 0) << run.err.toStdString();
+            } else {
+                EXPECT_EQ(run.status, 1) << run.out.toStdString();
+                EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write the system registry ") +
+                                             systemFile(data)))
+                    << run.err.toStdString();
+                EXPECT_TRUE(run.err.contains(regsvrSays)) << run.err.toStdString();
+            }
         }
         if (!untouchable.isEmpty()) {
             EXPECT_EQ(contents(untouchable), before) << "neither made nor changed";
