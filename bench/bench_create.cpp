@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
         std::fputs("bench_create: regsvr could not register Sevlit.ocx\n", stderr);
         return 1;
     }
+    // The registries as a machine has them, not changed within the last seconds (a file just
+    // changed is read again at each lookup, see Registry).
+    QThread::sleep(2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

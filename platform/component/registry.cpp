@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <pwd.h>
@@ -137,12 +138,16 @@ struct ReadFile {
     timespec mtime{};
     timespec ctime{};
     bool exists = false;
+    // Whether the file was older than the tick of its times when it was read: a file changed
+    // again within the same tick (in place, to the same size) would keep the same status, so
+    // until then it is read at every lookup.
+    bool settled = false;
     std::shared_ptr<const RegistryData> data;
     std::shared_ptr<const QHash<QString, Guid>> progIds;
     std::optional<Error> error;
 
     bool sameAs(const struct stat& st) const {
-        return exists && dev == st.st_dev && ino == st.st_ino && size == st.st_size &&
+        return exists && settled && dev == st.st_dev && ino == st.st_ino && size == st.st_size &&
                mtime.tv_sec == st.st_mtim.tv_sec && mtime.tv_nsec == st.st_mtim.tv_nsec &&
                ctime.tv_sec == st.st_ctim.tv_sec && ctime.tv_nsec == st.st_ctim.tv_nsec;
     }
@@ -203,6 +208,10 @@ RegistryLayer readLayer(RegistryScope scope, const QString& file) {
             fresh.size = read.st_size;
             fresh.mtime = read.st_mtim;
             fresh.ctime = read.st_ctim;
+            // A second covers the coarsest times of the file systems a registry lives on.
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            fresh.settled = now.tv_sec - std::max(read.st_mtim.tv_sec, read.st_ctim.tv_sec) >= 2;
         }
         known = std::move(fresh);
     }

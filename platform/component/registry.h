@@ -112,8 +112,10 @@ struct RegistryView {
 // leads nowhere; and `regsvr --system` writes only a file of root's, in folders only root can
 // write, and never through a symbolic link.
 //
-// Lookups keep what they read of each file while its size, time and place stay the same, so that
-// creating an object reads no registry again until one changes.
+// Lookups keep what they read of each file while its size, times and place stay the same, so
+// that creating an object reads no registry again until one changes (a file changed within the
+// last two seconds is read again at each lookup, since a change within the same tick of its
+// times would not show).
 //
 // Updates take a lock file beside the file itself (symbolic links resolved in the user's scope),
 // held through a lock of the system on it, so that a lock file that no live process holds (one

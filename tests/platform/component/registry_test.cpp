@@ -239,22 +239,25 @@ TEST(Registry, LookupsKeepWhatTheyReadAndSeeEveryChange) {
     };
     writeFile(path, naming("/a/one.so"));
     EXPECT_EQ(server(), QStringLiteral("/a/one.so"));
+    EXPECT_NE(Registry::sharedView()->layers[0].data, Registry::sharedView()->layers[0].data)
+        << "a file changed just now is read again";
+    // Settled: older than the tick of its times.
+    QThread::sleep(2);
+    EXPECT_EQ(server(), QStringLiteral("/a/one.so"));
     EXPECT_EQ(Registry::sharedView()->layers[0].data, Registry::sharedView()->layers[0].data)
         << "an unchanged file is not read again";
-    {
-        // In place, the same size, the same inode; a second later (a file's times may not
-        // change within the tick of the system's clock).
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.write(naming("/b/one.so"));
-        f.close();
-        timespec times[2] = {st.st_atim, st.st_mtim};
-        ++times[1].tv_sec;
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    }
+    // In place, the same size, the same inode, at once (within the tick of its times).
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(naming("/b/one.so"));
+    f.close();
     EXPECT_EQ(server(), QStringLiteral("/b/one.so"));
+    {
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadWrite));
+        again.write(naming("/d/one.so"));
+    }
+    EXPECT_EQ(server(), QStringLiteral("/d/one.so")) << "and again at once";
     const QString other = path + QStringLiteral(".new");
     writeFile(other, naming("/c/one.so"));
     ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
