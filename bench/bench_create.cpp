@@ -1,14 +1,20 @@
 // Creating a control as a host does, through the registry: Sevlit.Num by programmatic id and
-// by class id (the registry read, the loaded library's factory, the control made and
-// destroyed), the registry read alone, and an identifier read and written.
+// by class id (the lookup, the loaded library's factory, the control made and destroyed), the
+// registries read alone, and an identifier read and written. The registries are two layers of
+// 10,000 classes each, a user's over a system's, with Sevlit.ocx in the system's, so that every
+// lookup goes through both.
 #include "platform/component/guid.h"
 #include "platform/component/objects.h"
 #include "platform/component/registry.h"
 #include "sevlit/identity.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -41,6 +47,31 @@ void RegistryRead(benchmark::State& state) {
         benchmark::DoNotOptimize(platform::Registry::load());
 }
 
+void LookupByProgId(benchmark::State& state) {
+    const QString progId = QStringLiteral("Sevlit.Num");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::classIdFromProgId(progId));
+}
+
+// A registry of count classes that nothing serves, as a machine with many libraries has.
+bool writeFillerRegistry(const QString& file, int count, int seed) {
+    platform::RegistryData data;
+    for (int i = 0; i < count; ++i) {
+        platform::ClassEntry e;
+        e.clsid = platform::Guid::fromString(QStringLiteral("{%1-0000-4000-8000-%2}")
+                                                 .arg(seed, 8, 16, QLatin1Char('0'))
+                                                 .arg(i, 12, 16, QLatin1Char('0')));
+        e.name = QStringLiteral("Filler%1").arg(i);
+        e.server = QStringLiteral("/nowhere/filler%1-%2.so").arg(seed).arg(i);
+        e.progId = QStringLiteral("Filler%1.Class%2").arg(seed).arg(i);
+        e.control = true;
+        data.classes.emplace(e.clsid, e);
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(data.toText().toUtf8()) > 0;
+}
+
 void GuidParse(benchmark::State& state) {
     const QString text = QString::fromUtf16(sevlit::ids::NumClass);
     for (auto _ : state)
@@ -56,6 +87,7 @@ void GuidText(benchmark::State& state) {
 BENCHMARK(CreateByProgId);
 BENCHMARK(CreateByClassId);
 BENCHMARK(RegistryRead);
+BENCHMARK(LookupByProgId);
 BENCHMARK(GuidParse);
 BENCHMARK(GuidText);
 
@@ -65,22 +97,34 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // A registry of the run's own, holding the library of the build beside this program.
+    // Registries of the run's own: the user's and one system folder's, each with 10,000 classes,
+    // the library of the build beside this program registered in the system's.
     const QTemporaryDir dir;
-    const QString registry = dir.filePath(QStringLiteral("registry.txt"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString system = dir.filePath(QStringLiteral("share"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
+    qunsetenv("COMPONENT_REGISTRY");
+    const QString file = QStringLiteral("/component-registry/registry.txt");
+    if (!writeFillerRegistry(home + file, 10000, 1) ||
+        !writeFillerRegistry(system + file, 10000, 2)) {
+        std::fputs("bench_create: cannot write the registries\n", stderr);
+        return 1;
+    }
     const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
     QProcess regsvr; // its errors to ours, its report nowhere: the output is the table's
     regsvr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     regsvr.setStandardOutputFile(QProcess::nullDevice());
-    regsvr.start(
-        build + QStringLiteral("/bin/regsvr"),
-        {QStringLiteral("--registry"), registry, build + QStringLiteral("/lib/Sevlit.ocx")});
+    regsvr.start(build + QStringLiteral("/bin/regsvr"),
+                 {QStringLiteral("--system"), build + QStringLiteral("/lib/Sevlit.ocx")});
     if (!regsvr.waitForFinished() || regsvr.exitStatus() != QProcess::NormalExit ||
         regsvr.exitCode() != 0) {
         std::fputs("bench_create: regsvr could not register Sevlit.ocx\n", stderr);
         return 1;
     }
-    platform::Registry::setPath(registry);
+    // The registries as a machine has them, not changed within the last seconds (a file just
+    // changed is read again at each lookup, see Registry).
+    QThread::sleep(2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -222,7 +222,15 @@ void MainWindow::updateActions() {
 void MainWindow::refreshToolbox() {
     toolbox_->clear();
     entries_.clear();
-    guarded([this] { entries_ = registeredControls(); });
+    QStringList problems;
+    guarded([&] { entries_ = registeredControls(&problems); });
+    // Each registry that cannot be read is told once, not at every refresh.
+    problems.removeIf([this](const QString& p) { return toldProblems_.contains(p); });
+    if (!problems.isEmpty()) {
+        toldProblems_ += problems;
+        showProblem(QStringLiteral("Элементы реестров, которые не читаются, не показаны:\n\n") +
+                    problems.join(QStringLiteral("\n\n")));
+    }
     for (const ToolboxEntry& e : entries_) {
         auto* item =
             new QListWidgetItem(QIcon(e.picture.scaled(e.picture.size() * 2, Qt::KeepAspectRatio,

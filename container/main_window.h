@@ -71,6 +71,8 @@ private:
     std::unique_ptr<Workbench> bench_;
     QString fileName_;
     std::vector<ToolboxEntry> entries_;
+    // The registries' problems told so far.
+    QStringList toldProblems_;
     QListWidget* toolbox_ = nullptr;
     QScrollArea* area_ = nullptr;
     QLabel* selectedLabel_ = nullptr;

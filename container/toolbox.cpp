@@ -32,8 +32,13 @@ QPixmap toolboxPicture(const platform::ClassInfo& info) {
     return placeholderPicture();
 }
 
-std::vector<ToolboxEntry> registeredControls() {
-    const platform::RegistryData data = platform::Registry::load();
+std::vector<ToolboxEntry> registeredControls(QStringList* problems) {
+    // A registry that cannot be read costs only itself: what the others hold is listed.
+    std::vector<platform::Error> unread;
+    const platform::RegistryData data = platform::Registry::view().mergedReadable(&unread);
+    if (problems)
+        for (const platform::Error& e : unread)
+            *problems << e.message();
     std::vector<ToolboxEntry> entries;
     for (const auto& [clsid, c] : data.classes) {
         if (!c.control || c.progId.isEmpty())

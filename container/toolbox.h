@@ -8,6 +8,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -21,11 +22,12 @@ struct ToolboxEntry {
     QString problem; // why its class could not be looked at, empty when it could
 };
 
-// The registry's control classes, ordered by programmatic id. The picture of each comes from
-// its class (ClassInfo::toolboxResourcePath, a Qt resource of its server, read while the server
-// is loaded); a class without one gets a plain placeholder. Throws platform::Error when the
-// registry cannot be read.
-std::vector<ToolboxEntry> registeredControls();
+// The control classes of every registry that can be read, ordered by programmatic id. The
+// picture of each comes from its class (ClassInfo::toolboxResourcePath, a Qt resource of its
+// server, read while the server is loaded); a class without one gets a plain placeholder. A
+// registry that cannot be read (damaged, unreadable, not to be trusted) is left out, and what
+// is wrong with it, naming the file and the line, goes to *problems.
+std::vector<ToolboxEntry> registeredControls(QStringList* problems = nullptr);
 
 // The toolbox picture of a class: its own, or the placeholder when it names none or the
 // resource cannot be read.

@@ -161,13 +161,23 @@ ControlSite* Workbench::find(QStringView name) const {
     return qobject_cast<ControlSite*>(controls_->find(name));
 }
 
-QString Workbench::nameFor(const QString& classId) const {
+namespace {
+// A name's stem and number: "Num12" is "Num" and 12; a name without a number is its own stem, 0.
+std::pair<QString, int> stemAndNumber(const QString& folded) {
+    qsizetype digits = folded.size();
+    while (digits > 0 && folded[digits - 1].isDigit() && folded.size() - digits < 9)
+        --digits;
+    return {folded.left(digits), digits == folded.size() ? 0 : folded.mid(digits).toInt()};
+}
+} // namespace
+
+QString Workbench::nameFor(const QString& classId) {
     QString stem;
     try {
-        const platform::RegistryData data = platform::Registry::load();
+        const auto registries = platform::Registry::sharedView();
         const auto clsid = platform::Guid::parse(classId);
         const platform::ClassEntry* entry =
-            clsid ? data.classById(*clsid) : data.classByProgId(classId);
+            clsid ? registries->classById(*clsid).entry : registries->classByProgId(classId).entry;
         if (entry)
             stem = entry->name;
     } catch (const Error&) {
@@ -179,11 +189,23 @@ QString Workbench::nameFor(const QString& classId) const {
     }
     if (!isControlName(stem))
         stem = QStringLiteral("Control");
-    for (int n = 1;; ++n) {
+    // The lowest number not taken: each stem remembers up to where every number is taken, and
+    // a name that goes gives its number back (unname()).
+    int& next = nextNumber_[stem.toCaseFolded()];
+    for (int n = std::max(next, 1);; ++n) {
         const QString name = stem + QString::number(n);
-        if (!controls_->find(name) && !controls_->findTimer(name))
+        if (!names_.contains(name.toCaseFolded()) && !controls_->findTimer(name)) {
+            next = n + 1;
             return name;
+        }
     }
+}
+
+void Workbench::unname(const QString& folded) {
+    names_.remove(folded);
+    const auto [stem, number] = stemAndNumber(folded);
+    if (auto it = nextNumber_.find(stem); it != nextNumber_.end() && number > 0)
+        it->second = std::min(it->second, number);
 }
 
 ControlSite& Workbench::host(const platform::ControlDesign& design) {
@@ -192,16 +214,21 @@ ControlSite& Workbench::host(const platform::ControlDesign& design) {
         throw Error(Error::Code::Failed,
                     QStringLiteral("%1 is no hosted control").arg(design.name));
     const QString name = site->name();
+    names_.insert(name.toCaseFolded());
     site->onEvent = [this, site](std::int32_t id, std::span<Variant> args) {
         const platform::EventInfo* info = site->classInfo().event(id);
         const QString event = info ? info->name : QStringLiteral("Event%1").arg(id);
         append(QStringLiteral("%1.%2(%3)").arg(site->name(), event, argumentsText(info, args)));
     };
     site->onPropertyChanged = [this, site](const QString& property) {
+        // A control may change its size with its properties.
+        forgetPlaces();
         append(QStringLiteral("%1: %2 changed").arg(site->name(), property));
         emit propertyChanged(site, property);
     };
-    connect(site, &QObject::destroyed, this, [this, site] {
+    connect(site, &QObject::destroyed, this, [this, site, folded = name.toCaseFolded()] {
+        unname(folded);
+        forgetPlaces();
         std::erase(selection_, site);
         if (auto it = frames_.find(site); it != frames_.end()) {
             delete it->second;
@@ -224,7 +251,11 @@ ControlSite& Workbench::insert(const QString& classId) {
                               .height = DefaultHeight,
                               .classId = id});
     freePlace(site);
-    fitSurface();
+    // Only the new control can make the surface larger.
+    const QRect g = site.widget()->geometry();
+    const int margin = platform::twipsToPixelsX(Margin);
+    surface_->setMinimumSize(std::max(surface_->minimumWidth(), g.right() + margin),
+                             std::max(surface_->minimumHeight(), g.bottom() + margin));
     select(&site);
     emit controlsChanged();
     return site;
@@ -240,6 +271,7 @@ ControlSite& Workbench::insert(const ArrangedControl& c) {
                                          .classId = c.classId,
                                          .settings = c.settings};
     ControlSite& site = host(design);
+    forgetPlaces();
     // A setting that the control did not read would be gone after the next save.
     const QStringList unread = design.settings->unreadKeys();
     if (!unread.isEmpty()) {
@@ -258,26 +290,77 @@ ControlSite& Workbench::insert(const ArrangedControl& c) {
     return site;
 }
 
-// The first place, row by row, where the new control overlaps no other one.
+// The first place, row by row, where the new control overlaps no other one. The controls are
+// kept in bands of their height, so that each row looks at the controls beside it only, and
+// the rows found full for a size are not looked at again while controls only come (a removal
+// or a move forgets them).
 void Workbench::freePlace(ControlSite& site) {
     const double w = site.widthTwips();
     const double h = site.heightTwips();
-    std::vector<QRectF> taken;
-    for (ControlSite* other : sites())
-        if (other != &site)
-            taken.push_back(QRectF(other->leftTwips(), other->topTwips(), other->widthTwips(),
-                                   other->heightTwips())
-                                .adjusted(-Margin / 2, -Margin / 2, Margin / 2, Margin / 2));
-    for (double top = Margin;; top += GridStep)
-        for (double left = Margin; left + w <= std::max(SurfaceWidth, Margin + w);
-             left += GridStep) {
-            const QRectF here(left, top, w, h);
-            if (std::none_of(taken.begin(), taken.end(),
-                             [&](const QRectF& t) { return t.intersects(here); })) {
-                site.moveTwips(left, top);
-                return;
-            }
+    const auto key = std::make_pair(w, h);
+    if (!placesKnown_)
+        retake(&site);
+    double top = Margin;
+    if (auto it = placesFull_.find(key); it != placesFull_.end())
+        top = it->second;
+    const double right = std::max(SurfaceWidth, Margin + w);
+    std::vector<QRectF> beside;
+    for (;; top += GridStep) {
+        // The taken places that reach into this row, left to right.
+        beside.clear();
+        const QRectF row(0, top, right, h);
+        for (int band = bandOf(top - Margin); band <= bandOf(top + h + Margin); ++band)
+            if (auto b = bands_.find(band); b != bands_.end())
+                for (const QRectF& t : b->second)
+                    if (t.intersects(row))
+                        beside.push_back(t);
+        std::sort(beside.begin(), beside.end(),
+                  [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        double left = Margin;
+        for (const QRectF& t : beside) {
+            if (t.right() <= left)
+                continue;
+            if (t.left() >= left + w)
+                break;
+            // Past this one, at the next step of the grid.
+            left = Margin + std::ceil((t.right() - Margin) / GridStep) * GridStep;
         }
+        if (left + w <= right) {
+            placesFull_[key] = top;
+            site.moveTwips(left, top);
+            take(site);
+            return;
+        }
+    }
+}
+
+int Workbench::bandOf(double twips) {
+    return static_cast<int>(std::floor(twips / BandHeight));
+}
+
+// A control's place, widened by half the margin all round, in every band it reaches.
+void Workbench::take(ControlSite& site) {
+    const QRectF t =
+        QRectF(site.leftTwips(), site.topTwips(), site.widthTwips(), site.heightTwips())
+            .adjusted(-Margin / 2, -Margin / 2, Margin / 2, Margin / 2);
+    for (int band = bandOf(t.top()); band <= bandOf(t.bottom()); ++band)
+        bands_[band].push_back(t);
+}
+
+// The places again, from where the controls are now, but for one yet to be placed.
+void Workbench::retake(const ControlSite* except) {
+    bands_.clear();
+    placesFull_.clear();
+    for (ControlSite* other : sites())
+        if (other != except)
+            take(*other);
+    placesKnown_ = true;
+}
+
+void Workbench::forgetPlaces() {
+    placesKnown_ = false;
+    bands_.clear();
+    placesFull_.clear();
 }
 
 void Workbench::remove(ControlSite* site) {
@@ -351,6 +434,7 @@ void Workbench::fitSurface() {
 }
 
 void Workbench::moveSelection(double dx, double dy) {
+    forgetPlaces();
     for (ControlSite* site : selection_)
         site->moveTwips(std::max(0.0, site->leftTwips() + dx),
                         std::max(0.0, site->topTwips() + dy));
@@ -367,6 +451,7 @@ void Workbench::beginDrag(QPointF screen) {
 }
 
 void Workbench::dragTo(QPointF screen) {
+    forgetPlaces();
     const QPointF d = screen - dragStart_;
     const double dx = std::round(platform::pixelsToTwipsX(d.x()));
     const double dy = std::round(platform::pixelsToTwipsY(d.y()));
@@ -496,6 +581,7 @@ std::vector<Workbench::PropertyRow> Workbench::properties(ControlSite& site) con
 }
 
 bool Workbench::writeProperty(ControlSite& site, const QString& name, const QString& text) {
+    forgetPlaces();
     try {
         site.setByName(name, Variant(text));
         return true;

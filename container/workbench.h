@@ -20,6 +20,8 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
+#include <QSet>
 #include <QStringList>
 
 #include <map>
@@ -126,8 +128,13 @@ protected:
 
 private:
     platform::ControlSite& host(const platform::ControlDesign& design);
-    QString nameFor(const QString& classId) const;
+    QString nameFor(const QString& classId);
+    void unname(const QString& folded);
     void freePlace(platform::ControlSite& site);
+    static int bandOf(double twips);
+    void take(platform::ControlSite& site);
+    void retake(const platform::ControlSite* except);
+    void forgetPlaces();
     void append(const QString& line);
     void syncFrames();
     void fitSurface();
@@ -138,6 +145,17 @@ private:
     std::vector<platform::ControlSite*> selection_;
     std::map<platform::ControlSite*, SelectionFrame*> frames_;
     QStringList log_;
+    // The controls' names, case-folded, and for each stem of a name the lowest number that may
+    // be free.
+    QSet<QString> names_;
+    std::map<QString, int> nextNumber_;
+    // The places taken, widened by half the margin, by bands of BandHeight twips (a place in
+    // every band it reaches), while placesKnown_; and for each size of control the first row
+    // that may have room for it.
+    static constexpr double BandHeight = 1440;
+    bool placesKnown_ = false;
+    std::map<int, std::vector<QRectF>> bands_;
+    std::map<std::pair<double, double>, double> placesFull_;
     // The press that the filter has seen last: a press climbs to the parents of its widget and
     // comes by again.
     QPointer<QWidget> lastPressWidget_;

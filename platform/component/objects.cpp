@@ -23,6 +23,8 @@ struct LocalClass {
 
 struct LoadedServer {
     std::unique_ptr<QLibrary> library;
+    // Whether the file passed the checks of a system registry's servers when it was loaded.
+    bool servesEveryUser = false;
     DllCanUnloadNowFn canUnloadNow = nullptr;
     DllGetClassObjectFn getClassObject = nullptr;
 };
@@ -37,7 +39,20 @@ std::map<QString, LoadedServer>& loadedServers() {
     return servers;
 }
 
-LoadedServer& loadServer(const QString& path, const QString& className) {
+// A server that a system registry names serves every user, root included: it must be root's
+// file in folders only root can write, as `regsvr --system` required when it was registered.
+void requireSystemServer(const QString& path, const QString& className, const QString& registry) {
+    if (const auto problem = systemServerProblem(path))
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server file of %1 is not loaded: %2: the system registry "
+                                   "%3 names it, but %4, so another user could put other code "
+                                   "in its place for every user")
+                        .arg(className, path, registry, *problem));
+}
+
+// systemRegistry: the system registry that names the file, empty for the user's own.
+LoadedServer& loadServer(const QString& path, const QString& className,
+                         const QString& systemRegistry) {
     if (!QDir::isAbsolutePath(path))
         throw Error(
             Error::Code::BadServer,
@@ -45,8 +60,13 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
                            "with its full path)")
                 .arg(className, path));
     auto it = loadedServers().find(path);
-    if (it != loadedServers().end())
+    if (it != loadedServers().end()) {
+        if (!systemRegistry.isEmpty() && !it->second.servesEveryUser) {
+            requireSystemServer(path, className, systemRegistry);
+            it->second.servesEveryUser = true;
+        }
         return it->second;
+    }
     // Through /proc a path names a file of whichever process reads it (/proc/self/cwd/...).
     if (path.startsWith(QLatin1String("/proc/")) || path.startsWith(QLatin1String("/dev/fd/")))
         throw Error(Error::Code::BadServer,
@@ -58,6 +78,8 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 is missing: %2").arg(className, path));
     requireSafeServerFile(path);
+    if (!systemRegistry.isEmpty())
+        requireSystemServer(path, className, systemRegistry);
     if (const QString problem = libraryFileProblem(path); !problem.isEmpty())
         throw Error(Error::Code::BadServer,
                     QStringLiteral("the server file of %1 is damaged: %2: %3")
@@ -67,6 +89,7 @@ LoadedServer& loadServer(const QString& path, const QString& className) {
     // would dangle if the file were unmapped while the program runs on. The resolved path is
     // the one just checked; an absolute path that names an existing file is loaded as it is.
     LoadedServer s;
+    s.servesEveryUser = !systemRegistry.isEmpty();
     s.library = std::make_unique<QLibrary>(info.canonicalFilePath());
     s.library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
     if (!s.library->load())
@@ -107,8 +130,8 @@ Guid classIdFromProgId(const QString& progId) {
     for (const auto& [id, c] : localClasses())
         if (!c.progId.isEmpty() && c.progId.compare(progId, Qt::CaseInsensitive) == 0)
             return id;
-    const RegistryView registries = Registry::view();
-    if (const ClassEntry* e = registries.classByProgId(progId).entry)
+    const auto registries = Registry::sharedView();
+    if (const ClassEntry* e = registries->classByProgId(progId).entry)
         return e->clsid;
     throw Error(
         Error::Code::NotRegistered,
@@ -119,14 +142,17 @@ ClassFactory* classFactory(const Guid& clsid) {
     auto local = localClasses().find(clsid);
     if (local != localClasses().end())
         return local->second.factory;
-    const RegistryView registries = Registry::view();
-    const ClassEntry* e = registries.classById(clsid).entry;
+    const auto registries = Registry::sharedView();
+    const auto found = registries->classById(clsid);
+    const ClassEntry* e = found.entry;
     if (!e)
         throw Error(Error::Code::NotRegistered,
                     QStringLiteral("class %1 is not registered (registry %2)")
                         .arg(clsid.toString(), registryNames()));
     const QString name = e->progId.isEmpty() ? e->name : e->progId;
-    LoadedServer& server = loadServer(e->server, name);
+    LoadedServer& server =
+        loadServer(e->server, name,
+                   found.layer->scope == RegistryScope::System ? found.layer->file : QString());
     ClassFactory* factory = nullptr;
     const std::int32_t result = server.getClassObject(&clsid, &factory);
     if (result != ServerOk || !factory)

@@ -1,18 +1,25 @@
 #include "registry.h"
 
 #include "error.h"
+#include "ownership.h"
 #include "propertybag.h"
 #include "textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -70,22 +77,6 @@ QString mkpathCause(const QString& folder) {
     return QStringLiteral("the folder cannot be made");
 }
 
-// QLockFile tells only that it could not make its file: doing the same once more (create, write
-// a line, remove) tells why.
-QString lockFileCause(const QString& lockPath) {
-    const QByteArray name = QFile::encodeName(lockPath);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST ? QStringLiteral("another process made it meanwhile")
-                               : fileErrorCause(errno);
-    const char line[] = "probe\n";
-    const bool written = ::write(fd, line, sizeof line - 1) == sizeof line - 1;
-    const int error = errno;
-    ::close(fd);
-    ::unlink(name.constData());
-    return written ? QStringLiteral("the lock file cannot be made") : fileErrorCause(error);
-}
-
 // The folders of path that do not exist yet, made readable for everyone: a system registry
 // must be readable by every user whatever the umask of the one who writes it.
 bool makeSharedFolders(const QString& folder) {
@@ -101,17 +92,146 @@ bool makeSharedFolders(const QString& folder) {
     return QFileInfo(folder).isDir();
 }
 
-RegistryData readRegistryFile(const QString& file) {
+RegistryData readRegistryFile(const QString& file, int openFlags = 0, struct stat* info = nullptr) {
     bool missing = false;
-    const QByteArray bytes =
-        readFileWhole(file, Error::Code::RegistryIo,
-                      QStringLiteral("registry not readable: %1: ").arg(file), &missing);
-    if (missing)
+    const QByteArray bytes = readFileWhole(file, Error::Code::RegistryIo,
+                                           QStringLiteral("registry not readable: %1: ").arg(file),
+                                           &missing, openFlags, info);
+    if (missing) {
+        if (info)
+            *info = {};
         return {};
+    }
     return RegistryData::fromText(decodeTextFile(bytes, file, Error::Code::RegistryDamaged,
                                                  QStringLiteral("registry damaged: ")),
                                   file);
 }
+
+// Why a system registry may not be used, if it may not: someone other than root (and the one
+// who reads it) could change it, or it is a link that leads nowhere.
+std::optional<Error> systemRegistryProblem(const QString& file) {
+    bool missing = false;
+    QString resolved;
+    if (const auto problem = guardedPathProblem(file, &missing, &resolved))
+        return Error(Error::Code::RegistryIo,
+                     QStringLiteral("system registry not used: %1: %2 %3, so another user could "
+                                    "point its classes at code of their own for every user")
+                         .arg(file,
+                              problem->at == resolved ? QStringLiteral("it")
+                                                      : QStringLiteral("the folder %1 on the "
+                                                                       "way to it")
+                                                            .arg(problem->at),
+                              problem->what));
+    if (missing && resolved != QDir::cleanPath(file))
+        return Error(Error::Code::RegistryIo,
+                     QStringLiteral("system registry not readable: %1: it is a symbolic link to "
+                                    "%2, which does not exist")
+                         .arg(file, resolved));
+    return std::nullopt;
+}
+
+// What one file held when it was last read, and by which status of it.
+struct ReadFile {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool exists = false;
+    // Whether the file was older than the tick of its times when it was read: a file changed
+    // again within the same tick (in place, to the same size) would keep the same status, so
+    // until then it is read at every lookup.
+    bool settled = false;
+    std::shared_ptr<const RegistryData> data;
+    std::shared_ptr<const QHash<QString, Guid>> progIds;
+    std::optional<Error> error;
+
+    bool sameAs(const struct stat& st) const {
+        return exists && settled && dev == st.st_dev && ino == st.st_ino && size == st.st_size &&
+               mtime.tv_sec == st.st_mtim.tv_sec && mtime.tv_nsec == st.st_mtim.tv_nsec &&
+               ctime.tv_sec == st.st_ctim.tv_sec && ctime.tv_nsec == st.st_ctim.tv_nsec;
+    }
+};
+
+std::mutex& cacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, ReadFile>& readFiles() {
+    static std::map<QString, ReadFile> files;
+    return files;
+}
+
+std::shared_ptr<const QHash<QString, Guid>> indexByProgId(const RegistryData& data) {
+    auto index = std::make_shared<QHash<QString, Guid>>();
+    index->reserve(static_cast<qsizetype>(data.classes.size()));
+    for (const auto& [id, c] : data.classes)
+        if (!c.progId.isEmpty())
+            index->insert(c.progId.toCaseFolded(), id);
+    return index;
+}
+
+// A layer of file, from what was read of it before while it is unchanged. Called with the
+// cache's mutex held.
+RegistryLayer readLayer(RegistryScope scope, const QString& file) {
+    RegistryLayer layer;
+    layer.scope = scope;
+    layer.file = file;
+    if (scope == RegistryScope::System)
+        if (auto problem = systemRegistryProblem(file)) {
+            layer.error = std::move(problem);
+            return layer;
+        }
+    ReadFile& known = readFiles()[file];
+    struct stat st {};
+    const bool exists = ::stat(QFile::encodeName(file).constData(), &st) == 0;
+    if (!exists && errno == ENOENT) {
+        known = {};
+        return layer;
+    }
+    if (!exists || !known.sameAs(st)) {
+        ReadFile fresh;
+        struct stat read {};
+        try {
+            fresh.data = std::make_shared<const RegistryData>(readRegistryFile(file, 0, &read));
+            fresh.progIds = indexByProgId(*fresh.data);
+        } catch (const Error& e) {
+            fresh.error = e;
+        }
+        // What was read is kept by the status of the descriptor it was read from: a file that
+        // changed meanwhile is read again next time.
+        if (read.st_ino != 0) {
+            fresh.exists = true;
+            fresh.dev = read.st_dev;
+            fresh.ino = read.st_ino;
+            fresh.size = read.st_size;
+            fresh.mtime = read.st_mtim;
+            fresh.ctime = read.st_ctim;
+            // A second covers the coarsest times of the file systems a registry lives on.
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            fresh.settled = now.tv_sec - std::max(read.st_mtim.tv_sec, read.st_ctim.tv_sec) >= 2;
+        }
+        known = std::move(fresh);
+    }
+    if (known.error)
+        layer.error = known.error;
+    else {
+        layer.data = known.data;
+        layer.progIds = known.progIds;
+    }
+    return layer;
+}
+
+// The file's identity, for telling two names of one file apart from two files.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
 } // namespace
 
 QString Registry::path() {
@@ -157,12 +277,23 @@ QStringList Registry::systemPaths() {
     QStringList paths;
     if (singleFile())
         return paths;
+    // One file reached by two names (a linked data folder, the user's own registry in a data
+    // folder) is one registry: the first name that reaches it counts.
+    std::vector<std::pair<dev_t, ino_t>> seen;
+    if (const auto own = fileIdentity(path()))
+        seen.push_back(*own);
     for (const QString& folder : systemDataFolders()) {
         const QString file = folder + RegistryFile;
         const QFileInfo info(file);
         // A link that leads nowhere is there too: reading it says what is wrong.
-        if (info.exists() || info.isSymLink())
-            paths << file;
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (const auto id = fileIdentity(file)) {
+            if (std::find(seen.begin(), seen.end(), *id) != seen.end())
+                continue;
+            seen.push_back(*id);
+        }
+        paths << file;
     }
     return paths;
 }
@@ -372,52 +503,74 @@ RegistryView::Found RegistryView::classById(const Guid& clsid) const {
     for (const RegistryLayer& layer : layers) {
         if (layer.error)
             throw *layer.error;
-        if (const ClassEntry* e = layer.data.classById(clsid))
+        if (const ClassEntry* e = layer.data->classById(clsid))
             return {e, &layer};
     }
     return {};
+}
+
+const ClassEntry* RegistryLayer::classByProgId(QStringView progId) const {
+    if (!progIds)
+        return data->classByProgId(progId);
+    const auto it = progIds->constFind(progId.toString().toCaseFolded());
+    return it == progIds->cend() ? nullptr : data->classById(*it);
 }
 
 RegistryView::Found RegistryView::classByProgId(QStringView progId) const {
     for (const RegistryLayer& layer : layers) {
         if (layer.error)
             throw *layer.error;
-        if (const ClassEntry* e = layer.data.classByProgId(progId))
+        if (const ClassEntry* e = layer.classByProgId(progId))
             return {e, &layer};
     }
     return {};
 }
 
-RegistryData RegistryView::merged() const {
+namespace {
+RegistryData mergeLayers(const std::vector<RegistryLayer>& layers, std::vector<Error>* problems) {
     RegistryData out;
+    QSet<QString> progIds;
     for (const RegistryLayer& layer : layers) {
-        if (layer.error)
-            throw *layer.error;
-        for (const auto& [id, t] : layer.data.typeLibs)
+        if (layer.error) {
+            if (!problems)
+                throw *layer.error;
+            problems->push_back(*layer.error);
+            continue;
+        }
+        for (const auto& [id, t] : layer.data->typeLibs)
             out.typeLibs.try_emplace(id, t);
-        for (const auto& [id, c] : layer.data.classes)
-            if (!out.classes.count(id) && (c.progId.isEmpty() || !out.classByProgId(c.progId)))
-                out.classes.emplace(id, c);
+        for (const auto& [id, c] : layer.data->classes) {
+            const QString folded = c.progId.toCaseFolded();
+            if (out.classes.count(id) || (!folded.isEmpty() && progIds.contains(folded)))
+                continue;
+            out.classes.emplace(id, c);
+            if (!folded.isEmpty())
+                progIds.insert(folded);
+        }
     }
     return out;
 }
+} // namespace
+
+RegistryData RegistryView::merged() const {
+    return mergeLayers(layers, nullptr);
+}
+
+RegistryData RegistryView::mergedReadable(std::vector<Error>* problems) const {
+    std::vector<Error> ignored;
+    return mergeLayers(layers, problems ? problems : &ignored);
+}
 
 RegistryView Registry::view() {
-    RegistryView view;
-    auto add = [&](RegistryScope scope, const QString& file) {
-        RegistryLayer layer;
-        layer.scope = scope;
-        layer.file = file;
-        try {
-            layer.data = readRegistryFile(file);
-        } catch (const Error& e) {
-            layer.error = e;
-        }
-        view.layers.push_back(std::move(layer));
-    };
-    add(RegistryScope::User, path());
+    return *sharedView();
+}
+
+std::shared_ptr<const RegistryView> Registry::sharedView() {
+    const std::lock_guard lock(cacheMutex());
+    auto view = std::make_shared<RegistryView>();
+    view->layers.push_back(readLayer(RegistryScope::User, path()));
     for (const QString& file : systemPaths())
-        add(RegistryScope::System, file);
+        view->layers.push_back(readLayer(RegistryScope::System, file));
     return view;
 }
 
@@ -429,15 +582,174 @@ RegistryData Registry::loadFile(const QString& file) {
     return readRegistryFile(file);
 }
 
+namespace {
+
+// The system registry that an update writes, checked before anything is made or read there:
+// every folder on the way to it and the file itself must be root's (or the writer's own) and
+// writable by no one else, and the file no symbolic link.
+void requireSystemWritePath(const QString& file) {
+    auto refuse = [&](const QString& why) {
+        return Error(Error::Code::RegistryIo,
+                     QStringLiteral("cannot write the system registry %1: %2 (a system registry "
+                                    "serves every user: only root may be able to change it)")
+                         .arg(file, why));
+    };
+    const QString folder = QFileInfo(file).absolutePath();
+    QString existing = folder;
+    while (!QFileInfo(existing).exists() && !QFileInfo(existing).isSymLink() &&
+           !QFileInfo(existing).isRoot())
+        existing = QFileInfo(existing).absolutePath();
+    for (const QString& at : {existing, folder}) {
+        if (!QFileInfo::exists(at) && at == folder)
+            break;
+        if (const auto problem = guardedPathProblem(at))
+            throw refuse(
+                QStringLiteral("%1 %2").arg(problem->at == at && at == folder
+                                                ? QStringLiteral("its folder %1").arg(at)
+                                                : QStringLiteral("the folder %1").arg(problem->at),
+                                            problem->what));
+    }
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw refuse(QStringLiteral("it is a symbolic link (to %1), which is not followed")
+                         .arg(QFileInfo(file).symLinkTarget()));
+}
+
+// The file of a system registry, read through a descriptor that follows no link and whose
+// owner and mode are checked on what was opened.
+RegistryData readSystemRegistry(const QString& file) {
+    struct stat st {};
+    RegistryData data = readRegistryFile(file, O_NOFOLLOW, &st);
+    if (st.st_ino != 0)
+        if (const auto problem = guardProblem(st, true))
+            throw Error(Error::Code::RegistryIo,
+                        QStringLiteral("cannot write the system registry %1: it %2 (a system "
+                                       "registry serves every user: only root may be able to "
+                                       "change it)")
+                            .arg(file, *problem));
+    return data;
+}
+
+// An update's hold on a registry: a lock of the system on its lock file, which names the holder
+// in its first line (the process id, then the program and the host). The lock goes with its
+// holder, so a lock file that no live process holds, whatever it contains, is taken over at once.
+class UpdateLock {
+public:
+    UpdateLock(const QString& lockPath, const QString& file, mode_t mode) {
+        const QByteArray name = QFile::encodeName(lockPath);
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd_ < 0) {
+                const int error = errno;
+                if (error == ELOOP || error == EISDIR)
+                    throw notAFile(lockPath, file,
+                                   error == ELOOP ? QStringLiteral("a symbolic link")
+                                                  : QStringLiteral("a folder"));
+                throw Error(Error::Code::RegistryIo,
+                            QStringLiteral("cannot lock the registry %1: cannot make its lock "
+                                           "file %2: %3")
+                                .arg(file, lockPath, fileErrorCause(error)));
+            }
+            struct stat held {};
+            if (::fstat(fd_, &held) != 0 || !S_ISREG(held.st_mode)) {
+                close();
+                throw notAFile(lockPath, file, QStringLiteral("a special file"));
+            }
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                // The file may have been removed (or replaced) by its last holder between the
+                // open and the lock: only the lock of the file that the name still gives counts.
+                struct stat now {};
+                if (::stat(name.constData(), &now) == 0 && now.st_dev == held.st_dev &&
+                    now.st_ino == held.st_ino) {
+                    name_ = name;
+                    const QByteArray line = QByteArray::number(static_cast<qint64>(::getpid())) +
+                                            "\nregsvr\n" + QByteArray(hostName()) + '\n';
+                    if (::ftruncate(fd_, 0) != 0 ||
+                        ::write(fd_, line.constData(), static_cast<size_t>(line.size())) !=
+                            line.size()) {
+                        const QString cause = fileErrorCause(errno);
+                        release();
+                        throw Error(Error::Code::RegistryIo,
+                                    QStringLiteral("cannot lock the registry %1: cannot make its "
+                                                   "lock file %2: %3")
+                                        .arg(file, lockPath, cause));
+                    }
+                    return;
+                }
+            } else if (errno != EWOULDBLOCK && errno != EINTR) {
+                const QString cause = fileErrorCause(errno);
+                close();
+                throw Error(Error::Code::RegistryIo,
+                            QStringLiteral("cannot lock the registry %1: %2: %3")
+                                .arg(file, lockPath, cause));
+            }
+            close();
+            if (Clock::now() >= deadline)
+                throw Error(
+                    Error::Code::RegistryIo,
+                    QStringLiteral("registry is locked by another process: %1").arg(lockPath));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~UpdateLock() { release(); }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+private:
+    static Error notAFile(const QString& lockPath, const QString& file, const QString& kind) {
+        return Error(Error::Code::RegistryIo,
+                     QStringLiteral("cannot lock the registry %1: its lock file %2 is %3, not a "
+                                    "file (remove it)")
+                         .arg(file, lockPath, kind));
+    }
+    static QByteArray hostName() {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        return host;
+    }
+    void close() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    // Removed while still held, so that no other process takes a file that is about to go.
+    void release() {
+        if (fd_ >= 0 && !name_.isEmpty())
+            ::unlink(name_.constData());
+        close();
+    }
+
+    int fd_ = -1;
+    QByteArray name_;
+};
+
+} // namespace
+
+RegistryData Registry::loadUpdateTarget() {
+    if (scope() != RegistryScope::System)
+        return loadFile(updatePath());
+    const QString file = systemWritePath();
+    requireSystemWritePath(file);
+    return readSystemRegistry(file);
+}
+
 void Registry::update(const std::function<void(RegistryData&)>& change) {
     const bool shared = scope() == RegistryScope::System;
     const QString target = updatePath();
     const QString folder = QFileInfo(target).absolutePath();
+    if (shared)
+        requireSystemWritePath(target);
     if (!(shared ? makeSharedFolders(folder) : QDir().mkpath(folder)))
         throw Error(Error::Code::RegistryIo,
                     QStringLiteral("cannot create the registry folder %1: %2")
                         .arg(folder, mkpathCause(folder)));
-    const QString file = resolvedFile(target);
+    // The system's registry is written where it is named, never through a link; the user's
+    // follows the links of its user.
+    const QString file = shared ? target : resolvedFile(target);
+    if (shared)
+        requireSystemWritePath(file);
     const QString lockPath = file + QStringLiteral(".lock");
     const QFileInfo lockInfo(lockPath);
     if (lockInfo.isSymLink() || (lockInfo.exists() && !lockInfo.isFile()))
@@ -448,17 +760,8 @@ void Registry::update(const std::function<void(RegistryData&)>& change) {
                              lockInfo.isSymLink() ? QStringLiteral("a symbolic link")
                              : lockInfo.isDir()   ? QStringLiteral("a folder")
                                                   : QStringLiteral("a special file")));
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(20000)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            throw Error(Error::Code::RegistryIo,
-                        QStringLiteral("registry is locked by another process: %1").arg(lockPath));
-        throw Error(Error::Code::RegistryIo,
-                    QStringLiteral("cannot lock the registry %1: cannot make its lock file %2: %3")
-                        .arg(file, lockPath, lockFileCause(lockPath)));
-    }
-    RegistryData data = readRegistryFile(file);
+    const UpdateLock lock(lockPath, file, shared ? 0644 : 0666);
+    RegistryData data = shared ? readSystemRegistry(file) : readRegistryFile(file);
     change(data);
     saveFileWhole(file, data.toText().toUtf8(), Error::Code::RegistryIo,
                   QStringLiteral("cannot write the registry %1: ").arg(file), shared ? 0644 : -1);

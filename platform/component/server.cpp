@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include "error.h"
+#include "ownership.h"
 #include "registry.h"
 #include "textfile.h"
 
@@ -9,13 +10,10 @@
 #include <QStringList>
 
 #include <dlfcn.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 
@@ -72,38 +70,6 @@ static void requireAbsolute(const QString& serverPath) {
                     QStringLiteral("server path is not absolute: %1").arg(serverPath));
 }
 
-namespace {
-
-// A user's own group, as systems with one group a user make it (same name, no other member):
-// writable by that group is writable by its user only.
-bool isPrivateGroupOf(gid_t gid, uid_t uid) {
-    char userBuffer[16384];
-    char groupBuffer[16384];
-    passwd user{};
-    group grp{};
-    passwd* u = nullptr;
-    group* g = nullptr;
-    if (getpwuid_r(uid, &user, userBuffer, sizeof userBuffer, &u) != 0 || !u || u->pw_gid != gid ||
-        getgrgid_r(gid, &grp, groupBuffer, sizeof groupBuffer, &g) != 0 || !g ||
-        std::strcmp(g->gr_name, u->pw_name) != 0)
-        return false;
-    for (char** member = g->gr_mem; member && *member; ++member)
-        if (std::strcmp(*member, u->pw_name) != 0)
-            return false;
-    return true;
-}
-
-QString groupName(gid_t gid) {
-    char buffer[16384];
-    group grp{};
-    group* g = nullptr;
-    if (getgrgid_r(gid, &grp, buffer, sizeof buffer, &g) == 0 && g)
-        return QString::fromLocal8Bit(g->gr_name);
-    return QString::number(gid);
-}
-
-} // namespace
-
 void requireSafeServerFile(const QString& path) {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty())
@@ -136,37 +102,30 @@ void requireSafeServerFile(const QString& path) {
     }
 }
 
-void requireSystemServerFile(const QString& path) {
+std::optional<QString> systemServerProblem(const QString& path) {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty())
-        throw Error(Error::Code::BadServer, QStringLiteral("%1: no such file").arg(path));
-    for (QString at = file;; at = QFileInfo(at).absolutePath()) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(at).constData(), &st) != 0)
-            throw Error(Error::Code::BadServer,
-                        QStringLiteral("the server file %1 cannot be checked: %2: %3")
-                            .arg(file, at, fileErrorCause(errno)));
-        if (st.st_uid != 0 && st.st_uid != geteuid()) {
-            char buffer[16384];
-            passwd entry{};
-            passwd* owner = nullptr;
-            const QString name =
-                getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &owner) == 0 && owner
-                    ? QString::fromLocal8Bit(owner->pw_name)
-                    : QString::number(st.st_uid);
-            throw Error(Error::Code::BadServer,
-                        QStringLiteral("the server file %1 cannot go into the system registry: "
-                                       "%2 belongs to the user %3, who could put other code in "
-                                       "its place for every user (install it where only root "
-                                       "can change it, then register it from there)")
-                            .arg(file,
-                                 at == file ? QStringLiteral("it")
-                                            : QStringLiteral("the folder %1 above it").arg(at),
-                                 name));
-        }
-        if (at == QDir::rootPath())
-            return;
-    }
+        return QStringLiteral("there is no such file");
+    const auto problem = guardedPathProblem(file);
+    if (!problem)
+        return std::nullopt;
+    return QStringLiteral("%1 %2").arg(
+        problem->at == file ? QStringLiteral("it")
+                            : QStringLiteral("the folder %1 above it").arg(problem->at),
+        problem->what);
+}
+
+void requireSystemServerFile(const QString& path) {
+    if (const auto problem = systemServerProblem(path))
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server file %1 cannot go into the system registry: %2, "
+                                   "so another user could put other code in its place for every "
+                                   "user (install it where only root can change it, then "
+                                   "register it from there)")
+                        .arg(QFileInfo(path).canonicalFilePath().isEmpty()
+                                 ? path
+                                 : QFileInfo(path).canonicalFilePath(),
+                             *problem));
 }
 
 void registerServer(const QString& serverPath, const TypeLibInfo& lib) {
@@ -217,7 +176,7 @@ void unregisterServer(const QString& serverPath, const TypeLibInfo& lib) {
     requireAbsolute(serverPath);
     // A registry that names nothing of this file is left as it is, or not made where there is
     // none; one that cannot be read says so here.
-    const RegistryData now = Registry::loadFile(Registry::updatePath());
+    const RegistryData now = Registry::loadUpdateTarget();
     const auto entry = now.typeLibs.find(lib.libid);
     bool named = entry != now.typeLibs.end() && entry->second.file == serverPath;
     for (const ClassInfo* c : lib.classes)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class QWidget;
@@ -94,10 +95,15 @@ QString modulePathOf(const void* address);
 // its place. A sticky folder owned by root (such as /tmp) is safe: nobody else can replace what
 // lies in it. path is resolved (symbolic links) before it is checked.
 void requireSafeServerFile(const QString& path);
-// Throws platform::Error(BadServer) when the server file at path, or a folder above it, belongs
-// to a user other than root and the one who asks: a system registry serves every user, so
-// what it names must be changeable by nobody else (nor replaced by renaming a folder above it).
+// Throws platform::Error(BadServer) when the server file at path, or a folder on the way to it,
+// belongs to a user other than root and the one who asks, or others can write it: a system
+// registry serves every user, so what it names must be changeable by nobody else (nor replaced
+// by renaming a folder above it). Run by root, that is: root's file, in folders only root can
+// write.
 void requireSystemServerFile(const QString& path);
+// What requireSystemServerFile refuses, as a phrase ("the folder /x above it belongs to the user
+// nobody"); nothing when the file may serve every user.
+std::optional<QString> systemServerProblem(const QString& path);
 
 // Enters a server file's type library and classes in the registry, and removes them again.
 // Registration enters the file by its resolved path and refuses an unsafe one.

@@ -148,22 +148,27 @@ void saveFileWhole(const QString& path, const QByteArray& bytes, Error::Code cod
 }
 
 QByteArray readFileWhole(const QString& path, Error::Code code, const QString& context,
-                         bool* missing) {
+                         bool* missing, int openFlags, struct stat* info) {
     if (missing)
         *missing = false;
     // O_NONBLOCK: opening a FIFO must not wait for a writer before it can be refused.
     FileDescriptor f{
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | openFlags)};
     if (f.fd < 0) {
         if (missing && errno == ENOENT) {
             *missing = true;
             return {};
         }
+        if (errno == ELOOP && (openFlags & O_NOFOLLOW))
+            throw Error(code, context + QStringLiteral("it is a symbolic link, which is not "
+                                                       "followed here"));
         throw Error(code, context + fileErrorCause(errno));
     }
     struct stat st {};
     if (::fstat(f.fd, &st) != 0)
         throw Error(code, context + fileErrorCause(errno));
+    if (info)
+        *info = st;
     if (!S_ISREG(st.st_mode))
         throw Error(code,
                     context +

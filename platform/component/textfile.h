@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 // Why a file operation failed, in plain words, from an errno value: "the disk is full", ...
@@ -25,9 +27,10 @@ void saveFileWhole(const QString& path, const QByteArray& bytes, Error::Code cod
 
 // The bytes of a regular file. Anything else (a folder, a FIFO, a device) is refused at once.
 // A file that does not exist sets *missing and gives nothing when missing is given, and throws
-// like any other failure when it is not. Errors: Error(code, context + cause).
+// like any other failure when it is not. Errors: Error(code, context + cause). openFlags are
+// added to those of the open (O_NOFOLLOW); *info gets the status of the descriptor read.
 QByteArray readFileWhole(const QString& path, Error::Code code, const QString& context,
-                         bool* missing = nullptr);
+                         bool* missing = nullptr, int openFlags = 0, struct stat* info = nullptr);
 
 // The bytes of a text file as text: UTF-8, a leading byte-order mark left out. Invalid UTF-8 is
 // refused with its line: Error(code, prefix + "sourceName:line: not UTF-8 text ...").

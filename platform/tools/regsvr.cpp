@@ -79,7 +79,7 @@ using Above = std::vector<const platform::RegistryLayer*>;
 QString overriddenBy(const Above& above,
                      const std::function<bool(const platform::RegistryData&)>& holds) {
     for (const platform::RegistryLayer* layer : above)
-        if (holds(layer->data))
+        if (holds(*layer->data))
             return layer->scope == platform::RegistryScope::User
                        ? QStringLiteral(", overridden by the user's")
                        : QStringLiteral(", overridden by %1").arg(layer->file);
@@ -137,13 +137,42 @@ int listRegistries() {
             status = 1;
             continue;
         }
-        print(describe(layer.data, above));
+        print(describe(*layer.data, above));
         above.push_back(&layer);
     }
     if (!single && view.layers.size() == 1)
         print(QStringLiteral("no system registry (none in %1)\n")
                   .arg(platform::Registry::systemDataFolders().join(u':')));
     return status;
+}
+
+// "the system registry /usr/share/...", "the registry /x" (one file alone), "the user's registry
+// /home/...".
+QString registryName(bool system, const QString& file) {
+    if (system)
+        return QStringLiteral("the system registry %1").arg(file);
+    if (platform::Registry::singleFile())
+        return QStringLiteral("the registry %1").arg(file);
+    return QStringLiteral("the user's registry %1").arg(file);
+}
+
+// Where the other registries name a server path that the one asked for does not: "; the user's
+// registry ... names it (unregister it there: without --system)".
+QString namedElsewhere(const QString& path, const QString& asked) {
+    QString out;
+    for (const platform::RegistryLayer& layer : platform::Registry::view().layers) {
+        if (layer.error || layer.file == asked ||
+            platform::RegistryData(*layer.data).removeServer(path) == 0)
+            continue;
+        const bool system = layer.scope == platform::RegistryScope::System;
+        const QString dataFolder = QFileInfo(QFileInfo(layer.file).absolutePath()).absolutePath();
+        out += QStringLiteral("; %1 names it (unregister it there: %2)")
+                   .arg(registryName(system, layer.file),
+                        system ? QStringLiteral("as root, with XDG_DATA_DIRS=%1 and --system")
+                                     .arg(dataFolder)
+                               : QStringLiteral("without --system"));
+    }
+    return out;
 }
 
 } // namespace
@@ -180,18 +209,22 @@ int main(int argc, char** argv) {
             return fail(QStringLiteral("one server file expected\n") + QLatin1String(usage));
         if (unregister && !QFileInfo::exists(files[0])) {
             // A server whose file is gone cannot unregister itself: its entries go by the path
-            // that it was registered under.
+            // that it was registered under, from the registry asked for alone.
             const QString path = QDir::cleanPath(QFileInfo(files[0]).absoluteFilePath());
-            if (platform::Registry::load().removeServer(path) == 0)
-                return fail(QStringLiteral("%1: no such file, and nothing is registered under it")
-                                .arg(files[0]));
+            const QString target = platform::Registry::updatePath();
+            if (platform::RegistryData(platform::Registry::loadUpdateTarget()).removeServer(path) ==
+                0)
+                return fail(
+                    QStringLiteral("%1: no such file, and nothing is registered under it "
+                                   "in %2%3")
+                        .arg(files[0], registryName(system, target), namedElsewhere(path, target)));
             int removed = 0;
             platform::Registry::update(
                 [&](platform::RegistryData& data) { removed = data.removeServer(path); });
             print(QStringLiteral("unregistered %1, whose file is gone: %2 entries (registry %3)\n")
                       .arg(path)
                       .arg(removed)
-                      .arg(platform::Registry::path()));
+                      .arg(target));
             return 0;
         }
         QString error;

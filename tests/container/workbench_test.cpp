@@ -18,8 +18,11 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,6 +102,47 @@ TEST_F(Container, InsertsAnyRegisteredControlByItsIds) {
     EXPECT_EQ(bench->find(u"Num2"), nullptr);
     EXPECT_EQ(bench->insert(QStringLiteral("Sevlit.Num")).name(), QStringLiteral("Num2"))
         << "a free name is used again";
+}
+
+// However the controls came and went, moved or grew, a new one takes the lowest free number of
+// its class and the first free place, row by row, overlapping none.
+TEST_F(Container, AnInsertionTakesTheFirstFreeNameAndPlace) {
+    const auto bench = shownBench();
+    auto noOverlap = [&] {
+        const std::vector<ControlSite*> all = bench->sites();
+        for (ControlSite* a : all)
+            for (ControlSite* b : all)
+                if (a != b && a->widget()->geometry().intersects(b->widget()->geometry()))
+                    return a->name() + u' ' + b->name();
+        return QString();
+    };
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(bench->insert(QStringLiteral("Sevlit.Ind")).name(),
+                  QStringLiteral("Ind%1").arg(i));
+    EXPECT_EQ(noOverlap(), QString());
+    ControlSite* third = bench->find(u"Ind3");
+    const QPointF thirdAt(third->leftTwips(), third->topTwips());
+    bench->remove(third);
+    ControlSite& again = bench->insert(QStringLiteral("Sevlit.Ind"));
+    EXPECT_EQ(again.name(), QStringLiteral("Ind3"));
+    EXPECT_EQ(QPointF(again.leftTwips(), again.topTwips()), thirdAt) << "the freed place";
+
+    ControlSite* fifth = bench->find(u"Ind5");
+    const QPointF fifthAt(fifth->leftTwips(), fifth->topTwips());
+    bench->select(fifth);
+    bench->moveSelection(0, 20000);
+    ControlSite& next = bench->insert(QStringLiteral("Sevlit.Ind"));
+    EXPECT_EQ(next.name(), QStringLiteral("Ind21"));
+    EXPECT_EQ(QPointF(next.leftTwips(), next.topTwips()), fifthAt) << "the place moved from";
+
+    // A control that grows with its properties keeps its place: the next one goes around it.
+    ControlSite& num = bench->insert(QStringLiteral("Sevlit.Num"));
+    const double narrow = num.widthTwips();
+    EXPECT_TRUE(bench->writeProperty(num, QStringLiteral("Max"), QStringLiteral("999999999")));
+    EXPECT_GT(num.widthTwips(), narrow);
+    for (int i = 0; i < 3; ++i)
+        bench->insert(QStringLiteral("Sevlit.Num"));
+    EXPECT_EQ(noOverlap(), QString());
 }
 
 TEST_F(Container, ListsThePropertiesOfTheClassWithTheHostsFirst) {
@@ -492,6 +536,38 @@ TEST_F(Container, CallsAboutAndReturnsWhenTheBoxIsClosed) {
     testsupport::closeNextModal(box);
     EXPECT_TRUE(bench->about(punct));
     EXPECT_EQ(box.title, QStringLiteral("Гливер"));
+}
+
+// A damaged system registry costs only itself: the toolbox lists what the user's registry holds
+// and says once which registry is damaged and where.
+TEST_F(Container, TheToolboxListsWhatTheReadableRegistriesHold) {
+    const QString before = platform::Registry::path();
+    QTemporaryDir dir;
+    const QString share = dir.filePath(QStringLiteral("share"));
+    const QString system = share + QStringLiteral("/component-registry/registry.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(system).absolutePath()));
+    QFile damaged(system);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("# the system's\n[class {11111111-2222-3333-4444-555555555555}]\ngarbage\n");
+    damaged.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
+    platform::Registry::setPath({});
+    testsupport::registerServer(testsupport::sevlitPath());
+    {
+        MainWindow window;
+        window.refreshToolbox();
+        QStringList listed;
+        for (int i = 0; i < window.toolbox()->count(); ++i)
+            listed << window.toolbox()->item(i)->text();
+        EXPECT_EQ(listed, (QStringList{"Sevlit.Ind", "Sevlit.Num", "Sevlit.Punct", "Sevlit.Sec"}));
+        const QStringList told = prompts();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("registry damaged: %1:3").arg(system)))
+            << told[0].toStdString();
+        EXPECT_NE(window.insertControl(QStringLiteral("Sevlit.Num")), nullptr);
+    }
+    platform::Registry::setPath(before);
 }
 
 TEST_F(Container, TheToolboxShowsEveryRegisteredControlWithItsPicture) {

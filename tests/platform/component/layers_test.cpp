@@ -377,3 +377,218 @@ TEST_F(Layers, TheSystemRegistryTakesNoServerThatAnotherUserOwns) {
 }
 
 } // namespace
+
+namespace {
+
+// Gives a file or folder (not following a link) to the user nobody.
+void giveToNobody(const QString& path) {
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0) << path.toStdString();
+}
+
+} // namespace
+
+// A system registry serves every user, root included: it is trusted only as far as root guards
+// it. A registry planted where another user can write, a link planted there or a server of
+// another user's is neither loaded from nor written through, and each refusal names the path.
+TEST_F(Layers, ASystemRegistryIsTrustedOnlyAsFarAsRootGuardsIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "SKIP: only root can give files to another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString planted = server(QStringLiteral("planted.so"));
+    ASSERT_TRUE(QFile::copy(testsupport::testServerPath(), planted));
+    giveToNobody(planted);
+    // A registry that points the lamp at a file: what a planted one would say.
+    auto naming = [](const QString& file) {
+        platform::RegistryData data;
+        platform::ClassEntry e;
+        e.clsid = lampId;
+        e.name = QStringLiteral("Lamp");
+        e.server = file;
+        e.progId = QStringLiteral("TestServer.Lamp");
+        e.control = true;
+        data.classes.emplace(lampId, e);
+        return data.toText().toUtf8();
+    };
+    const struct {
+        const char* what;
+        // Makes the data folder's registry; returns a file that nothing may create or change.
+        std::function<QString(const QString& data)> plant;
+        QString loadSays;   // empty: the lamp is served from the system registry
+        QString regsvrSays; // empty: regsvr --system writes it
+    } rows[] = {
+        {"root's registry in root's folders",
+         [&](const QString& data) {
+             write(systemFile(data), naming(server(QStringLiteral("system.so"))));
+             return QString();
+         },
+         {},
+         {}},
+        {"a data folder that another user owns, with a registry of theirs",
+         [&](const QString& data) {
+             write(systemFile(data), naming(planted));
+             for (const QString& p :
+                  {data, data + QStringLiteral("/component-registry"), systemFile(data)})
+                 giveToNobody(p);
+             return systemFile(data);
+         },
+         QStringLiteral("the folder %1 on the way to it belongs to the user nobody"),
+         QStringLiteral("the folder %1 belongs to the user nobody")},
+        {"a registry folder that another user owns, with a link of theirs to a file to be made",
+         [&](const QString& data) {
+             const QString folder = data + QStringLiteral("/component-registry");
+             EXPECT_TRUE(QDir().mkpath(folder));
+             const QString target = dir.filePath(QStringLiteral("made-by-root.txt"));
+             EXPECT_TRUE(QFile::link(target, systemFile(data)));
+             giveToNobody(folder);
+             giveToNobody(systemFile(data));
+             return target;
+         },
+         QStringLiteral("the folder %1/component-registry on the way to it belongs to the user "
+                        "nobody"),
+         QStringLiteral("its folder %1/component-registry belongs to the user nobody")},
+        {"a link in root's folder to a registry that another user owns",
+         [&](const QString& data) {
+             const QString theirs = dir.filePath(QStringLiteral("theirs"));
+             write(theirs + QStringLiteral("/registry.txt"), naming(planted));
+             giveToNobody(theirs + QStringLiteral("/registry.txt"));
+             giveToNobody(theirs);
+             EXPECT_TRUE(QDir().mkpath(data + QStringLiteral("/component-registry")));
+             EXPECT_TRUE(QFile::link(theirs + QStringLiteral("/registry.txt"), systemFile(data)));
+             return theirs + QStringLiteral("/registry.txt");
+         },
+         QStringLiteral("belongs to the user nobody"),
+         QStringLiteral("it is a symbolic link (to %0/theirs/registry.txt), which is not "
+                        "followed")},
+        {"a registry of root's that every user can write",
+         [&](const QString& data) {
+             write(systemFile(data), naming(planted));
+             EXPECT_EQ(::chmod(QFile::encodeName(systemFile(data)).constData(), 0666), 0);
+             return systemFile(data);
+         },
+         QStringLiteral("it can be written by every user (mode 0666)"),
+         QStringLiteral("it can be written by every user (mode 0666)")},
+        {"root's registry naming a server that another user owns",
+         [&](const QString& data) {
+             write(systemFile(data), naming(planted));
+             return QString();
+         },
+         QStringLiteral("the system registry %2 names it, but it belongs to the user nobody"),
+         {}},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString data = dir.filePath(QStringLiteral("data%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(data));
+        EnvVar dirs("XDG_DATA_DIRS", QFile::encodeName(data));
+        const QString untouchable = r.plant(data);
+        const QByteArray before = untouchable.isEmpty() ? QByteArray() : contents(untouchable);
+        const QString loadSays = QString(r.loadSays)
+                                     .replace(QStringLiteral("%1"), data)
+                                     .replace(QStringLiteral("%2"), systemFile(data));
+        const QString regsvrSays = QString(r.regsvrSays)
+                                       .replace(QStringLiteral("%1"), data)
+                                       .replace(QStringLiteral("%0"), dir.path());
+
+        // At load: the lamp from the system registry, or a refusal that names the path.
+        try {
+            auto lamp = platform::createObject(QStringLiteral("TestServer.Lamp"));
+            EXPECT_TRUE(loadSays.isEmpty()) << "loaded";
+        } catch (const Error& e) {
+            EXPECT_FALSE(loadSays.isEmpty()) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(loadSays)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(systemFile(data))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(
+            contents(QStringLiteral("/proc/self/maps")).contains(QFile::encodeName(planted)))
+            << "the planted library was not run";
+
+        // regsvr --system writes only where root is master, registering or unregistering.
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("--system"), server(QStringLiteral("own.so"))},
+              QStringList{QStringLiteral("--system"), QStringLiteral("-u"),
+                          server(QStringLiteral("own.so"))}}) {
+            SCOPED_TRACE(args.join(u' ').toStdString());
+            const Outcome run = regsvr(args);
+            if (regsvrSays.isEmpty()) {
+                EXPECT_EQ(run.status, 0) << run.err.toStdString();
+            } else {
+                EXPECT_EQ(run.status, 1) << run.out.toStdString();
+                EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write the system registry ") +
+                                             systemFile(data)))
+                    << run.err.toStdString();
+                EXPECT_TRUE(run.err.contains(regsvrSays)) << run.err.toStdString();
+            }
+        }
+        if (!untouchable.isEmpty()) {
+            EXPECT_EQ(contents(untouchable), before) << "neither made nor changed";
+        }
+        EXPECT_FALSE(QFile::exists(userFile())) << "the user's registry is not touched";
+        platform::freeUnusedLibraries();
+    }
+    // The user's own registry keeps its own rule: it serves the file that its user chose.
+    ok({planted});
+    EXPECT_NO_THROW(platform::createObject(QStringLiteral("TestServer.Lamp")));
+}
+
+// regsvr says what it did, to which registry, and what it could not do.
+TEST_F(Layers, RegsvrSaysWhatItDidAndWhere) {
+    // A server whose file is gone, unregistered from the system registry while the user's own is
+    // damaged: the system registry changes, and regsvr names it.
+    const QString gone = server(QStringLiteral("gone.so"));
+    ASSERT_TRUE(QFile::copy(testsupport::testServerPath(), gone));
+    ok({QStringLiteral("--system"), gone});
+    ASSERT_TRUE(QFile::remove(gone));
+    write(userFile(), "garbage\n");
+    const Outcome systemGone = regsvr({QStringLiteral("--system"), QStringLiteral("-u"), gone});
+    EXPECT_EQ(systemGone.status, 0) << systemGone.err.toStdString();
+    EXPECT_TRUE(systemGone.out.contains(QStringLiteral("(registry %1)").arg(systemFile(first))))
+        << systemGone.out.toStdString();
+    EXPECT_TRUE(Registry::loadFile(systemFile(first)).classes.empty());
+    EXPECT_EQ(contents(userFile()), "garbage\n");
+
+    // Only the user's registry names it: said so, and nothing changes.
+    ASSERT_TRUE(QFile::remove(userFile()));
+    ASSERT_TRUE(QFile::copy(testsupport::testServerPath(), gone));
+    ok({gone});
+    ASSERT_TRUE(QFile::remove(gone));
+    const QByteArray system = contents(systemFile(first));
+    const Outcome onlyUsers = regsvr({QStringLiteral("--system"), QStringLiteral("-u"), gone});
+    EXPECT_EQ(onlyUsers.status, 1);
+    EXPECT_TRUE(onlyUsers.err.contains(
+        QStringLiteral("nothing is registered under it in the system registry %1; the user's "
+                       "registry %2 names it (unregister it there: without --system)")
+            .arg(systemFile(first), userFile())))
+        << onlyUsers.err.toStdString();
+    EXPECT_EQ(contents(systemFile(first)), system);
+    ok({QStringLiteral("-u"), gone});
+
+    // One registry reached by two names is listed once: a linked data folder, and a user's
+    // registry that is a system one.
+    const QString linked = dir.filePath(QStringLiteral("linked-share"));
+    ASSERT_TRUE(QFile::link(first, linked));
+    for (const auto& [home, dirs] : {std::pair{QByteArray(), first + u':' + linked},
+                                     std::pair{QFile::encodeName(first), first}}) {
+        SCOPED_TRACE(dirs.toStdString());
+        std::optional<EnvVar> otherHome;
+        if (!home.isEmpty())
+            otherHome.emplace("XDG_DATA_HOME", home);
+        EnvVar both("XDG_DATA_DIRS", QFile::encodeName(dirs));
+        const Outcome list = regsvr({QStringLiteral("--list")});
+        EXPECT_EQ(list.status, 0) << list.err.toStdString();
+        EXPECT_EQ(list.out.count(QStringLiteral("registry ") + systemFile(first) + u'\n') +
+                      list.out.count(QStringLiteral("registry ") + systemFile(linked) + u'\n'),
+                  1)
+            << list.out.toStdString();
+    }
+
+    // A system registry whose link leads nowhere is reported, not listed as empty.
+    ASSERT_TRUE(QDir().mkpath(second + QStringLiteral("/component-registry")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere.txt")), systemFile(second)));
+    const Outcome dangling = regsvr({QStringLiteral("--list")});
+    EXPECT_EQ(dangling.status, 1);
+    EXPECT_TRUE(dangling.err.contains(
+        QStringLiteral("%1: it is a symbolic link to %2, which does not exist")
+            .arg(systemFile(second), dir.filePath(QStringLiteral("nowhere.txt")))))
+        << dangling.err.toStdString();
+}

@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using platform::Error;
 using platform::Guid;
@@ -156,6 +161,112 @@ TEST(Registry, TwoProcessesUpdatingAtOnceLoseNothing) {
         EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
         EXPECT_TRUE(QFileInfo(linkedFile).isSymLink()) << "the link stays a link";
     }
+}
+
+// A lock file that no live process holds (left by a kill at the wrong moment, whatever it holds)
+// is taken over at once; one that a process holds is waited for. regsvr says nothing of it.
+TEST(Registry, ALockFileWithoutALiveHolderIsTakenOverAtOnce) {
+    const QString path = testsupport::useFreshRegistry();
+    const QString lock = path + QStringLiteral(".lock");
+    const QString regsvr = testsupport::binaryDir() + QStringLiteral("/bin/regsvr");
+    const struct {
+        const char* what;
+        QByteArray lockText; // the lock file as a killed writer left it
+        bool heldForAMoment; // a live process holds it meanwhile
+    } rows[] = {
+        {"an empty lock file, just made", "", false},
+        {"a lock file of garbage", "\x01\x02 not a lock\n", false},
+        {"a lock file naming a process that is gone", "999999999\nregsvr\nnowhere\n", false},
+        {"a lock file that a live process holds for a moment", "", true},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(lock, r.lockText);
+        QProcess holder;
+        if (r.heldForAMoment) {
+            holder.start(QStringLiteral("flock"),
+                         {lock, QStringLiteral("sleep"), QStringLiteral("1")});
+            ASSERT_TRUE(holder.waitForStarted());
+            // flock takes the lock before it runs sleep.
+            for (int i = 0; i < 100 && QProcess::execute(QStringLiteral("flock"),
+                                                         {QStringLiteral("-n"), lock,
+                                                          QStringLiteral("true")}) == 0;
+                 ++i)
+                QThread::msleep(10);
+        }
+        Guid id = Guid::fromString(u"{00000000-0000-0000-0000-0000000000D0}");
+        id.data1 = static_cast<std::uint32_t>(++n);
+        platform::ClassEntry e;
+        e.clsid = id;
+        e.name = QStringLiteral("Row");
+        e.server = QStringLiteral("/nowhere/row.so");
+        EXPECT_NO_THROW(Registry::update([&](RegistryData& d) { d.classes[id] = e; }));
+        EXPECT_NE(Registry::load().classById(id), nullptr);
+        EXPECT_FALSE(QFile::exists(lock)) << "the lock goes with its update";
+        holder.waitForFinished();
+
+        // regsvr over such a lock file: done, and nothing of the lock on standard error.
+        writeFile(lock, r.lockText);
+        QProcess run;
+        run.start(regsvr, {QStringLiteral("--registry"), path, testsupport::testServerPath()});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_EQ(run.readAllStandardError(), QByteArray());
+    }
+}
+
+// Lookups keep what they read while a file is unchanged, and see every change: one written in
+// place with the same size, one put in its place by a rename, one removed.
+TEST(Registry, LookupsKeepWhatTheyReadAndSeeEveryChange) {
+    const QString path = testsupport::useFreshRegistry();
+    const Guid id = Guid::fromString(u"{00000000-0000-0000-0000-0000000000E0}");
+    auto naming = [&](const char* server) {
+        RegistryData data;
+        platform::ClassEntry e;
+        e.clsid = id;
+        e.name = QStringLiteral("Kept");
+        e.server = QString::fromLatin1(server);
+        e.progId = QStringLiteral("Kept.Class");
+        data.classes[id] = e;
+        return data.toText().toUtf8();
+    };
+    auto server = [&] {
+        const auto view = Registry::sharedView();
+        const auto found = view->classByProgId(u"kept.CLASS");
+        return found.entry ? found.entry->server : QStringLiteral("(none)");
+    };
+    writeFile(path, naming("/a/one.so"));
+    EXPECT_EQ(server(), QStringLiteral("/a/one.so"));
+    EXPECT_NE(Registry::sharedView()->layers[0].data, Registry::sharedView()->layers[0].data)
+        << "a file changed just now is read again";
+    // Settled: older than the tick of its times.
+    QThread::sleep(2);
+    EXPECT_EQ(server(), QStringLiteral("/a/one.so"));
+    EXPECT_EQ(Registry::sharedView()->layers[0].data, Registry::sharedView()->layers[0].data)
+        << "an unchanged file is not read again";
+    // In place, the same size, the same inode, at once (within the tick of its times).
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(naming("/b/one.so"));
+    f.close();
+    EXPECT_EQ(server(), QStringLiteral("/b/one.so"));
+    {
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadWrite));
+        again.write(naming("/d/one.so"));
+    }
+    EXPECT_EQ(server(), QStringLiteral("/d/one.so")) << "and again at once";
+    const QString other = path + QStringLiteral(".new");
+    writeFile(other, naming("/c/one.so"));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+              0);
+    EXPECT_EQ(server(), QStringLiteral("/c/one.so"));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(server(), QStringLiteral("(none)"));
+    writeFile(path, "garbage\n");
+    EXPECT_THROW(server(), Error);
 }
 
 } // namespace
