@@ -89,6 +89,7 @@ The package also holds libplatform, the component runtime that the controls and
 their hosts share (component registry, forms measured in twips, control
 hosting), and regsvr, which registers server libraries. Installing it enters
 Sevlit.ocx in the system registry, for every user."
+  DEPENDS qt6-translations-l10n
   CONTROL ${deb_doc}/runtime/postinst ${deb_doc}/runtime/prerm ${deb_doc}/runtime/postrm
     ${CMAKE_CURRENT_LIST_DIR}/debian/triggers
   OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/debian/sevlit.lintian-overrides)

@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file lintian passwd doxygen
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
   fonts-liberation fonts-dejavu-core
+  # Qt's own texts in the user's language; the locales for the test of them.
+  qt6-translations-l10n locales
 )
 
 missing=()

@@ -9,11 +9,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QTranslator>
 #include <QWidget>
 
 #include <chrono>
@@ -157,6 +160,31 @@ void beep() {
     }
     QApplication::beep();
 }
+
+// ---- Qt's own texts in the user's language
+
+namespace {
+// Qt's standard texts (a text box's context menu, the standard buttons of boxes and pages) come
+// from Qt's translations in the user's language, loaded once as a program that uses the runtime
+// starts. A host that has loaded them itself (Designer) keeps its own; the runtime's own texts
+// are not Qt's and stay as they are.
+void loadQtTranslations() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QCoreApplication::translate("QPlatformTheme", "Cancel") != u"Cancel")
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(app);
+    for (const char* catalogue : {"qt", "qtbase"})
+        if (translator->load(QLocale(), QString::fromLatin1(catalogue), QStringLiteral("_"),
+                             folder)) {
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+    delete translator;
+}
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(loadQtTranslations)
 
 // ---- Date check
 
