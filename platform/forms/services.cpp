@@ -6,19 +6,27 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QTranslator>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -127,6 +135,58 @@ std::uint64_t messageBoxesShown() {
     return boxesShown;
 }
 
+namespace {
+// A message box with a command: the prompt as a message box shows it, and below it the command in
+// a read-only field of one line, as wide as the command where the screen allows.
+void commandBox(const MessageBoxRequest& request, const QString& title) {
+    QDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setObjectName(QStringLiteral("commandBox"));
+    auto* grid = new QGridLayout(&box);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    if (request.icon == MessageIcon::Warning) {
+        auto* icon = new QLabel(&box);
+        const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        icon->setPixmap(box.style()
+                            ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box)
+                            .pixmap(size, size));
+        icon->setAlignment(Qt::AlignTop);
+        grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+    }
+    auto* prompt = new QLabel(request.prompt, &box);
+    prompt->setObjectName(QStringLiteral("prompt"));
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setWordWrap(true);
+    prompt->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    prompt->setFocusPolicy(Qt::StrongFocus);
+    grid->addWidget(prompt, 0, 1);
+    auto* command = new QLineEdit(request.command, &box);
+    command->setObjectName(QStringLiteral("command"));
+    command->setReadOnly(true);
+    // The field is as wide as the command, up to what the screen leaves beside the box's margins.
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 - 100 : 800;
+    const int wanted = command->fontMetrics().horizontalAdvance(request.command) +
+                       command->sizeHint().width() -
+                       command->fontMetrics().horizontalAdvance(u'x') * 15;
+    command->setMinimumWidth(std::clamp(wanted, 300, std::max(300, room)));
+    command->setCursorPosition(0);
+    command->selectAll();
+    grid->addWidget(command, 1, 1);
+    // The prose wraps at the command's width, or at a message box's usual width.
+    prompt->setMinimumWidth(std::max(command->minimumWidth(), 420));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+    command->setFocus();
+    box.setWindowModality(Qt::ApplicationModal);
+    windowsystem::offerMoveAndCloseOnly(&box);
+    windowsystem::keepModalOnScreen(&box);
+    box.exec();
+}
+} // namespace
+
 void messageBox(const MessageBoxRequest& request) {
     if (ended)
         return;
@@ -138,9 +198,14 @@ void messageBox(const MessageBoxRequest& request) {
     QString title = request.shownTitle();
     if (title.isEmpty())
         title = QGuiApplication::applicationDisplayName();
+    if (!request.command.isEmpty()) {
+        commandBox(request, title);
+        return;
+    }
     QMessageBox box(request.icon == MessageIcon::Warning ? QMessageBox::Warning
                                                          : QMessageBox::NoIcon,
                     title, request.prompt, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setWindowModality(Qt::ApplicationModal);
     windowsystem::offerMoveAndCloseOnly(&box);
     windowsystem::keepModalOnScreen(&box);
