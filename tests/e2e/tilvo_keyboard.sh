@@ -50,7 +50,8 @@ if [[ -n $EXT ]]; then
   e2e_check "\" about \" typed there without a click opens the about window" test -n "$ABOUT"
   e2e_check "the extended window stays open" test -n "$(visible Form2)"
   e2e_check "and nothing came to the main window, which stays hidden" test -z "$(visible Form1)"
-  [[ -n $ABOUT ]] && e2e_shot root tilvo-keyboard-about.png
+  # The about window, with the keyboard on its first button ("Об авторе.", framed).
+  [[ -n $ABOUT ]] && sleep 0.5 && e2e_shot "$ABOUT" tilvo-keyboard-about.png
   # Back to the main window: the about window's "Закрыть." (120,1920 twips: 8,128 px).
   if [[ -n $ABOUT ]]; then
     eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
