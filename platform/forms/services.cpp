@@ -170,8 +170,9 @@ void commandBox(const MessageBoxRequest& request, const QString& title) {
                        command->sizeHint().width() -
                        command->fontMetrics().horizontalAdvance(u'x') * 15;
     command->setMinimumWidth(std::clamp(wanted, 300, std::max(300, room)));
-    command->setCursorPosition(0);
-    command->selectAll();
+    // All of it selected, from its end back to its start: where it scrolls, its start shows.
+    command->setSelection(static_cast<int>(request.command.size()),
+                          -static_cast<int>(request.command.size()));
     grid->addWidget(command, 1, 1);
     // The prose wraps at the command's width, or at a message box's usual width.
     prompt->setMinimumWidth(std::max(command->minimumWidth(), 420));

@@ -193,7 +193,8 @@ TEST(MessageBox, ItsTextCanBeSelectedWithTheMouseAndTheKeyboard) {
 }
 
 // A command stands whole on a line of its own, however long its path, with the keyboard in it
-// and all of it selected: Ctrl+C copies it, Return answers the box.
+// and all of it selected: Ctrl+C copies it, Return answers the box. (On a screen too narrow for
+// it, the field scrolls.)
 TEST(MessageBox, ACommandStandsWholeOnItsOwnLineReadyToCopy) {
     const QString command =
         QStringLiteral("/opt/a/long/folder/bin/regsvr /opt/a/long/folder/lib/sevlit/Sevlit.ocx");
@@ -203,6 +204,7 @@ TEST(MessageBox, ACommandStandsWholeOnItsOwnLineReadyToCopy) {
     QString shownPrompt, shownCommand, selected, copied, title;
     Qt::TextInteractionFlags flags;
     bool readOnly = false, focused = false, whole = false, answered = false;
+    int cursorAt = -1;
     const auto look = [&](QWidget* box) {
         title = box->windowTitle();
         auto* label = box->findChild<QLabel*>(QStringLiteral("prompt"));
@@ -215,6 +217,7 @@ TEST(MessageBox, ACommandStandsWholeOnItsOwnLineReadyToCopy) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(box));
         focused = QApplication::focusWidget() == field;
         selected = field->selectedText();
+        cursorAt = field->cursorPosition();
         whole = field->width() > field->fontMetrics().horizontalAdvance(command);
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
@@ -242,6 +245,7 @@ TEST(MessageBox, ACommandStandsWholeOnItsOwnLineReadyToCopy) {
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(focused);
     EXPECT_EQ(selected, command);
+    EXPECT_EQ(cursorAt, 0) << "where it scrolls, the command's start shows";
     EXPECT_TRUE(whole) << "the command is not cut on a screen as wide as this one";
     EXPECT_EQ(copied, command);
     EXPECT_TRUE(answered) << "Return answers the box";
