@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QTranslator>
@@ -236,7 +237,15 @@ namespace {
 // are not Qt's and stay as they are.
 void loadQtTranslations() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QCoreApplication::translate("QPlatformTheme", "Cancel") != u"Cancel")
+    if (!app)
+        return;
+    // A host may load the runtime on a thread of its own (the QML engine loads its plugins so);
+    // the translation belongs to the application's thread.
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, &loadQtTranslations, Qt::QueuedConnection);
+        return;
+    }
+    if (QCoreApplication::translate("QPlatformTheme", "Cancel") != u"Cancel")
         return;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* translator = new QTranslator(app);

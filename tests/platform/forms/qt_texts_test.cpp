@@ -13,10 +13,13 @@
 
 namespace {
 
-QString probeSays(const QProcessEnvironment& env, const QString& key) {
+QString probeSays(const QProcessEnvironment& env, const QString& key,
+                  const char* probeName = "qt_texts_probe", const QStringList& args = {}) {
     QProcess probe;
     probe.setProcessEnvironment(env);
-    probe.start(testsupport::binaryDir() + QStringLiteral("/tests/qt_texts_probe"), QStringList());
+    probe.start(testsupport::binaryDir() + QStringLiteral("/tests/") +
+                    QString::fromLatin1(probeName),
+                args);
     if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
         return QStringLiteral("(the probe failed: %1)")
             .arg(QString::fromLocal8Bit(probe.readAllStandardError()));
@@ -62,6 +65,17 @@ TEST(QtTexts, FollowTheUsersLocale) {
         EXPECT_EQ(probeSays(env, QStringLiteral("menu")).toStdString(), c.menu.toStdString())
             << c.lang;
         EXPECT_EQ(probeSays(env, QStringLiteral("cancel")).toStdString(), c.cancel.toStdString())
+            << c.lang;
+        // A host that loads the runtime on a thread of its own gets them too, without a word
+        // from Qt.
+        const QStringList library{qEnvironmentVariable("PLATFORM_LIBRARY")};
+        EXPECT_EQ(
+            probeSays(env, QStringLiteral("undo"), "qt_texts_thread_probe", library).toStdString(),
+            c.menu.toStdString())
+            << c.lang;
+        EXPECT_EQ(probeSays(env, QStringLiteral("warning"), "qt_texts_thread_probe", library)
+                      .toStdString(),
+                  "(no warning)")
             << c.lang;
     }
 }
