@@ -89,8 +89,9 @@ The package also holds libplatform, the component runtime that the controls and
 their hosts share (component registry, forms measured in twips, control
 hosting), and regsvr, which registers server libraries. Installing it enters
 Sevlit.ocx in the system registry, for every user."
-  # The faces that the runtime's font substitutes name (platform/forms/fonts.cpp).
-  DEPENDS fonts-liberation fonts-dejavu-core
+  # The faces that the runtime's font substitutes name (platform/forms/fonts.cpp), and Qt's own
+  # texts in the user's language.
+  DEPENDS fonts-liberation fonts-dejavu-core qt6-translations-l10n
   CONTROL ${deb_doc}/runtime/postinst ${deb_doc}/runtime/prerm ${deb_doc}/runtime/postrm
     ${CMAKE_CURRENT_LIST_DIR}/debian/triggers
   OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/debian/sevlit.lintian-overrides)

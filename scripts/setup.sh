@@ -10,11 +10,13 @@ packages=(
   qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml
   qml6-module-qtqml-workerscript qml6-module-qttest
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
+  xvfb openbox xdotool xclip x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
   weston xwayland qt6-wayland
   dpkg-dev file lintian passwd doxygen
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
   fonts-liberation fonts-dejavu-core fontconfig
+  # Qt's own texts in the user's language; the locales for the test of them.
+  qt6-translations-l10n locales
 )
 
 missing=()

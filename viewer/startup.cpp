@@ -218,10 +218,20 @@ int startTilvo() {
     try {
         platform::showForm(QStringLiteral("Form1"));
     } catch (const Error& e) {
-        platform::messageBox({.prompt = startFailureText(e),
+        // A command that mends the start stands on the text's last line, after a line that ends
+        // with a colon; the box shows it on a line of its own, for the user to copy.
+        QString prompt = startFailureText(e);
+        QString command;
+        const qsizetype last = prompt.lastIndexOf(u'\n');
+        if (last > 0 && prompt.at(last - 1) == u':') {
+            command = prompt.mid(last + 1);
+            prompt.truncate(last);
+        }
+        platform::messageBox({.prompt = prompt,
                               .icon = platform::MessageIcon::Warning,
                               .title = QStringLiteral("tilvo"),
-                              .appTitle = QStringLiteral("tilvo")});
+                              .appTitle = QStringLiteral("tilvo"),
+                              .command = command});
         return 1;
     }
     return 0;

@@ -10,7 +10,8 @@ class Error;
 }
 
 // Registers the viewer's forms and controls and shows the main window. Returns 0 when it is up
-// (the caller runs the event loop); otherwise, after the message box, the exit status 1.
+// (the caller runs the event loop); otherwise, after the message box, the exit status 1. The
+// box's command is the last line of startFailureText, where it gives one.
 int startTilvo();
 
 // The message box's text for an error of the start: the command it gives registers the library

@@ -146,6 +146,26 @@ void ControlContainer::applyTabOrder() {
         QWidget::setTabOrder(order[i - 1]->madeWidget(), order[i]->madeWidget());
 }
 
+QWidget* ControlContainer::firstToTakeFocus() const {
+    std::vector<FormControl*> order;
+    for (const Entry& e : entries_)
+        if (e.control)
+            order.push_back(e.control);
+    std::stable_sort(order.begin(), order.end(), [](const FormControl* a, const FormControl* b) {
+        return a->tabIndex() < b->tabIndex();
+    });
+    for (const FormControl* c : order) {
+        QWidget* w = c->madeWidget();
+        if (!w)
+            continue;
+        // A control may hand its focus to a part of its own.
+        QWidget* taker = w->focusProxy() ? w->focusProxy() : w;
+        if ((taker->focusPolicy() & Qt::TabFocus) && taker->isEnabled() && w->isVisibleTo(surface_))
+            return taker;
+    }
+    return nullptr;
+}
+
 void ControlContainer::setDefersEditors(bool on) {
     deferEditors_ = on;
     if (on)

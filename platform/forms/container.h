@@ -85,6 +85,9 @@ public:
     void setDefersEditors(bool on);
     // The tab order of the design, again (after a widget came late).
     void applyTabOrder();
+    // The widget of the first control in tab order that takes the keyboard focus (by Tab, and
+    // visible and enabled on its window), or null.
+    QWidget* firstToTakeFocus() const;
 
 private:
     struct Entry {

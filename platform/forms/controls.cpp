@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -240,6 +241,31 @@ QCursor readPointer(const FormControl& control, const QString& path) {
 }
 } // namespace
 
+namespace {
+// Qt 6.4's text control takes the first format of what it is given to paste without asking
+// whether there is one, and crashes on nothing: a middle click while no program owns the primary
+// selection (the usual state right after log-on), Ctrl+V with a clipboard that holds nothing.
+// Nothing to paste pastes nothing; anything else is pasted as Qt does.
+class TextBoxEditor : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return holdsSomething(source) && QPlainTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (holdsSomething(source))
+            QPlainTextEdit::insertFromMimeData(source);
+    }
+
+private:
+    static bool holdsSomething(const QMimeData* source) {
+        return source && !source->formats().isEmpty();
+    }
+};
+} // namespace
+
 TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
     : FormControl(container, design) {
     pendingText_ = design.text;
@@ -276,7 +302,7 @@ void TextBox::makeEditor() {
 }
 
 void TextBox::buildEditor() {
-    edit_ = new QPlainTextEdit(container().surface());
+    edit_ = new TextBoxEditor(container().surface());
     edit_->setObjectName(displayName());
     edit_->setTabChangesFocus(true);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

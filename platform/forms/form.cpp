@@ -125,6 +125,13 @@ void Form::setVisible(bool visible) {
             windowsystem::setFixedDialogHints(this);
         // Mapped: what the window manager does now, the editors' fonts and layout go beside.
         controls_.setDefersEditors(false);
+        // The keyboard goes to the first control of the tab order that takes it (Qt would take
+        // the first of its focus chain, in the order the widgets were made), unless the window
+        // kept a control of its own from before it was hidden.
+        const QWidget* kept = focusWidget();
+        if (!kept || kept == this || !kept->isVisibleTo(this) || !kept->isEnabled())
+            if (QWidget* first = controls_.firstToTakeFocus())
+                first->setFocus(Qt::TabFocusReason);
         statesPending_ = true;
         // The hosted controls' Show, now that Qt is done showing the window.
         runPendingShows();

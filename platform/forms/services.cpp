@@ -6,16 +6,28 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QHash>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QTranslator>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -124,6 +136,59 @@ std::uint64_t messageBoxesShown() {
     return boxesShown;
 }
 
+namespace {
+// A message box with a command: the prompt as a message box shows it, and below it the command in
+// a read-only field of one line, as wide as the command where the screen allows.
+void commandBox(const MessageBoxRequest& request, const QString& title) {
+    QDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setObjectName(QStringLiteral("commandBox"));
+    auto* grid = new QGridLayout(&box);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    if (request.icon == MessageIcon::Warning) {
+        auto* icon = new QLabel(&box);
+        const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        icon->setPixmap(box.style()
+                            ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box)
+                            .pixmap(size, size));
+        icon->setAlignment(Qt::AlignTop);
+        grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+    }
+    auto* prompt = new QLabel(request.prompt, &box);
+    prompt->setObjectName(QStringLiteral("prompt"));
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setWordWrap(true);
+    prompt->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    prompt->setFocusPolicy(Qt::StrongFocus);
+    grid->addWidget(prompt, 0, 1);
+    auto* command = new QLineEdit(request.command, &box);
+    command->setObjectName(QStringLiteral("command"));
+    command->setReadOnly(true);
+    // The field is as wide as the command, up to what the screen leaves beside the box's margins.
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 - 100 : 800;
+    const int wanted = command->fontMetrics().horizontalAdvance(request.command) +
+                       command->sizeHint().width() -
+                       command->fontMetrics().horizontalAdvance(u'x') * 15;
+    command->setMinimumWidth(std::clamp(wanted, 300, std::max(300, room)));
+    // All of it selected, from its end back to its start: where it scrolls, its start shows.
+    command->setSelection(static_cast<int>(request.command.size()),
+                          -static_cast<int>(request.command.size()));
+    grid->addWidget(command, 1, 1);
+    // The prose wraps at the command's width, or at a message box's usual width.
+    prompt->setMinimumWidth(std::max(command->minimumWidth(), 420));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+    command->setFocus();
+    box.setWindowModality(Qt::ApplicationModal);
+    windowsystem::offerMoveAndCloseOnly(&box);
+    windowsystem::keepModalOnScreen(&box);
+    box.exec();
+}
+} // namespace
+
 void messageBox(const MessageBoxRequest& request) {
     if (ended)
         return;
@@ -135,9 +200,14 @@ void messageBox(const MessageBoxRequest& request) {
     QString title = request.shownTitle();
     if (title.isEmpty())
         title = QGuiApplication::applicationDisplayName();
+    if (!request.command.isEmpty()) {
+        commandBox(request, title);
+        return;
+    }
     QMessageBox box(request.icon == MessageIcon::Warning ? QMessageBox::Warning
                                                          : QMessageBox::NoIcon,
                     title, request.prompt, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setWindowModality(Qt::ApplicationModal);
     windowsystem::offerMoveAndCloseOnly(&box);
     windowsystem::keepModalOnScreen(&box);
@@ -157,6 +227,39 @@ void beep() {
     }
     QApplication::beep();
 }
+
+// ---- Qt's own texts in the user's language
+
+namespace {
+// Qt's standard texts (a text box's context menu, the standard buttons of boxes and pages) come
+// from Qt's translations in the user's language, loaded once as a program that uses the runtime
+// starts. A host that has loaded them itself (Designer) keeps its own; the runtime's own texts
+// are not Qt's and stay as they are.
+void loadQtTranslations() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // A host may load the runtime on a thread of its own (the QML engine loads its plugins so);
+    // the translation belongs to the application's thread.
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, &loadQtTranslations, Qt::QueuedConnection);
+        return;
+    }
+    if (QCoreApplication::translate("QPlatformTheme", "Cancel") != u"Cancel")
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(app);
+    for (const char* catalogue : {"qt", "qtbase"})
+        if (translator->load(QLocale(), QString::fromLatin1(catalogue), QStringLiteral("_"),
+                             folder)) {
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+    delete translator;
+}
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(loadQtTranslations)
 
 // ---- Date check
 

@@ -27,14 +27,18 @@ double screenWidthTwips();
 double screenHeightTwips();
 
 // ---- Message box: a prompt, one OK button, no icon or the warning icon, a title or else the
-// application title of the calling module. Modal; returns when closed.
+// application title of the calling module. Modal; returns when closed. The user can select and
+// copy its text with the mouse and the keyboard. A command for the user to run stands below the
+// prompt on a line of its own, whole (it scrolls where the screen is too narrow, never wraps),
+// with the keyboard in it and all of it selected, so that Ctrl+C copies it.
 enum class MessageIcon { None, Warning };
 
 struct MessageBoxRequest {
     QString prompt;
     MessageIcon icon = MessageIcon::None;
-    QString title;    // empty: the module's application title is used
-    QString appTitle; // the calling module's application title
+    QString title;     // empty: the module's application title is used
+    QString appTitle;  // the calling module's application title
+    QString command{}; // empty: none
     QString shownTitle() const { return title.isEmpty() ? appTitle : title; }
 };
 

@@ -2,7 +2,8 @@
 # tilvo's start when it cannot show its window, under a real window manager: the library not
 # registered, registered but its file gone, registered but its file damaged, the registry damaged.
 # Each gives one message box titled "tilvo" that can be moved and closed but not minimised or
-# maximised, and exit status 1 once answered; the registry stays as it was. Without any display:
+# maximised, whose command Ctrl+C copies whole and whose text the mouse selects, and exit status 1
+# once answered; the registry stays as it was. Without any display:
 # one line on standard error and exit status 1.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,6 +45,24 @@ run_case() { # name
     e2e_check "$1: but not minimised or maximised" bash -c "! grep -qE 'MINIMIZE|MAXIMIZE' <<<'$actions'"
     e2e_check "$1: and no main window" bash -c "! xdotool search --onlyvisible --name '^Form1\$' | grep -q ."
     xdotool windowactivate --sync "$box" 2>/dev/null
+    if command -v xclip >/dev/null; then
+      # The command, ready in its own line: Ctrl+C copies it whole.
+      xdotool key ctrl+c
+      sleep 0.3
+      local copied
+      copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+      e2e_check "$1: Ctrl+C copies the command, one whole line: $copied" \
+        bash -c "[[ \$(wc -l <<<'$copied') == 1 && '$copied' == *regsvr*Sevlit.ocx ]]"
+      # The prompt, by the mouse: a drag along one of its first lines selects a piece of it.
+      eval "$(xdotool getwindowgeometry --shell "$box")"
+      xdotool mousemove $((X + 50)) $((Y + 18)) mousedown 1 mousemove $((X + 200)) $((Y + 18)) \
+        mousemove $((X + 420)) $((Y + 18)) mouseup 1
+      sleep 0.3
+      local picked
+      picked=$(timeout 5 xclip -o -selection primary 2>/dev/null)
+      e2e_check "$1: the mouse selects the prompt's text ($picked)" \
+        bash -c "[[ -n '$picked' && '$picked' != '$copied' ]]"
+    fi
     xdotool key Return
   fi
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

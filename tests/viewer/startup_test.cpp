@@ -87,7 +87,11 @@ protected:
             << box.prompt.toStdString();
         EXPECT_FALSE(box.prompt.contains(u'{')) << "no class id: " << box.prompt.toStdString();
 
-        const QString command = box.prompt.section(u'\n', -1);
+        // The command stands apart from the prompt, which leads to it.
+        const QString command = box.command;
+        EXPECT_FALSE(command.isEmpty()) << box.prompt.toStdString();
+        EXPECT_FALSE(command.contains(u'\n'));
+        EXPECT_TRUE(box.prompt.endsWith(u':')) << box.prompt.toStdString();
         QString output;
         EXPECT_EQ(runShell(command, &output), 0) << command.toStdString() << "\n"
                                                  << output.toStdString();
@@ -97,7 +101,7 @@ protected:
         EXPECT_TRUE(boxes.requests.empty());
         platform::closeAllForms();
         QApplication::processEvents();
-        return box.prompt;
+        return box.prompt + u'\n' + box.command;
     }
 
     QTemporaryDir dir;
@@ -165,7 +169,7 @@ TEST_F(Startup, TheRegistryIsNoFile) {
     ASSERT_EQ(boxes.requests.size(), 1U);
     EXPECT_TRUE(boxes.requests.front().prompt.contains(QStringLiteral("не файл, а особый файл")))
         << boxes.requests.front().prompt.toStdString();
-    EXPECT_TRUE(boxes.requests.front().prompt.section(u'\n', -1).startsWith(QStringLiteral("mv ")));
+    EXPECT_TRUE(boxes.requests.front().command.startsWith(QStringLiteral("mv ")));
 }
 
 // tilvo installed where lookups find a system registry (its share/ a folder of XDG_DATA_DIRS, as

@@ -430,6 +430,24 @@ TEST_F(Windows, ExtendedWindowDrawsLawsAndReopensEmpty) {
     EXPECT_EQ(heading(*form("expand")), QStringLiteral("Законы Тилво"));
 }
 
+// Each window opens with the keyboard in the first control of its tab order that takes it: the
+// main and the extended window in their text box, the about window on "Об авторе.".
+TEST_F(Windows, EachWindowOpensWithTheKeyboardInTheFirstControlOfItsTabOrder) {
+    const auto focusOn = [](platform::Form& f) {
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f)) << f.formName().toStdString();
+        return QApplication::focusWidget();
+    };
+    MainWindow& w = main();
+    EXPECT_EQ(focusOn(w), w.textBox(u"Text1").editor());
+    w.textBox(u"Text1").setText(QStringLiteral("expand"));
+    platform::Form& e = *form("expand");
+    EXPECT_EQ(focusOn(e), e.textBox(u"Text1").editor());
+    e.textBox(u"Text1").setText(QStringLiteral(" about "));
+    platform::Form& about = *form("About");
+    EXPECT_EQ(focusOn(about), about.control(u"axButton3").widget());
+}
+
 TEST_F(Windows, AMissingLibraryGivesAClearErrorNamingTheClassAndTheForm) {
     testsupport::useFreshRegistry(); // nothing registered
     try {

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,6 +82,24 @@ TEST_F(TextBoxChange, PastingOverTheWholeContentIsOneChangeWithTheNewContent) {
     box->editor()->selectAll();
     box->editor()->cut();
     EXPECT_EQ(seen, QStringList({"expand", ""}));
+}
+
+// What the window system hands over when nobody owns the selection or the clipboard: data with
+// no format at all. Pasting it pastes nothing (Qt 6.4 alone would crash); real text is pasted.
+TEST_F(TextBoxChange, PastingNothingPastesNothingAndTextIsPasted) {
+    box->setText(QStringLiteral("a law"));
+    seen.clear();
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(box->editor(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box->editor(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("a law"));
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(box->editor()->canPaste());
+    QGuiApplication::clipboard()->setText(QStringLiteral(" of laws"));
+    box->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(box->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("a law of laws"));
+    EXPECT_EQ(seen, QStringList({"a law of laws"}));
 }
 
 TEST_F(TextBoxChange, SettingTheTextByCodeIsOneChangeUnlessItIsTheSame) {

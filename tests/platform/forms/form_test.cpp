@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -65,6 +66,34 @@ TEST_F(Forms, AreBuiltFromTheirDesign) {
     EXPECT_EQ(f->timer(u"Timer1").interval(), 1000);
     EXPECT_TRUE(f->timer(u"Timer1").isEnabled());
     EXPECT_EQ(findForm(u"form1"), f);
+}
+
+// The keyboard goes to the first control of the tab order that takes it, not to the first that
+// Qt made: the check box is made with the window, the text box's editor only as it is shown.
+TEST_F(Forms, TheKeyboardGoesToTheFirstControlOfTheTabOrderThatTakesIt) {
+    auto* f = new Form({.name = "Probe",
+                        .clientWidth = 6000,
+                        .clientHeight = 4500,
+                        .controls = {
+                            {.kind = ControlKind::Label, .name = "Caption", .width = 900},
+                            {.kind = ControlKind::TextBox,
+                             .name = "Text1",
+                             .top = 700,
+                             .width = 3000,
+                             .height = 1500},
+                            {.kind = ControlKind::CheckBox,
+                             .name = "Close",
+                             .top = 2500,
+                             .width = 900,
+                             .height = 300},
+                        }});
+    f->showModeless();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(QApplication::focusWidget(), f->textBox(u"Text1").editor());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" about "));
+    EXPECT_EQ(f->textBox(u"Text1").text(), QStringLiteral(" about "));
+    f->unload();
 }
 
 TEST_F(Forms, AFixedDialogHasATitleBarWithACloseBoxOnlyAndAFixedSize) {

@@ -10,10 +10,14 @@
 #include "platform/forms/services.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +177,78 @@ TEST(MessageBox, IsShownModalWithOneOkButtonUntilAnswered) {
         EXPECT_EQ(buttons, 1);
         EXPECT_TRUE(modal);
     }
+}
+
+TEST(MessageBox, ItsTextCanBeSelectedWithTheMouseAndTheKeyboard) {
+    Qt::TextInteractionFlags flags;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        flags = box->textInteractionFlags();
+        box->button(QMessageBox::Ok)->click();
+    });
+    messageBox({QStringLiteral("Недопустимо"), MessageIcon::Warning, {}, QStringLiteral("x")});
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByKeyboard));
+}
+
+// A command stands whole on a line of its own, however long its path, with the keyboard in it
+// and all of it selected: Ctrl+C copies it, Return answers the box. (On a screen too narrow for
+// it, the field scrolls.)
+TEST(MessageBox, ACommandStandsWholeOnItsOwnLineReadyToCopy) {
+    const QString command =
+        QStringLiteral("/opt/a/long/folder/bin/regsvr /opt/a/long/folder/lib/sevlit/Sevlit.ocx");
+    const QString prompt = QStringLiteral("Что-то не так с библиотекой, которая лежит здесь:\n"
+                                          "/opt/a/long/folder/lib/sevlit/Sevlit.ocx\n\n"
+                                          "Исправьте это командой:");
+    QString shownPrompt, shownCommand, selected, copied, title;
+    Qt::TextInteractionFlags flags;
+    bool readOnly = false, focused = false, whole = false, answered = false;
+    int cursorAt = -1;
+    const auto look = [&](QWidget* box) {
+        title = box->windowTitle();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("prompt"));
+        auto* field = box->findChild<QLineEdit*>(QStringLiteral("command"));
+        ASSERT_TRUE(label && field);
+        shownPrompt = label->text();
+        flags = label->textInteractionFlags();
+        shownCommand = field->text();
+        readOnly = field->isReadOnly();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        focused = QApplication::focusWidget() == field;
+        selected = field->selectedText();
+        cursorAt = field->cursorPosition();
+        whole = field->width() > field->fontMetrics().horizontalAdvance(command);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        QTest::keyClick(field, Qt::Key_Return);
+        answered = !box->isVisible();
+    };
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        look(box);
+        if (box->isVisible())
+            box->close();
+    });
+    messageBox({.prompt = prompt,
+                .icon = MessageIcon::Warning,
+                .title = QStringLiteral("tilvo"),
+                .appTitle = {},
+                .command = command});
+    EXPECT_EQ(title, QStringLiteral("tilvo"));
+    EXPECT_EQ(shownPrompt, prompt);
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByKeyboard));
+    EXPECT_EQ(shownCommand, command);
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(selected, command);
+    EXPECT_EQ(cursorAt, 0) << "where it scrolls, the command's start shows";
+    EXPECT_TRUE(whole) << "the command is not cut on a screen as wide as this one";
+    EXPECT_EQ(copied, command);
+    EXPECT_TRUE(answered) << "Return answers the box";
 }
 
 TEST(Beep, TheHookHearsIt) {
