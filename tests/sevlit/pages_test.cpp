@@ -455,8 +455,10 @@ TEST_F(Pages, AFailedConversionReachesTheHostsPropertySheet) {
     p.type("txtMax", QStringLiteral("fifty"));
     EXPECT_FALSE(sheet.applyAll());
     ASSERT_EQ(messages_.requests.size(), 1u);
-    EXPECT_TRUE(messages_.prompts()[0].startsWith(QStringLiteral("Число: ")));
-    EXPECT_TRUE(messages_.prompts()[0].contains(QStringLiteral("fifty")));
+    // In Russian, as the rest of the interface, naming the property and the value.
+    EXPECT_EQ(messages_.prompts()[0],
+              QStringLiteral("Число: Max объекта Num: несовместимый тип: String \"fifty\" не "
+                             "преобразуется в Int32"));
     EXPECT_FALSE(sheet.page(0).changed()) << "applied again once it is edited";
     EXPECT_EQ(num.getByName(u"Value"), Variant(5)) << "the write before it stays made";
     EXPECT_EQ(num.getByName(u"Max"), Variant(100));
