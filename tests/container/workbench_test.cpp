@@ -101,6 +101,39 @@ TEST_F(Container, InsertsAnyRegisteredControlByItsIds) {
         << "a free name is used again";
 }
 
+TEST_F(Container, LogsTheShowOfAControlItHasJustInserted) {
+    const auto bench = shownBench();
+    struct Row {
+        const char* classId;
+        QStringList log;
+    };
+    const Row rows[] = {
+        {"Sevlit.Punct",
+         {"Punct1: inserted (Sevlit.Punct)", "Punct1: PunctColor changed",
+          "Punct1: Entries changed"}},
+        {"Sevlit.Num",
+         {"Num1: inserted (Sevlit.Num)", "Num1: Max changed", "Num1: Min changed",
+          "Num1: NumColor changed", "Num1: BackColor changed", "Num1: Value changed"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.classId);
+        bench->clearLog();
+        bench->insert(QLatin1String(r.classId));
+        EXPECT_EQ(bench->log(), r.log);
+    }
+
+    // An arrangement's control too, its refusal at Show among them.
+    bench->clearLog();
+    bench->insert(
+        testcontainer::ArrangedControl{.classId = QStringLiteral("Sevlit.Punct"),
+                                       .name = QStringLiteral("Punct7"),
+                                       .place = QRectF(0, 0, 210, 390),
+                                       .settings = platform::settingsBag({{"Entries", "x"}})});
+    EXPECT_EQ(bench->log(), (QStringList{"Punct7: inserted (Sevlit.Punct)",
+                                         "Punct7: PunctColor changed", "Punct7: Entries changed"}));
+    EXPECT_EQ(prompts().size(), 1);
+}
+
 TEST_F(Container, ListsThePropertiesOfTheClassWithTheHostsFirst) {
     const auto bench = shownBench();
     ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
