@@ -56,6 +56,8 @@ const char* const form = R"(<?xml version="1.0" encoding="UTF-8"?>
 class Designer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // This build's plugin only, not one that a package installed beside Designer's own.
+        QCoreApplication::setLibraryPaths({testsupport::binaryDir() + QStringLiteral("/plugins")});
         QDesignerComponents::initializeResources();
         core_ = QDesignerComponents::createFormEditor(nullptr);
         QDesignerComponents::initializePlugins(core_);
