@@ -20,8 +20,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -518,6 +521,24 @@ TEST_F(Container, OpensThePropertySheetOfTheFirstSelectedControl) {
     EXPECT_EQ(sheet->caption(0), QStringLiteral("Число"));
     EXPECT_EQ(sheet->page(0).selection(), (std::vector<platform::Dispatch*>{&a, &b}));
     EXPECT_EQ(sheet->page(0).selection().front(), &a);
+}
+
+TEST_F(Container, APageThatAControlRefusedIsAppliedOnce) {
+    const auto bench = shownBench();
+    bench->insert(QStringLiteral("Sevlit.Punct"));
+    const auto sheet = bench->propertySheet(nullptr);
+    auto* entries = sheet->findChild<QPlainTextEdit*>(QStringLiteral("txtEntries"));
+    ASSERT_NE(entries, nullptr);
+    entries->selectAll();
+    QTest::keyClicks(entries, QStringLiteral("x"));
+    bench->clearLog();
+    boxes.requests.clear();
+    sheet->applyButton()->click();
+    EXPECT_FALSE(sheet->applyButton()->isEnabled());
+    EXPECT_EQ(entries->toPlainText(), QStringLiteral("-"));
+    sheet->okButton()->click();
+    EXPECT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(bench->log(), QStringList{"Punct1: Entries changed"});
 }
 
 TEST_F(Container, CallsAboutAndReturnsWhenTheBoxIsClosed) {
