@@ -14,9 +14,15 @@ if [[ ! -x $designer_bin ]]; then
   echo "SKIP: Qt Designer is not installed (run scripts/setup.sh)"
   exit 0
 fi
+build=${TEST_BINARY_DIR:?TEST_BINARY_DIR is not set}
+if grep -q '^TILVO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  # Designer is no sanitizer build: it cannot load a plugin built with one. designer_typing_test
+  # runs Designer's components with the plugin in that build.
+  echo "SKIP: a sanitizer build's plugin does not load into Designer"
+  exit 0
+fi
 e2e_in_display "$@"
 
-build=${TEST_BINARY_DIR:?TEST_BINARY_DIR is not set}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
