@@ -208,7 +208,10 @@ void Workbench::unname(const QString& folded) {
         it->second = std::min(it->second, number);
 }
 
-ControlSite& Workbench::host(const platform::ControlDesign& design) {
+ControlSite& Workbench::host(platform::ControlDesign& design) {
+    // Hidden until the log listens and the control stands in its place: its Show comes when the
+    // caller makes it visible, so that the log holds every notification from the first.
+    design.visible = false;
     auto* site = qobject_cast<ControlSite*>(controls_->add(design));
     if (!site)
         throw Error(Error::Code::Failed,
@@ -243,33 +246,35 @@ ControlSite& Workbench::insert(const QString& classId) {
     const QString id = classId.trimmed();
     if (id.isEmpty())
         throw Error(Error::Code::NotRegistered, QStringLiteral("no class named"));
-    ControlSite& site = host({.kind = platform::ControlKind::Hosted,
-                              .name = nameFor(id),
-                              .left = Margin,
-                              .top = Margin,
-                              .width = DefaultWidth,
-                              .height = DefaultHeight,
-                              .classId = id});
+    platform::ControlDesign design{.kind = platform::ControlKind::Hosted,
+                                   .name = nameFor(id),
+                                   .left = Margin,
+                                   .top = Margin,
+                                   .width = DefaultWidth,
+                                   .height = DefaultHeight,
+                                   .classId = id};
+    ControlSite& site = host(design);
     freePlace(site);
     // Only the new control can make the surface larger.
     const QRect g = site.widget()->geometry();
     const int margin = platform::twipsToPixelsX(Margin);
     surface_->setMinimumSize(std::max(surface_->minimumWidth(), g.right() + margin),
                              std::max(surface_->minimumHeight(), g.bottom() + margin));
+    site.setVisible(true);
     select(&site);
     emit controlsChanged();
     return site;
 }
 
 ControlSite& Workbench::insert(const ArrangedControl& c) {
-    const platform::ControlDesign design{.kind = platform::ControlKind::Hosted,
-                                         .name = c.name,
-                                         .left = c.place.left(),
-                                         .top = c.place.top(),
-                                         .width = c.place.width(),
-                                         .height = c.place.height(),
-                                         .classId = c.classId,
-                                         .settings = c.settings};
+    platform::ControlDesign design{.kind = platform::ControlKind::Hosted,
+                                   .name = c.name,
+                                   .left = c.place.left(),
+                                   .top = c.place.top(),
+                                   .width = c.place.width(),
+                                   .height = c.place.height(),
+                                   .classId = c.classId,
+                                   .settings = c.settings};
     ControlSite& site = host(design);
     forgetPlaces();
     // A setting that the control did not read would be gone after the next save.
@@ -286,6 +291,7 @@ ControlSite& Workbench::insert(const ArrangedControl& c) {
                     origin.isEmpty() ? why : origin + QStringLiteral(": ") + why);
     }
     fitSurface();
+    site.setVisible(true);
     emit controlsChanged();
     return site;
 }

@@ -127,7 +127,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    platform::ControlSite& host(const platform::ControlDesign& design);
+    // The control of design, made hidden, with the log listening; the caller places it and
+    // makes it visible.
+    platform::ControlSite& host(platform::ControlDesign& design);
     QString nameFor(const QString& classId);
     void unname(const QString& folded);
     void freePlace(platform::ControlSite& site);

@@ -39,12 +39,14 @@ public:
     bool isContainer() const override { return false; }
     QWidget* createWidget(QWidget* parent) override;
     bool isInitialized() const override { return initialized_; }
-    void initialize(QDesignerFormEditorInterface*) override { initialized_ = true; }
+    // Designer's: its controls' checked texts are checked when an edit is committed.
+    void initialize(QDesignerFormEditorInterface* core) override;
     QString domXml() const override;
 
 private:
     ControlKind kind_;
     bool initialized_ = false;
+    QDesignerFormEditorInterface* core_ = nullptr; // Designer's; none in QUiLoader
 };
 
 class SevlitWidgets : public QObject, public QDesignerCustomWidgetCollectionInterface {

@@ -35,8 +35,9 @@ void PunctItem::setEntries(const QString& text) {
 void PunctItem::writeEntries(const QString& text) {
     const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
-        emit refused(rules::entriesPrompt());
+        // The dash first, so that a handler of refused() reads what the item now holds.
         writeEntries(rules::dashText());
+        emit refused(rules::entriesPrompt());
         return;
     }
     const bool change = text != entries_;

@@ -81,13 +81,14 @@ void SecItem::setStartTime(const QString& text) {
 
 void SecItem::writeStartTime(const QString& text) {
     const rules::StartTime check = rules::checkStartTime(text);
-    if (check.refused)
-        emit refused(rules::startTimePrompt());
     const bool change = check.text != startTime_;
     startTime_ = check.text;
     writeDigits(rules::Clock::of(startTime_));
     if (change)
         emit startTimeChanged();
+    // After "00:00:00" is in place, so that a handler of refused() reads it.
+    if (check.refused)
+        emit refused(rules::startTimePrompt());
 }
 
 void SecItem::setTrafficRoute(constTraffic route) {

@@ -7,6 +7,7 @@
 #include "platform/component/guid.h"
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/services.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -94,8 +95,8 @@ protected:
 const PageBinding indBindings[] = {{u"Number", u"txtNumber"}};
 const PageBinding numBindings[] = {
     {u"Value", u"txtValue"}, {u"Max", u"txtMax"}, {u"Min", u"txtMin"}};
-const PageBinding punctBindings[] = {{u"Entries", u"txtEntries"}};
-const PageBinding secBindings[] = {{u"StartTime", u"txtStartTime"}, {u"SecOn", u"chkSecOn"}};
+const PageBinding punctBindings[] = {{u"Entries", u"txtEntries", true}};
+const PageBinding secBindings[] = {{u"StartTime", u"txtStartTime", true}, {u"SecOn", u"chkSecOn"}};
 
 void makeOneLine(platform::TextBox& box) {
     QPlainTextEdit* edit = box.editor();
@@ -138,17 +139,23 @@ platform::Dispatch* PropertyPageBase::first() const {
     return selection().empty() ? nullptr : selection().front();
 }
 
+Variant PropertyPageBase::fieldValue(const PageBinding& b) {
+    if (fields_.control(b.field).kind() == ControlKind::CheckBox)
+        return Variant(fields_.checkBox(b.field).value() == 1);
+    return Variant(fields_.textBox(b.field).text());
+}
+
+void PropertyPageBase::showValue(const PageBinding& b, const Variant& value) {
+    if (fields_.control(b.field).kind() == ControlKind::CheckBox)
+        fields_.checkBox(b.field).setValue(value.toBool() ? 1 : 0);
+    else
+        fields_.textBox(b.field).setText(value.toString());
+}
+
 void PropertyPageBase::selectionChanged() {
-    if (platform::Dispatch* control = first()) {
-        for (const PageBinding& b : bindings_) {
-            const Variant value = control->getByName(b.property);
-            platform::FormControl& field = fields_.control(b.field);
-            if (field.kind() == ControlKind::CheckBox)
-                fields_.checkBox(b.field).setValue(value.toBool() ? 1 : 0);
-            else
-                fields_.textBox(b.field).setText(value.toString());
-        }
-    }
+    if (platform::Dispatch* control = first())
+        for (const PageBinding& b : bindings_)
+            showValue(b, control->getByName(b.property));
     setChanged(false);
 }
 
@@ -156,13 +163,28 @@ void PropertyPageBase::applyChanges() {
     platform::Dispatch* control = first();
     if (!control)
         return;
+    bool fellBack = false;
     for (const PageBinding& b : bindings_) {
-        platform::FormControl& field = fields_.control(b.field);
-        if (field.kind() == ControlKind::CheckBox)
-            control->setByName(b.property, Variant(fields_.checkBox(b.field).value() == 1));
-        else
-            control->setByName(b.property, Variant(fields_.textBox(b.field).text()));
+        const Variant typed = fieldValue(b);
+        const std::uint64_t boxes = platform::messageBoxesShown();
+        control->setByName(b.property, typed);
+        // A refusal comes with the control's message box.
+        if (!b.fallsBack || platform::messageBoxesShown() == boxes)
+            continue;
+        if (const Variant held = control->getByName(b.property); held != typed) {
+            showValue(b, held);
+            fellBack = true;
+        }
     }
+    if (!fellBack)
+        return;
+    // The control has answered the refused text with its own value, which the field now shows:
+    // unless another field still holds what the control did not take, there is nothing to apply
+    // again until the user edits the page.
+    for (const PageBinding& b : bindings_)
+        if (fieldValue(b) != control->getByName(b.property))
+            return;
+    setChanged(false);
 }
 
 // ---- Индикатор

@@ -21,10 +21,13 @@
 namespace sevlit {
 
 // One property of the first selected control and the page's field for it: a text box holds the
-// value as text, a check box holds a boolean (1 checked for true).
+// value as text, a check box holds a boolean (1 checked for true). fallsBack: the control takes
+// a value of its own in place of a text that it refuses (Punct's dash, Sec's "00:00:00"), which
+// the field then shows.
 struct PageBinding {
     const char16_t* property;
     const char16_t* field;
+    bool fallsBack = false;
 };
 
 // What the four pages share: the fields built from the page's design, and reading and writing
@@ -42,7 +45,10 @@ public:
     void selectionChanged() override;
     // Writes the fields to the first selected control. A value that the by-name access cannot
     // convert ends the apply at that write with platform::Error; the writes before it stay made.
-    // The fields are not read back.
+    // A field whose text the control refused and replaced with its own value (fallsBack) shows
+    // that value afterwards; when every field then shows what the control holds, there is
+    // nothing left to apply and the changed flag goes down. Other fields keep what was typed (a
+    // Value that Num refused under its old bounds goes through at the next apply).
     void applyChanges() override;
 
 protected:
@@ -56,6 +62,9 @@ protected:
 
 private:
     platform::Dispatch* first() const;
+    // The value as the field holds it: a text, or 1 / 0 for a check box.
+    platform::Variant fieldValue(const PageBinding& binding);
+    void showValue(const PageBinding& binding, const platform::Variant& value);
 
     platform::ModuleObject counted_;
     platform::ControlContainer fields_;

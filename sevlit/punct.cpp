@@ -83,6 +83,10 @@ Punct::Punct(QWidget* parent)
 }
 
 void Punct::setEntries(const QString& text) {
+    if (holdsTypedText(IdEntries, "Entries", text)) {
+        entries_ = text;
+        return;
+    }
     const ShownChange change(*this);
     const QString before = entries_;
     writeEntries(text, before);

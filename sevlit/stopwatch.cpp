@@ -185,6 +185,10 @@ void Sec::setBackColor(Color color) {
 }
 
 void Sec::setStartTime(const QString& text) {
+    if (holdsTypedText(IdStartTime, "StartTime", text)) {
+        startTime_ = text;
+        return;
+    }
     const ShownChange change(*this);
     const QString before = qtSignalsConnected() ? composedValue() : QString();
     const QString startBefore = startTime_;

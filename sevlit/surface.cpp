@@ -18,6 +18,7 @@
 #include <QShowEvent>
 
 #include <functional>
+#include <utility>
 
 namespace sevlit {
 
@@ -247,6 +248,31 @@ void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
         emit clicked();
     else if (id == platform::EventDblClick)
         emit doubleClicked();
+}
+
+bool SurfaceControl::holdsTypedText(std::int32_t id, const char* property, const QString& text) {
+    if (committing_ || !typedTextHold || !typedTextHold(property, text))
+        return false;
+    held_ = HeldText{id, property};
+    return true;
+}
+
+void SurfaceControl::commitTypedText() {
+    if (!held_)
+        return;
+    const std::int32_t id = std::exchange(held_, std::nullopt)->id;
+    // The write may destroy the control (a host's handler of its notification).
+    const QPointer<SurfaceControl> self(this);
+    committing_ = true;
+    try {
+        set(id, get(id));
+    } catch (...) {
+        if (self)
+            committing_ = false;
+        throw;
+    }
+    if (self)
+        committing_ = false;
 }
 
 void SurfaceControl::about() {

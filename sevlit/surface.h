@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -158,6 +159,23 @@ public:
     /// The About method: the library's about box, modal, returning when it is closed.
     Q_INVOKABLE void about();
 
+    /// \name Typed text
+    /// An editor that writes a text property at every keystroke of its user (Qt Designer's
+    /// property editor does) would have each keystroke checked. Its host holds the check of such
+    /// a text until the user is done, as with any Qt widget's text: typedTextHold, when the host
+    /// sets it, is asked at every write of a text that the control checks (Punct's Entries, Sec's
+    /// StartTime), with the Qt property's name and the text. When it answers true, the control
+    /// keeps the text as written, unchecked, as a loaded setting is kept until Show: it reads
+    /// back as written, and nothing is drawn or notified. commitTypedText() then writes that
+    /// text through the property's own write, once: the check, its message and the notification
+    /// come then. At run time nobody sets typedTextHold, and every write is checked at once.
+    ///@{
+    std::function<bool(const char* property, const QString& text)> typedTextHold;
+    /// The Qt property whose text is held, or nullptr.
+    const char* heldTextProperty() const { return held_ ? held_->property : nullptr; }
+    void commitTypedText();
+    ///@}
+
 signals:
     /// A click on the control (the left or right button pressed and released over it), as the
     /// event Click goes to the host; after it.
@@ -251,6 +269,10 @@ protected:
     /// returns.
     void destroyEmbedded(SurfaceControl* child);
 
+    /// For the write of a checked text (member id, Qt property): true when the host holds it
+    /// (typedTextHold); the setter then stores the text as written and returns.
+    bool holdsTypedText(std::int32_t id, const char* property, const QString& text);
+
     /// The method About (-552), which takes no arguments.
     platform::Variant invokeMethod(std::int32_t id, std::span<platform::Variant> args) override;
 
@@ -300,6 +322,12 @@ private:
     bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
     bool signalsConnected_ = false;
     int raising_ = 0;
+    struct HeldText {
+        std::int32_t id;
+        const char* property;
+    };
+    std::optional<HeldText> held_; // a text held by typedTextHold
+    bool committing_ = false;
     EmbeddedSite embedded_{*this};
 };
 

@@ -45,7 +45,7 @@ void Dispatch::setChecked(std::int32_t id, const Variant& value) {
     } catch (const Error& e) {
         // The caller learns which property refused the value.
         throw Error(e.code(),
-                    QStringLiteral("%1 of %2: %3").arg(m.name, classInfo().name, e.message()));
+                    QStringLiteral("%1 объекта %2: %3").arg(m.name, classInfo().name, e.message()));
     }
     setProperty(id, converted);
 }

@@ -35,14 +35,16 @@ const char* varTypeName(VarType type) noexcept {
 
 namespace {
 
+// Users read these (a property page, the container's property list), in Russian as the rest of
+// the interface; the types keep the names of the type information.
 [[noreturn]] void mismatch(const Variant& v, VarType to) {
     throw Error(Error::Code::TypeMismatch,
-                QStringLiteral("type mismatch: %1 cannot be converted to %2")
+                QStringLiteral("несовместимый тип: %1 не преобразуется в %2")
                     .arg(v.describe(), QLatin1String(varTypeName(to))));
 }
 
 [[noreturn]] void overflow(const Variant& v, VarType to) {
-    throw Error(Error::Code::Overflow, QStringLiteral("overflow: %1 is out of the range of %2")
+    throw Error(Error::Code::Overflow, QStringLiteral("переполнение: %1 вне диапазона %2")
                                            .arg(v.describe(), QLatin1String(varTypeName(to))));
 }
 

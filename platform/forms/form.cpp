@@ -148,6 +148,9 @@ void Form::prepareNativeWindow() {
     // The window manager reads these when it maps the window; Qt adds its own to them.
     if (!inTaskbar_)
         windowsystem::setSkipTaskbar(this, true);
+    // A close box only, as the message boxes have, under openbox too.
+    if (border_ == BorderStyle::FixedDialog)
+        windowsystem::dropOpenboxMinimise(this);
 }
 
 void Form::paintEvent(QPaintEvent* event) {

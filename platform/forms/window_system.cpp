@@ -209,8 +209,12 @@ void setFixedDialogHints(QWidget* window) {
 void offerMoveAndCloseOnly(QWidget* window) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
+    dropOpenboxMinimise(window);
+}
+
+void dropOpenboxMinimise(QWidget* window) {
     xcb_connection_t* c = connection();
-    if (!c || windowManagerName(c) != "Openbox")
+    if (!c || !window || windowManagerName(c) != "Openbox")
         return;
     // Qt writes the window's types when the native window exists.
     window->winId();
@@ -248,6 +252,7 @@ void offerMoveAndCloseOnly(QWidget* window) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
 }
+void dropOpenboxMinimise(QWidget*) {}
 void cancelSystemMove(QWidget*) {}
 void flush() {}
 

@@ -50,6 +50,9 @@ void setFixedDialogHints(QWidget* window);
 // whatever the hints say and drops them only for a window that is also typed a (torn-off) menu,
 // which it still decorates and focuses like a dialog. Call before the window is first shown.
 void offerMoveAndCloseOnly(QWidget* window);
+// Only the openbox part of it, for a window whose flags say so already (a form with a fixed
+// dialog frame): typed a menu as well under openbox, nothing elsewhere. Before the first show.
+void dropOpenboxMinimise(QWidget* window);
 
 // Asks the window manager to drop a move that it started for the window (_NET_WM_MOVERESIZE
 // cancel): for a move begun just as the mouse button came up, which the window manager would

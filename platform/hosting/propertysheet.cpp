@@ -124,9 +124,10 @@ bool PropertySheet::applyAll() {
         const std::uint64_t boxes = messageBoxesShown();
         try {
             p.page->applyChanges();
-            // A control that refused a value said so in a message box: the page stays changed,
-            // so that Apply and OK apply it again (what it wrote after the refused value, new
-            // bounds say, may let it through now).
+            // A control that refused a value said so in a message box: the page keeps its flag
+            // as it left it. Up, Apply and OK apply it again (what it wrote after the refused
+            // value, new bounds say, may let it through now); down, the page shows what the
+            // control took in place of the refused text, and waits for the next edit.
             if (messageBoxesShown() == boxes)
                 p.page->setChanged(false);
         } catch (const Error& e) {

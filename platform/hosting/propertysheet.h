@@ -10,7 +10,9 @@
 // Each page gets the selection and selectionChanged(); the sheet keeps each page's changed flag
 // and enables Apply while one is up. Apply and OK run applyChanges() on each page whose flag is
 // up, in page order, and clear its flag, unless a control answered the page with a message box
-// (it refused a value): that page stays changed, to be applied again. An error that a page
+// (it refused a value): that page's flag stays as the page leaves it, up to be applied again
+// (what it wrote after the refused value may let it through now), or down when the page shows
+// what the control took in its place. An error that a page
 // throws is shown in a message box (the page's caption and the error's text, which names the
 // value); its flag goes down until the page is edited again, the other pages are still applied,
 // and the sheet stays open.

@@ -6,7 +6,7 @@
 #   valgrind, when it is installed and the build has no sanitizer of its own);
 # - the container minimised and restored: a running Sec counts on, a refused Num asks nothing;
 # - the about box, a message box and the property sheet cannot be minimised out of sight; the
-#   about box stands in the middle of the screen, frame and all.
+#   about box stands in the middle of the screen, frame and all, with a close box only.
 # Screenshots go to $E2E_SHOTS.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -253,6 +253,18 @@ if [[ -n $WIN ]]; then
       +repage "$E2E_SHOTS/about-box.png" -geometry "+$fl+$ft" -composite \
       "$E2E_SHOTS/about-box-framed.png" 2>/dev/null
     rm -f "$E2E_SHOTS/about-root.png"
+    # A fixed dialog frame: moved and closed, neither minimised, maximised nor resized, as the
+    # window manager itself offers it.
+    actions=$(xprop -id "$about" _NET_WM_ALLOWED_ACTIONS)
+    sizes=$(xprop -id "$about" WM_NORMAL_HINTS)
+    echo "about box: $(xprop -id "$about" _MOTIF_WM_HINTS); $actions"
+    e2e_check "the about box can be moved and closed" \
+      grep -q '_NET_WM_ACTION_MOVE.*_NET_WM_ACTION_CLOSE\|_NET_WM_ACTION_CLOSE.*_NET_WM_ACTION_MOVE' <<<"$actions"
+    e2e_check "the about box offers no minimise, maximise or resize" \
+      test -z "$(grep -o '_NET_WM_ACTION_\(MINIMIZE\|MAXIMIZE[A-Z_]*\|RESIZE\|FULLSCREEN\)' <<<"$actions")"
+    min=$(sed -n 's/.*minimum size: //p' <<<"$sizes")
+    max=$(sed -n 's/.*maximum size: //p' <<<"$sizes")
+    e2e_check "the about box keeps its size ($min to $max)" test -n "$min" -a "$min" = "$max"
     e2e_check "the about box cannot be minimised out of sight" minimise_comes_back "$about"
     focus "$about"
     key alt+F4

@@ -23,8 +23,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +148,39 @@ TEST_F(Container, AnInsertionTakesTheFirstFreeNameAndPlace) {
     EXPECT_EQ(noOverlap(), QString());
 }
 
+TEST_F(Container, LogsTheShowOfAControlItHasJustInserted) {
+    const auto bench = shownBench();
+    struct Row {
+        const char* classId;
+        QStringList log;
+    };
+    const Row rows[] = {
+        {"Sevlit.Punct",
+         {"Punct1: inserted (Sevlit.Punct)", "Punct1: PunctColor changed",
+          "Punct1: Entries changed"}},
+        {"Sevlit.Num",
+         {"Num1: inserted (Sevlit.Num)", "Num1: Max changed", "Num1: Min changed",
+          "Num1: NumColor changed", "Num1: BackColor changed", "Num1: Value changed"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.classId);
+        bench->clearLog();
+        bench->insert(QLatin1String(r.classId));
+        EXPECT_EQ(bench->log(), r.log);
+    }
+
+    // An arrangement's control too, its refusal at Show among them.
+    bench->clearLog();
+    bench->insert(
+        testcontainer::ArrangedControl{.classId = QStringLiteral("Sevlit.Punct"),
+                                       .name = QStringLiteral("Punct7"),
+                                       .place = QRectF(0, 0, 210, 390),
+                                       .settings = platform::settingsBag({{"Entries", "x"}})});
+    EXPECT_EQ(bench->log(), (QStringList{"Punct7: inserted (Sevlit.Punct)",
+                                         "Punct7: PunctColor changed", "Punct7: Entries changed"}));
+    EXPECT_EQ(prompts().size(), 1);
+}
+
 TEST_F(Container, ListsThePropertiesOfTheClassWithTheHostsFirst) {
     const auto bench = shownBench();
     ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
@@ -195,14 +231,16 @@ TEST_F(Container, WritesPropertiesByNameAndShowsWhatFails) {
          "Number",
          "abc",
          false,
-         {"Ind1.Number = \"abc\"", "type mismatch"},
+         {"Ind1.Number = \"abc\"",
+          "Number объекта Ind: несовместимый тип: String \"abc\" не преобразуется в Int16"},
          u"Number",
          Variant(std::int16_t(0))},
         {&ind,
          "Number",
          "70000",
          false,
-         {"Ind1.Number = \"70000\"", "overflow"},
+         {"Ind1.Number = \"70000\"",
+          "Number объекта Ind: переполнение: String \"70000\" вне диапазона Int16"},
          u"Number",
          Variant(std::int16_t(0))},
         {&sec,
@@ -527,6 +565,24 @@ TEST_F(Container, OpensThePropertySheetOfTheFirstSelectedControl) {
     EXPECT_EQ(sheet->caption(0), QStringLiteral("Число"));
     EXPECT_EQ(sheet->page(0).selection(), (std::vector<platform::Dispatch*>{&a, &b}));
     EXPECT_EQ(sheet->page(0).selection().front(), &a);
+}
+
+TEST_F(Container, APageThatAControlRefusedIsAppliedOnce) {
+    const auto bench = shownBench();
+    bench->insert(QStringLiteral("Sevlit.Punct"));
+    const auto sheet = bench->propertySheet(nullptr);
+    auto* entries = sheet->findChild<QPlainTextEdit*>(QStringLiteral("txtEntries"));
+    ASSERT_NE(entries, nullptr);
+    entries->selectAll();
+    QTest::keyClicks(entries, QStringLiteral("x"));
+    bench->clearLog();
+    boxes.requests.clear();
+    sheet->applyButton()->click();
+    EXPECT_FALSE(sheet->applyButton()->isEnabled());
+    EXPECT_EQ(entries->toPlainText(), QStringLiteral("-"));
+    sheet->okButton()->click();
+    EXPECT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(bench->log(), QStringList{"Punct1: Entries changed"});
 }
 
 TEST_F(Container, CallsAboutAndReturnsWhenTheBoxIsClosed) {

@@ -326,8 +326,12 @@ Item {
         function test_punct_refusals(data) {
             var punct = make(punctType, {entries: ";", punctColor: "lime", backColor: "black"});
             var refused = spyOn(punct, "refused");
+            // A handler of refused() reads what the item holds then: the dash.
+            var held = [];
+            punct.refused.connect(function() { held.push(punct.entries); });
             punct.entries = data.text;
             compare(refused.count, 1);
+            compare(held, ["-"]);
             compare(refused.signalArguments[0][0],
                     "Разрешается только введение 'тире, двоеточие, точка с запятой, точка, запятая'");
             // As on the other faces: the dash in its place.

@@ -117,8 +117,12 @@ Item {
             var sec = make({startTime: "12:34:56"});
             var refused = createTemporaryObject(spyType, root,
                                                 {target: sec, signalName: "refused"});
+            // A handler of refused() reads what the item holds then: "00:00:00".
+            var held = [];
+            sec.refused.connect(function() { held.push([sec.startTime, sec.value]); });
             sec.startTime = data.text;
             compare(refused.count, 1);
+            compare(held, [["00:00:00", "00:00:00"]]);
             compare(refused.signalArguments[0][0], "Введите в формате '00:00:00'");
             compare(sec.startTime, "00:00:00");
             compare(sec.value, "00:00:00");
@@ -129,8 +133,8 @@ Item {
         function test_start_time_refused_while_made() {
             var sec = Qt.createQmlObject(
                 'import Sevlit; Sec { startTime: "25:00:00"; property var seen: []; ' +
-                'onRefused: message => seen.push(message) }', root);
-            compare(sec.seen, ["Введите в формате '00:00:00'"]);
+                'onRefused: message => seen.push(message, startTime) }', root);
+            compare(sec.seen, ["Введите в формате '00:00:00'", "00:00:00"]);
             compare(sec.startTime, "00:00:00");
             sec.destroy();
         }

@@ -455,8 +455,10 @@ TEST_F(Pages, AFailedConversionReachesTheHostsPropertySheet) {
     p.type("txtMax", QStringLiteral("fifty"));
     EXPECT_FALSE(sheet.applyAll());
     ASSERT_EQ(messages_.requests.size(), 1u);
-    EXPECT_TRUE(messages_.prompts()[0].startsWith(QStringLiteral("Число: ")));
-    EXPECT_TRUE(messages_.prompts()[0].contains(QStringLiteral("fifty")));
+    // In Russian, as the rest of the interface, naming the property and the value.
+    EXPECT_EQ(messages_.prompts()[0],
+              QStringLiteral("Число: Max объекта Num: несовместимый тип: String \"fifty\" не "
+                             "преобразуется в Int32"));
     EXPECT_FALSE(sheet.page(0).changed()) << "applied again once it is edited";
     EXPECT_EQ(num.getByName(u"Value"), Variant(5)) << "the write before it stays made";
     EXPECT_EQ(num.getByName(u"Max"), Variant(100));
@@ -491,18 +493,68 @@ TEST_F(Pages, TheSheetAppliesAPartlyRefusedPageAgain) {
     }
 }
 
-TEST_F(Pages, PunctuationKeepsTheTypedTextAfterTheControlRefusedIt) {
-    platform::ControlSite& punct = host(QStringLiteral("Punct1"), QStringLiteral("Sevlit.Punct"),
-                                        platform::settingsBag({{"Entries", ":"}}));
-    const PageObject p = createPage(sevlit::ids::PunctPageClass);
-    p.select({&punct});
-    ASSERT_EQ(p.text("txtEntries")->toPlainText(), QStringLiteral(":"));
-    p.type("txtEntries", QStringLiteral("x"));
-    p.page->applyChanges();
-    ASSERT_EQ(messages_.requests.size(), 1u);
-    EXPECT_EQ(messages_.requests[0].title, QStringLiteral("Недопустимое значение!"));
-    EXPECT_EQ(punct.getByName(u"Entries"), Variant("-")) << "the control falls back to the dash";
-    EXPECT_EQ(p.text("txtEntries")->toPlainText(), QStringLiteral("x")) << "no read-back";
+TEST_F(Pages, AfterARefusalThePageShowsWhatTheControlTookAndIsClean) {
+    struct FallbackRow {
+        const char* progId;
+        std::vector<std::pair<const char16_t*, Variant>> before;
+        const char* field;
+        QString refused;
+        QString fallback;
+        const char16_t* property;
+        QString accepted; // typed after the refusal
+    };
+    const FallbackRow rows[] = {
+        {"Sevlit.Punct", {{u"Entries", Variant(":")}}, "txtEntries", "x", "-", u"Entries", ";"},
+        {"Sevlit.Punct", {{u"Entries", Variant(":")}}, "txtEntries", "", "-", u"Entries", "."},
+        {"Sevlit.Sec",
+         {{u"StartTime", Variant("12:00:00")}, {u"SecOn", Variant(true)}},
+         "txtStartTime",
+         "00:00:002",
+         "00:00:00",
+         u"StartTime",
+         "07:30:00"},
+    };
+    int n = 0;
+    for (const FallbackRow& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.progId << " " << r.refused.toStdString());
+        platform::ControlSite& site = host(QStringLiteral("C%1").arg(++n), QLatin1String(r.progId));
+        for (const auto& [property, value] : r.before)
+            site.setByName(property, value);
+        QStringList notified;
+        site.onPropertyChanged = [&](const QString& name) { notified << name; };
+        platform::PropertySheet sheet({&site});
+        bool accepted = false;
+        QObject::connect(&sheet, &QDialog::accepted, [&] { accepted = true; });
+        PageObject p{nullptr, &sheet.page(0)};
+        p.type(r.field, r.refused);
+        ASSERT_TRUE(sheet.applyButton()->isEnabled());
+        messages_.requests.clear();
+        notified.clear();
+
+        sheet.applyButton()->click();
+        EXPECT_EQ(messages_.requests.size(), 1u);
+        EXPECT_EQ(site.getByName(r.property), Variant(r.fallback));
+        EXPECT_EQ(p.text(r.field)->toPlainText(), r.fallback) << "the page shows what it holds";
+        EXPECT_FALSE(sheet.page(0).changed()) << "nothing to apply until the next edit";
+        EXPECT_FALSE(sheet.applyButton()->isEnabled());
+        EXPECT_EQ(notified.count(QString::fromUtf16(r.property)), 1)
+            << notified.join(u',').toStdString();
+
+        // OK after it: no second box, no second write.
+        sheet.okButton()->click();
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(messages_.requests.size(), 1u);
+        EXPECT_EQ(notified.count(QString::fromUtf16(r.property)), 1)
+            << notified.join(u',').toStdString();
+
+        // The next edit is applied as any other.
+        p.type(r.field, r.accepted);
+        EXPECT_TRUE(sheet.applyButton()->isEnabled());
+        sheet.applyButton()->click();
+        EXPECT_EQ(messages_.requests.size(), 1u);
+        EXPECT_EQ(site.getByName(r.property), Variant(r.accepted));
+        EXPECT_FALSE(sheet.page(0).changed());
+    }
 }
 
 TEST_F(Pages, StopwatchWritesTheStartTimeBeforeSwitching) {

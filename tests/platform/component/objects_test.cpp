@@ -76,7 +76,8 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
         expectError(Error::Code::ReadOnly, QStringLiteral("Clicks"),
                     [&] { byName->setByName(u"Clicks", Variant(std::int32_t(1))); });
         expectError(Error::Code::TypeMismatch,
-                    QStringLiteral("Level of Lamp: type mismatch: String \"abc\""),
+                    QStringLiteral("Level объекта Lamp: несовместимый тип: String \"abc\" не "
+                                   "преобразуется в Int32"),
                     [&] { byName->setByName(u"Level", Variant("abc")); });
         EXPECT_EQ(byName->get(3), Variant(std::int32_t(12))) << "a refused write changes nothing";
         expectError(Error::Code::UnknownMember, QStringLiteral("Brightness"),
