@@ -221,7 +221,11 @@ void Num::refuse(const QString& prompt) {
 void Num::setValue(std::int32_t value) {
     const ShownChange change(*this);
     if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+        // While the box is up, a timer of the host's may destroy the control or its window.
+        const Watch watch(*this);
         refuse(refusal);
+        if (!watch.alive())
+            return;
     } else {
         value_ = value;
         spread(value);

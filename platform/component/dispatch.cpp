@@ -7,7 +7,21 @@ namespace platform {
 
 Dispatch::~Dispatch() = default;
 Site::~Site() = default;
-Control::~Control() = default;
+// Out of line: the compiler would take the innermost watch, kept past the constructor, for a
+// pointer left dangling, not seeing that the destructor takes it back.
+Control::Watch::Watch(Control& control) : control_(&control), outer_(control.watches_) {
+    control.watches_ = this;
+}
+
+Control::Watch::~Watch() {
+    if (control_)
+        control_->watches_ = outer_;
+}
+
+Control::~Control() {
+    for (Watch* w = watches_; w; w = w->outer_)
+        w->control_ = nullptr;
+}
 
 const MemberInfo& Dispatch::memberFor(std::int32_t id) const {
     const ClassInfo& info = classInfo();

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace platform {
 
@@ -118,16 +120,61 @@ void endProgram() {
 
 namespace {
 std::uint64_t boxesShown = 0;
+int boxesUp = 0;
+
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> work;
+};
+std::vector<Waiting>& waitingForBoxes() {
+    static std::vector<Waiting> waiting;
+    return waiting;
+}
+
+// Runs what waited for the boxes, one at a time in the order it came: until one of them brings
+// up a box of its own, whose closing runs the rest.
+void runWaiting() {
+    while (boxesUp == 0 && !waitingForBoxes().empty() && !ended) {
+        Waiting next = std::move(waitingForBoxes().front());
+        waitingForBoxes().erase(waitingForBoxes().begin());
+        if (next.context)
+            next.work();
+    }
+}
+
+// Counts a box as up while it lives; the last one to close lets what waited run, once the
+// handler that brought it up has returned.
+class BoxUp {
+public:
+    BoxUp() { ++boxesUp; }
+    ~BoxUp() {
+        if (--boxesUp == 0 && !waitingForBoxes().empty())
+            QMetaObject::invokeMethod(qApp, &runWaiting, Qt::QueuedConnection);
+    }
+    BoxUp(const BoxUp&) = delete;
+    BoxUp& operator=(const BoxUp&) = delete;
+};
 } // namespace
 
 std::uint64_t messageBoxesShown() {
     return boxesShown;
 }
 
+bool messageBoxUp() {
+    return boxesUp > 0;
+}
+
+void afterMessageBoxes(QObject* context, std::function<void()> work) {
+    waitingForBoxes().push_back({context, std::move(work)});
+    if (boxesUp == 0)
+        QMetaObject::invokeMethod(qApp, &runWaiting, Qt::QueuedConnection);
+}
+
 void messageBox(const MessageBoxRequest& request) {
     if (ended)
         return;
     ++boxesShown;
+    const BoxUp up;
     if (messageHandler) {
         messageHandler(request);
         return;
@@ -135,13 +182,16 @@ void messageBox(const MessageBoxRequest& request) {
     QString title = request.shownTitle();
     if (title.isEmpty())
         title = QGuiApplication::applicationDisplayName();
-    QMessageBox box(request.icon == MessageIcon::Warning ? QMessageBox::Warning
-                                                         : QMessageBox::NoIcon,
-                    title, request.prompt, QMessageBox::Ok, QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    windowsystem::offerMoveAndCloseOnly(&box);
-    windowsystem::keepModalOnScreen(&box);
-    box.exec();
+    // On the heap: the window that it belongs to may be destroyed while the box is up (by a
+    // timer's handler, say), and the box with it; exec() then returns.
+    const QPointer<QMessageBox> box = new QMessageBox(
+        request.icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
+        request.prompt, QMessageBox::Ok, QApplication::activeWindow());
+    box->setWindowModality(Qt::ApplicationModal);
+    windowsystem::offerMoveAndCloseOnly(box);
+    windowsystem::keepModalOnScreen(box);
+    box->exec();
+    delete box.data();
 }
 
 namespace detail {

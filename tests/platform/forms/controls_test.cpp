@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -648,3 +649,43 @@ TEST_F(Controls, PlacesAndSizesAreKeptAsSet) {
 }
 
 } // namespace
+
+// A handler that destroys the control it was called for, as a host may: the window lives on,
+// and nothing more comes from the control.
+TEST_F(Controls, AHandlerMayDestroyItsOwnControl) {
+    enum Trigger { Down, Up, Click };
+    for (ControlKind kind : {ControlKind::Label, ControlKind::TextBox, ControlKind::CheckBox})
+        for (Trigger t : {Down, Up, Click}) {
+            if (kind == ControlKind::CheckBox && t != Click)
+                continue; // a check box's mouse is its own
+            SCOPED_TRACE(::testing::Message() << "kind " << int(kind) << ", trigger " << t);
+            make({{.kind = kind,
+                   .name = "Victim",
+                   .left = 600,
+                   .top = 600,
+                   .width = 1800,
+                   .height = 600,
+                   .text = "Удалить"}});
+            QPointer<FormControl> victim = &form->controls().control(u"Victim");
+            QPointer<QWidget> widget = victim->widget();
+            int calls = 0;
+            auto destroy = [&] {
+                ++calls;
+                delete victim.data();
+            };
+            if (t == Down)
+                victim->onMouseDown = [&](MouseArgs&) { destroy(); };
+            else if (t == Up)
+                victim->onMouseUp = [&](MouseArgs&) { destroy(); };
+            else
+                victim->onClick = destroy;
+            input::click(input::screenPoint(widget, 150, 300));
+            QTest::qWait(20);
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(victim.isNull());
+            EXPECT_TRUE(widget.isNull());
+            EXPECT_EQ(form->controls().find(u"Victim"), nullptr);
+            form->unload();
+            formstest::flushDeletes();
+        }
+}
