@@ -276,7 +276,14 @@ TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
 }
 
 TextBox::~TextBox() {
-    delete edit_.data();
+    // Destroyed by the handler of a change that the editor signals: the editor goes on with the
+    // keystroke after the signal, so it goes a little later.
+    if (edit_ && inEditorSignal_ > 0) {
+        edit_->hide();
+        edit_->deleteLater();
+    } else {
+        delete edit_.data();
+    }
     delete placeholder_.data();
 }
 
@@ -315,8 +322,13 @@ void TextBox::buildEditor() {
     pendingDesign_ = {};
     watchMouse(viewport_, false);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!settingText_)
-            detail::notify(onChange);
+        if (settingText_)
+            return;
+        const QPointer<TextBox> self(this);
+        ++inEditorSignal_;
+        detail::notify(onChange);
+        if (self)
+            --inEditorSignal_;
     });
 }
 
