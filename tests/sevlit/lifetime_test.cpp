@@ -10,6 +10,7 @@
 #include "platform/forms/container.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/design.h"
+#include "platform/forms/form.h"
 #include "platform/hosting/controlsite.h"
 #include "support/fixtures.h"
 #include "support/input.h"
@@ -257,6 +258,44 @@ TEST(RefusalBox, ControlOrWindowDestroyedWhileItIsUp) {
             QTest::qWait(10);
             delete window.data();
         }
+}
+
+// The same through a window of the forms runtime: a timer unloads the window while the box of
+// its Num's Show is up.
+TEST(RefusalBox, WindowUnloadedWhileTheBoxOfItsControlsShowIsUp) {
+    testsupport::registerSevlit();
+    QPointer<platform::Form> form = new platform::Form(
+        {.name = QStringLiteral("Host"),
+         .clientWidth = 3000,
+         .clientHeight = 1500,
+         .controls = {{.kind = ControlKind::Hosted,
+                       .name = QStringLiteral("Num1"),
+                       .left = 120,
+                       .top = 120,
+                       .classId = QStringLiteral("Sevlit.Num"),
+                       .settings = platform::settingsBag(
+                           {{QStringLiteral("Max"), 20}, {QStringLiteral("Value"), 50}})}}});
+    QPointer<QWidget> box;
+    bool boxUp = false;
+    QTimer host;
+    host.setInterval(20);
+    QObject::connect(&host, &QTimer::timeout, [&] {
+        box = QApplication::activeModalWidget();
+        if (!box || !form)
+            return;
+        host.stop();
+        boxUp = true;
+        form->unload();
+        // A box of no window stays: it is answered.
+        QTimer::singleShot(200, box, [&box] { box->close(); });
+    });
+    host.start();
+    form->showModeless();
+    for (int i = 0; i < 100 && (form || box); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(boxUp);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(box.isNull());
 }
 
 // Controls whose Show each brings up a refusal box: the boxes come one at a time, each after
