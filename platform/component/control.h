@@ -62,7 +62,6 @@ public:
     private:
         friend class Control;
         Control* control_;
-        Watch* outer_;
     };
 
     virtual QWidget* widget() = 0;
@@ -93,7 +92,6 @@ protected:
 
 private:
     Site* site_ = nullptr;
-    Watch* watches_ = nullptr; // the innermost
 };
 
 } // namespace platform

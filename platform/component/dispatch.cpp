@@ -3,24 +3,38 @@
 #include "control.h"
 #include "error.h"
 
+#include <vector>
+
 namespace platform {
 
 Dispatch::~Dispatch() = default;
 Site::~Site() = default;
-// Out of line: the compiler would take the innermost watch, kept past the constructor, for a
-// pointer left dangling, not seeing that the destructor takes it back.
-Control::Watch::Watch(Control& control) : control_(&control), outer_(control.watches_) {
-    control.watches_ = this;
+
+namespace {
+// The watches that are alive, innermost last: few (as many as handlers run inside each other),
+// and kept apart from the controls, whose layout stays as it was.
+std::vector<Control::Watch*>& liveWatches() {
+    static std::vector<Control::Watch*> watches;
+    return watches;
+}
+} // namespace
+
+Control::Watch::Watch(Control& control) : control_(&control) {
+    liveWatches().push_back(this);
 }
 
 Control::Watch::~Watch() {
-    if (control_)
-        control_->watches_ = outer_;
+    std::vector<Watch*>& live = liveWatches();
+    if (!live.empty() && live.back() == this)
+        live.pop_back();
+    else
+        std::erase(live, this);
 }
 
 Control::~Control() {
-    for (Watch* w = watches_; w; w = w->outer_)
-        w->control_ = nullptr;
+    for (Watch* w : liveWatches())
+        if (w->control_ == this)
+            w->control_ = nullptr;
 }
 
 const MemberInfo& Dispatch::memberFor(std::int32_t id) const {
