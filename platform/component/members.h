@@ -235,17 +235,19 @@ protected:
     // A handler may destroy the object: false then, and the caller touches nothing of it.
     using Base::propertyChanged;
     bool propertyChanged(std::int32_t id) {
+        bool qtListening = true;
+        if constexpr (requires(const Base& b) { b.qtSignalsConnected(); })
+            qtListening = this->qtSignalsConnected();
+        if (!this->site() && !qtListening)
+            return true; // nobody to tell
         const typename Base::Watch watch(*this);
         if (this->site()) {
             Base::propertyChanged(table_.name(id));
             if (!watch.alive())
                 return false;
         }
-        if constexpr (requires(const Base& b) { b.qtSignalsConnected(); }) {
-            if (!this->qtSignalsConnected())
-                return true;
-        }
-        table_.notify(self(), id);
+        if (qtListening)
+            table_.notify(self(), id);
         return watch.alive();
     }
 
