@@ -225,7 +225,11 @@ void Num::writeValue(std::int32_t value) {
     const ShownChange change(*this);
     const std::int32_t before = value_;
     if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
+        // While the box is up, a timer of the host's may destroy the control or its window.
+        const Watch watch(*this);
         refuse(refusal);
+        if (!watch.alive())
+            return;
     } else {
         value_ = value;
         spread(value); // may throw: after the digits to its left, before the notification
@@ -238,7 +242,11 @@ void Num::setValue(std::int32_t value) {
     const std::int32_t before = value_;
     if (const QString refusal = rules::qtValueRefusal(value, min_, max_, digitCount_);
         !refusal.isEmpty()) {
+        // While the box is up, a timer of the host's may destroy the control or its window.
+        const Watch watch(*this);
         refuse(refusal);
+        if (!watch.alive())
+            return;
     } else {
         value_ = value;
         spread(value);

@@ -95,8 +95,12 @@ void Punct::setEntries(const QString& text) {
 void Punct::writeEntries(const QString& text, const QString& before) {
     const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
+        // While the box is up, a timer of the host's may destroy the control or its window.
+        const Watch watch(*this);
         platform::messageBox({rules::entriesPrompt(), platform::MessageIcon::Warning,
                               rules::entriesTitle(), appTitle()});
+        if (!watch.alive())
+            return;
         writeEntries(rules::dashText(), before);
         return;
     }

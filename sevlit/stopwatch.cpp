@@ -193,14 +193,21 @@ void Sec::setStartTime(const QString& text) {
     const QString before = qtSignalsConnected() ? composedValue() : QString();
     const QString startBefore = startTime_;
     const rules::StartTime checked = rules::checkStartTime(text);
-    if (checked.refused)
+    // While the box is up, a timer of the host's may destroy the control or its window; a slot
+    // of valueChanged may do so too.
+    const Watch watch(*this);
+    if (checked.refused) {
         platform::messageBox(
             {rules::startTimePrompt(), platform::MessageIcon::None, QString(), appTitle()});
+        if (!watch.alive())
+            return;
+    }
     startTime_ = checked.text;
     for (int i = 0; i < DigitCount; ++i)
         digits_[i]->setNumber(rules::clockDigit(startTime_, rules::startTimePlaces[i]));
     valueWritten(before);
-    propertyChanged(IdStartTime, startTime_ != startBefore);
+    if (watch.alive())
+        propertyChanged(IdStartTime, startTime_ != startBefore);
 }
 
 void Sec::setTrafficRoute(std::int32_t route) {
@@ -247,7 +254,8 @@ void Sec::showCounters() {
 }
 
 void Sec::onShow() {
-    members().rewrite(*this, showWrites);
+    if (!members().rewrite(*this, showWrites))
+        return; // a handler destroyed it
     clock_ = rules::Clock::of(startTime_);
 }
 

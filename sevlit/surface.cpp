@@ -86,22 +86,6 @@ std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
     };
 }
 
-namespace {
-
-// Counts a control as raising an event for as long as it lives.
-class Raising {
-public:
-    explicit Raising(int& depth) : depth_(depth) { ++depth_; }
-    ~Raising() { --depth_; }
-    Raising(const Raising&) = delete;
-    Raising& operator=(const Raising&) = delete;
-
-private:
-    int& depth_;
-};
-
-} // namespace
-
 // ---- SurfaceControl
 
 SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
@@ -238,12 +222,15 @@ void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
 }
 
 void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
-    Raising raising(owner_.raising_);
+    const Raising raising(owner_);
     owner_.raise(id, args);
 }
 
 void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
+    const Watch watch(*this);
     raiseEvent(id, args);
+    if (!watch.alive())
+        return;
     if (id == platform::EventClick)
         emit clicked();
     else if (id == platform::EventDblClick)
@@ -301,16 +288,17 @@ void SurfaceControl::paintEvent(QPaintEvent*) {
     paintParts(painter);
 }
 
-void SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event,
+bool SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event,
                                 const MouseSource& source) {
     const QPointF at = event->position() - QPointF(source.origin);
     platform::MouseArgs args = platform::mouseArgs(event, at);
-    Raising raising(raising_);
+    const Raising raising(*this);
     raiseMouseEvent(id, args);
+    return raising.alive();
 }
 
 void SurfaceControl::raiseSimple(std::int32_t id) {
-    Raising raising(raising_);
+    const Raising raising(*this);
     raise(id);
 }
 
@@ -331,6 +319,11 @@ void SurfaceControl::showEvent(QShowEvent* event) {
 }
 
 void SurfaceControl::runOwnShow() {
+    if (platform::messageBoxUp()) {
+        // Another handler's box is up: the Show comes after it.
+        platform::afterMessageBoxes(this, [this] { runOwnShow(); });
+        return;
+    }
     ownShowPending_ = false;
     if (isVisible() && !site())
         platform::detail::notify(std::function<void()>([this] { onShow(); }));
@@ -370,7 +363,9 @@ void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
         clickButton && !afterDoubleClick && frame.contains(event->position().toPoint());
     answering_ = source.key;
-    raiseMouse(platform::EventMouseUp, event, source);
+    // MouseUp's handler may have destroyed the control.
+    if (!raiseMouse(platform::EventMouseUp, event, source))
+        return;
     if (click && answering_ != Swallowed)
         raiseSimple(platform::EventClick);
 }

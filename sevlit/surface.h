@@ -299,8 +299,30 @@ private:
         SurfaceControl& owner_;
     };
 
-    void raiseMouse(std::int32_t id, const QMouseEvent* event, const MouseSource& source);
-    // Raises an event to the site; Click and DblClick come as the Qt signals too.
+    // Counts the control as raising an event while it lives, and watches it: a handler may
+    // destroy the control.
+    class Raising {
+    public:
+        explicit Raising(SurfaceControl& control) : control_(control), watch_(control) {
+            ++control.raising_;
+        }
+        ~Raising() {
+            if (watch_.alive())
+                --control_.raising_;
+        }
+        Raising(const Raising&) = delete;
+        Raising& operator=(const Raising&) = delete;
+        bool alive() const { return watch_.alive(); }
+
+    private:
+        SurfaceControl& control_;
+        Watch watch_;
+    };
+
+    // False when the handler destroyed the control.
+    bool raiseMouse(std::int32_t id, const QMouseEvent* event, const MouseSource& source);
+    // Raises an event to the site; Click and DblClick come as the Qt signals too (unless the
+    // site's handler destroyed the control).
     void raise(std::int32_t id, std::span<platform::Variant> args = {});
     void raiseSimple(std::int32_t id);
     // Shown by Qt with no host: its own Show.

@@ -46,6 +46,24 @@ class Control : public Dispatch {
 public:
     ~Control() override;
 
+    // Watches a control across a call that may destroy it (a host's handler of its event or
+    // notification, a modal box whose event loop runs timers): alive() is false once the
+    // control has gone, and then nothing of it may be touched. Watches nest; each lives on the
+    // stack of the call that made it.
+    class Watch {
+    public:
+        explicit Watch(Control& control);
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+
+        bool alive() const { return control_ != nullptr; }
+
+    private:
+        friend class Control;
+        Control* control_;
+    };
+
     virtual QWidget* widget() = 0;
 
     void setSite(Site* site) { site_ = site; }

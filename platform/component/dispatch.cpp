@@ -3,11 +3,39 @@
 #include "control.h"
 #include "error.h"
 
+#include <vector>
+
 namespace platform {
 
 Dispatch::~Dispatch() = default;
 Site::~Site() = default;
-Control::~Control() = default;
+
+namespace {
+// The watches that are alive, innermost last: few (as many as handlers run inside each other),
+// and kept apart from the controls, whose layout stays as it was.
+std::vector<Control::Watch*>& liveWatches() {
+    static std::vector<Control::Watch*> watches;
+    return watches;
+}
+} // namespace
+
+Control::Watch::Watch(Control& control) : control_(&control) {
+    liveWatches().push_back(this);
+}
+
+Control::Watch::~Watch() {
+    std::vector<Watch*>& live = liveWatches();
+    if (!live.empty() && live.back() == this)
+        live.pop_back();
+    else
+        std::erase(live, this);
+}
+
+Control::~Control() {
+    for (Watch* w : liveWatches())
+        if (w->control_ == this)
+            w->control_ = nullptr;
+}
 
 const MemberInfo& Dispatch::memberFor(std::int32_t id) const {
     const ClassInfo& info = classInfo();

@@ -24,6 +24,7 @@
 // (.notify = [](Ind& c) { emit c.numberChanged(c.number()); }): it goes out where the member's
 // write is notified and the write changed the member's value, as Qt's own change signals come.
 
+#include "control.h"
 #include "propertybag.h"
 #include "typeinfo.h"
 #include "variant.h"
@@ -36,6 +37,7 @@
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -125,12 +127,21 @@ public:
             m->notify(object);
     }
     // Writes each member again with the value that it holds, in the order given, as a host's
-    // writes would (Show does this).
-    void rewrite(C& object, std::span<const std::int32_t> ids) const {
+    // writes would (Show does this). A control that a handler destroys on the way takes no
+    // further write: false then.
+    bool rewrite(C& object, std::span<const std::int32_t> ids) const {
         for (std::int32_t id : ids) {
             const Member<C>* m = row(id);
-            m->set(object, m->get(object));
+            if constexpr (std::is_base_of_v<Control, C>) {
+                const Control::Watch watch(object);
+                m->set(object, m->get(object));
+                if (!watch.alive())
+                    return false;
+            } else {
+                m->set(object, m->get(object));
+            }
         }
+        return true;
     }
 
     // InitProperties: every saved member takes its default, in the save order.
@@ -223,17 +234,23 @@ protected:
     // changed what the member holds, as a Qt property's change signal comes: so that two
     // properties bound both ways settle. A Base that knows whether anything is connected to its
     // signals at all (qtSignalsConnected()) is spared the signals while nothing is.
+    // A handler may destroy the object: false then, and the caller touches nothing of it.
     using Base::propertyChanged;
-    void propertyChanged(std::int32_t id, bool changed = true) {
-        if (this->site())
+    bool propertyChanged(std::int32_t id, bool changed = true) {
+        bool qtListening = changed;
+        if constexpr (requires(const Base& b) { b.qtSignalsConnected(); })
+            qtListening = qtListening && this->qtSignalsConnected();
+        if (!this->site() && !qtListening)
+            return true; // nobody to tell
+        const typename Base::Watch watch(*this);
+        if (this->site()) {
             Base::propertyChanged(table_.name(id));
-        if (!changed)
-            return;
-        if constexpr (requires(const Base& b) { b.qtSignalsConnected(); }) {
-            if (!this->qtSignalsConnected())
-                return;
+            if (!watch.alive())
+                return false;
         }
-        table_.notify(self(), id);
+        if (qtListening)
+            table_.notify(self(), id);
+        return watch.alive();
     }
 
 private:

@@ -183,8 +183,16 @@ bool FormControl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return handleMouse(mouseSource_, static_cast<QMouseEvent*>(event)) && consumeMouse_;
+    case QEvent::MouseMove: {
+        const bool consume = consumeMouse_;
+        const QPointer<FormControl> self(this);
+        const bool handled = handleMouse(mouseSource_, static_cast<QMouseEvent*>(event));
+        // A handler that destroyed the control took its widget along: the event goes no
+        // further, since Qt would go on with the widget's own filters and handlers.
+        if (!self)
+            return true;
+        return handled && consume;
+    }
     default:
         return QObject::eventFilter(watched, event);
     }
@@ -196,6 +204,10 @@ bool FormControl::handleMouse(QWidget* source, QMouseEvent* e) {
     const QPointF inControl = source == w ? local : QPointF(source->mapTo(w, local.toPoint()));
     MouseArgs args = mouseArgs(e, inControl);
     const bool clicks = kind_ != ControlKind::CheckBox; // a check box's Click is its value change
+    const bool consume = consumeMouse_;
+    // A handler may destroy the control (and its widget, the source).
+    const QPointer<FormControl> self(this);
+    const QPointer<QWidget> from(source);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         pressed_ = true;
@@ -214,15 +226,15 @@ bool FormControl::handleMouse(QWidget* source, QMouseEvent* e) {
         pressed_ = false;
         detail::notify(onMouseUp, args);
         // As with any control, Click is the left button's (the right one opens a context menu).
-        if (clicks && wasPressed && e->button() == Qt::LeftButton &&
-            source->rect().contains(local.toPoint()))
+        if (self && from && clicks && wasPressed && e->button() == Qt::LeftButton &&
+            from->rect().contains(local.toPoint()))
             detail::notify(onClick);
         break;
     }
     default:
         break;
     }
-    if (consumeMouse_)
+    if (consume)
         e->accept();
     return true;
 }
@@ -290,7 +302,14 @@ TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
 }
 
 TextBox::~TextBox() {
-    delete edit_.data();
+    // Destroyed by the handler of a change that the editor signals: the editor goes on with the
+    // keystroke after the signal, so it goes a little later.
+    if (edit_ && inEditorSignal_ > 0) {
+        edit_->hide();
+        edit_->deleteLater();
+    } else {
+        delete edit_.data();
+    }
     delete placeholder_.data();
 }
 
@@ -329,8 +348,13 @@ void TextBox::buildEditor() {
     pendingDesign_ = {};
     watchMouse(viewport_, false);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!settingText_)
-            detail::notify(onChange);
+        if (settingText_)
+            return;
+        const QPointer<TextBox> self(this);
+        ++inEditorSignal_;
+        detail::notify(onChange);
+        if (self)
+            --inEditorSignal_;
     });
 }
 

@@ -186,6 +186,7 @@ private:
     QString mouseIcon_;
     QCursor customPointer_;
     bool settingText_ = false;
+    int inEditorSignal_ = 0; // the editor's change signal is being answered
 };
 
 // A caption.

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace platform {
 
@@ -130,6 +132,40 @@ void endProgram() {
 
 namespace {
 std::uint64_t boxesShown = 0;
+int boxesUp = 0;
+
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> work;
+};
+std::vector<Waiting>& waitingForBoxes() {
+    static std::vector<Waiting> waiting;
+    return waiting;
+}
+
+// Runs what waited for the boxes, one at a time in the order it came: until one of them brings
+// up a box of its own, whose closing runs the rest.
+void runWaiting() {
+    while (boxesUp == 0 && !waitingForBoxes().empty() && !ended) {
+        Waiting next = std::move(waitingForBoxes().front());
+        waitingForBoxes().erase(waitingForBoxes().begin());
+        if (next.context)
+            next.work();
+    }
+}
+
+// Counts a box as up while it lives; the last one to close lets what waited run, once the
+// handler that brought it up has returned.
+class BoxUp {
+public:
+    BoxUp() { ++boxesUp; }
+    ~BoxUp() {
+        if (--boxesUp == 0 && !waitingForBoxes().empty())
+            QMetaObject::invokeMethod(qApp, &runWaiting, Qt::QueuedConnection);
+    }
+    BoxUp(const BoxUp&) = delete;
+    BoxUp& operator=(const BoxUp&) = delete;
+};
 } // namespace
 
 std::uint64_t messageBoxesShown() {
@@ -140,7 +176,9 @@ namespace {
 // A message box with a command: the prompt as a message box shows it, and below it the command in
 // a read-only field of one line, as wide as the command where the screen allows.
 void commandBox(const MessageBoxRequest& request, const QString& title) {
-    QDialog box(QApplication::activeWindow());
+    // On the heap, as every box: its window may be destroyed while it is up.
+    const QPointer<QDialog> owner = new QDialog(QApplication::activeWindow());
+    QDialog& box = *owner;
     box.setWindowTitle(title);
     box.setObjectName(QStringLiteral("commandBox"));
     auto* grid = new QGridLayout(&box);
@@ -186,13 +224,25 @@ void commandBox(const MessageBoxRequest& request, const QString& title) {
     windowsystem::offerMoveAndCloseOnly(&box);
     windowsystem::keepModalOnScreen(&box);
     box.exec();
+    delete owner.data();
 }
 } // namespace
+
+bool messageBoxUp() {
+    return boxesUp > 0;
+}
+
+void afterMessageBoxes(QObject* context, std::function<void()> work) {
+    waitingForBoxes().push_back({context, std::move(work)});
+    if (boxesUp == 0)
+        QMetaObject::invokeMethod(qApp, &runWaiting, Qt::QueuedConnection);
+}
 
 void messageBox(const MessageBoxRequest& request) {
     if (ended)
         return;
     ++boxesShown;
+    const BoxUp up;
     if (messageHandler) {
         messageHandler(request);
         return;
@@ -204,14 +254,17 @@ void messageBox(const MessageBoxRequest& request) {
         commandBox(request, title);
         return;
     }
-    QMessageBox box(request.icon == MessageIcon::Warning ? QMessageBox::Warning
-                                                         : QMessageBox::NoIcon,
-                    title, request.prompt, QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box.setWindowModality(Qt::ApplicationModal);
-    windowsystem::offerMoveAndCloseOnly(&box);
-    windowsystem::keepModalOnScreen(&box);
-    box.exec();
+    // On the heap: the window that it belongs to may be destroyed while the box is up (by a
+    // timer's handler, say), and the box with it; exec() then returns.
+    const QPointer<QMessageBox> box = new QMessageBox(
+        request.icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
+        request.prompt, QMessageBox::Ok, QApplication::activeWindow());
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setWindowModality(Qt::ApplicationModal);
+    windowsystem::offerMoveAndCloseOnly(box);
+    windowsystem::keepModalOnScreen(box);
+    box->exec();
+    delete box.data();
 }
 
 namespace detail {

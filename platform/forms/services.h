@@ -46,6 +46,13 @@ void messageBox(const MessageBoxRequest& request);
 // How many message boxes have come up in this process so far: a host tells by it whether a call
 // that it made was answered with a message (a control refusing a value says so in one).
 std::uint64_t messageBoxesShown();
+// Handlers run one at a time, and a message box does not change that: while one is up (its
+// event loop runs), work that would start another handler (a control's Show that waits) is
+// put off with afterMessageBoxes(). It runs once the last box has closed and the handler that
+// brought it up has returned, in the order given, each after the box of the one before; with
+// no box up, at the next turn of the event loop. Nothing runs for a context that is gone.
+bool messageBoxUp();
+void afterMessageBoxes(QObject* context, std::function<void()> work);
 
 // ---- The system beep.
 void beep();

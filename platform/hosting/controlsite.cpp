@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -118,6 +119,13 @@ bool ShowWatch::eventFilter(QObject* watched, QEvent* event) {
 void ShowWatch::runPending() {
     if (!pending_)
         return;
+    if (messageBoxUp()) {
+        // Another handler's box is up: this Show comes after it, in its turn.
+        if (std::find(waiting().begin(), waiting().end(), this) == waiting().end())
+            waiting().push_back(this);
+        afterMessageBoxes(this, [] { runPendingShows(); });
+        return;
+    }
     pending_ = false;
     std::erase(waiting(), this);
     if (!widget_ || !widget_->isVisible() || programEnded())
@@ -132,8 +140,9 @@ void ShowWatch::runPending() {
 }
 
 void runPendingShows() {
-    // A Show's message box may let more of them come, or go.
-    while (!waiting().empty()) {
+    // A Show's message box may let more of them come, or go; while a box is up, they wait for
+    // it.
+    while (!waiting().empty() && !messageBoxUp()) {
         const QPointer<ShowWatch> next = waiting().front();
         waiting().erase(waiting().begin());
         if (next)

@@ -6,7 +6,8 @@
 #   valgrind, when it is installed and the build has no sanitizer of its own);
 # - the container minimised and restored: a running Sec counts on, a refused Num asks nothing;
 # - the about box, a message box and the property sheet cannot be minimised out of sight; the
-#   about box stands in the middle of the screen, frame and all, with a close box only.
+#   about box stands in the middle of the screen, frame and all, with a close box only;
+# - three controls that each refuse a stored setting at Show: their boxes come one at a time.
 # Screenshots go to $E2E_SHOTS.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -297,6 +298,36 @@ if [[ -n $box ]]; then
   key Return
   gone "Индикатор" 10
 fi
+e2e_check "and the container lives on" stop
+
+# 4. Three controls that each refuse a stored setting at Show: one box at a time, three in all,
+# in the order of the file (Num's, Punct's, Sec's), each once the one before is answered.
+file=$work/three-refused.txt
+{
+  printf '[control]\nclass = "Sevlit.Num"\nname = "Num1"\nplace = 240, 240, 480, 390\nMax = 20\nValue = 50\n'
+  printf '[control]\nclass = "Sevlit.Punct"\nname = "Punct1"\nplace = 1200, 240, 210, 390\nEntries = "x"\n'
+  printf '[control]\nclass = "Sevlit.Sec"\nname = "Sec1"\nplace = 1800, 240, 1770, 390\nStartTime = "99:99:99"\n'
+} >"$file"
+boxes_up() { echo $(($(count_shown "Индикатор") + $(count_shown "Недопустимое значение!"))); }
+start "$file"
+order=()
+for title in "Индикатор" "Недопустимое значение!" "Индикатор"; do
+  box=$(e2e_window "$title" 30 "$PID")
+  [[ -z $box ]] && break
+  sleep 0.8 # time for a box that should not be there to come up as well
+  up=$(boxes_up)
+  ((${#order[@]} == 0)) && e2e_shot root container-three-refused.png
+  order+=("$title ($up up)")
+  focus "$box"
+  key Return
+  for _ in $(seq 50); do viewable "$box" || break; sleep 0.1; done
+done
+sleep 1.5
+echo "boxes, in order: ${order[*]}"
+e2e_check "three refused settings: one box at a time, Num's, Punct's, Sec's" test \
+  "${order[*]}" = "Индикатор (1 up) Недопустимое значение! (1 up) Индикатор (1 up)"
+e2e_check "and no fourth box" test "$(boxes_up)" = 0
+main_window 10
 e2e_check "and the container lives on" stop
 
 echo "screenshots: $E2E_SHOTS/container-*.png, $E2E_SHOTS/about-box*.png"

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -300,6 +301,35 @@ TEST_F(Container, LogsEventsWithTheirArgumentsAndSelectsByClicks) {
     bench->clearLog();
     bench->writeProperty(num, QStringLiteral("Max"), QStringLiteral("5000"));
     EXPECT_TRUE(bench->log().contains(QStringLiteral("Num1: Max changed")));
+}
+
+// A handler of the host's that removes the control it was called for, selected and framed as
+// it is: the container logs the event and the removal, and goes on.
+TEST_F(Container, AControlRemovedByItsOwnEventHandlerIsGoneAndTheContainerGoesOn) {
+    const auto bench = shownBench();
+    for (std::int32_t event : {platform::EventMouseUp, platform::EventClick}) {
+        SCOPED_TRACE(event);
+        ControlSite& sec = bench->insert(QStringLiteral("Sevlit.Sec"));
+        ASSERT_EQ(bench->current(), &sec);
+        const QPointer<QWidget> widget = sec.widget();
+        const QPoint over = inside(sec, 1400, 100); // over one of its digits
+        const auto logged = sec.onEvent;
+        sec.onEvent = [&, logged, event](std::int32_t id, std::span<Variant> args) {
+            logged(id, args);
+            if (id == event)
+                bench->remove(&sec);
+        };
+        bench->clearLog();
+        input::click(over);
+        QTest::qWait(20);
+        EXPECT_TRUE(widget.isNull());
+        EXPECT_TRUE(bench->sites().empty());
+        EXPECT_TRUE(bench->selection().empty());
+        const QStringList log = bench->log();
+        EXPECT_TRUE(log.contains(QStringLiteral("Sec1: removed"))) << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.filter(QStringLiteral("Sec1.Click()")).size(),
+                  event == platform::EventClick ? 1 : 0);
+    }
 }
 
 TEST_F(Container, ADragOnTheFrameMovesTheSelection) {

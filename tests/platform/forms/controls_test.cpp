@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -667,3 +668,54 @@ TEST_F(Controls, PlacesAndSizesAreKeptAsSet) {
 }
 
 } // namespace
+
+// A handler that destroys the control it was called for, as a host may: the window lives on,
+// and nothing more comes from the control. A text box's Change comes from typing into it.
+TEST_F(Controls, AHandlerMayDestroyItsOwnControl) {
+    enum Trigger { Down, Up, Click, Change };
+    const std::pair<ControlKind, Trigger> rows[] = {
+        {ControlKind::Label, Down},     {ControlKind::Label, Up},
+        {ControlKind::Label, Click},    {ControlKind::TextBox, Down},
+        {ControlKind::TextBox, Up},     {ControlKind::TextBox, Click},
+        {ControlKind::TextBox, Change}, {ControlKind::CheckBox, Click}, // its value change
+    };
+    for (const auto& [kind, t] : rows) {
+        SCOPED_TRACE(::testing::Message() << "kind " << int(kind) << ", trigger " << t);
+        make({{.kind = kind,
+               .name = "Victim",
+               .left = 600,
+               .top = 600,
+               .width = 1800,
+               .height = 600,
+               .text = "Удалить"}});
+        QPointer<FormControl> victim = &form->controls().control(u"Victim");
+        QPointer<QWidget> widget = victim->widget();
+        int calls = 0;
+        auto destroy = [&] {
+            ++calls;
+            delete victim.data();
+        };
+        if (t == Down)
+            victim->onMouseDown = [&](MouseArgs&) { destroy(); };
+        else if (t == Up)
+            victim->onMouseUp = [&](MouseArgs&) { destroy(); };
+        else if (t == Click)
+            victim->onClick = destroy;
+        else
+            static_cast<TextBox*>(victim.data())->onChange = destroy;
+        if (t == Change) {
+            widget->setFocus();
+            QTest::keyClicks(widget, QStringLiteral("ab"));
+        } else {
+            input::click(input::screenPoint(widget, 150, 300));
+        }
+        QTest::qWait(20);
+        formstest::flushDeletes();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(victim.isNull());
+        EXPECT_TRUE(widget.isNull());
+        EXPECT_EQ(form->controls().find(u"Victim"), nullptr);
+        form->unload();
+        formstest::flushDeletes();
+    }
+}
