@@ -83,12 +83,12 @@ Punct::Punct(QWidget* parent)
 }
 
 void Punct::setEntries(const QString& text) {
-    if (holdsTypedText(IdEntries, "Entries", text)) {
+    if (holdsTypedText(IdEntries, "Entries", text, entries_)) {
         entries_ = text;
         return;
     }
     const ShownChange change(*this);
-    const QString before = entries_;
+    const QString before = textBefore(entries_);
     writeEntries(text, before);
 }
 

@@ -185,13 +185,13 @@ void Sec::setBackColor(Color color) {
 }
 
 void Sec::setStartTime(const QString& text) {
-    if (holdsTypedText(IdStartTime, "StartTime", text)) {
+    if (holdsTypedText(IdStartTime, "StartTime", text, startTime_)) {
         startTime_ = text;
         return;
     }
     const ShownChange change(*this);
     const QString before = qtSignalsConnected() ? composedValue() : QString();
-    const QString startBefore = startTime_;
+    const QString startBefore = textBefore(startTime_);
     const rules::StartTime checked = rules::checkStartTime(text);
     // While the box is up, a timer of the host's may destroy the control or its window; a slot
     // of valueChanged may do so too.

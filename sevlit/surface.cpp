@@ -237,29 +237,36 @@ void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
         emit doubleClicked();
 }
 
-bool SurfaceControl::holdsTypedText(std::int32_t id, const char* property, const QString& text) {
+bool SurfaceControl::holdsTypedText(std::int32_t id, const char* property, const QString& text,
+                                    const QString& current) {
     if (committing_ || !typedTextHold || !typedTextHold(property, text))
         return false;
-    held_ = HeldText{id, property};
+    if (!held_ || held_->id != id)
+        held_ = HeldText{id, property, current};
     return true;
 }
 
 void SurfaceControl::commitTypedText() {
     if (!held_)
         return;
-    const std::int32_t id = std::exchange(held_, std::nullopt)->id;
+    HeldText held = *std::exchange(held_, std::nullopt);
     // The write may destroy the control (a host's handler of its notification).
     const QPointer<SurfaceControl> self(this);
     committing_ = true;
+    committedBefore_ = std::move(held.before);
     try {
-        set(id, get(id));
+        set(held.id, get(held.id));
     } catch (...) {
-        if (self)
+        if (self) {
             committing_ = false;
+            committedBefore_.reset();
+        }
         throw;
     }
-    if (self)
+    if (self) {
         committing_ = false;
+        committedBefore_.reset();
+    }
 }
 
 void SurfaceControl::about() {

@@ -271,7 +271,15 @@ protected:
 
     /// For the write of a checked text (member id, Qt property): true when the host holds it
     /// (typedTextHold); the setter then stores the text as written and returns.
-    bool holdsTypedText(std::int32_t id, const char* property, const QString& text);
+    /// current is what the property holds before the write.
+    bool holdsTypedText(std::int32_t id, const char* property, const QString& text,
+                        const QString& current);
+    /// What a checked text held before the write now on its way: while a held text is
+    /// committed, the text from before the user began to type it, else current. A change
+    /// signal then compares the committed text with that.
+    QString textBefore(const QString& current) const {
+        return committedBefore_ ? *committedBefore_ : current;
+    }
 
     /// The method About (-552), which takes no arguments.
     platform::Variant invokeMethod(std::int32_t id, std::span<platform::Variant> args) override;
@@ -347,8 +355,10 @@ private:
     struct HeldText {
         std::int32_t id;
         const char* property;
+        QString before; // what the property held before the first held write
     };
-    std::optional<HeldText> held_; // a text held by typedTextHold
+    std::optional<HeldText> held_;           // a text held by typedTextHold
+    std::optional<QString> committedBefore_; // while a held text is committed
     bool committing_ = false;
     EmbeddedSite embedded_{*this};
 };

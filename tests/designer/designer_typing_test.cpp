@@ -153,7 +153,8 @@ TEST_F(Designer, ATypedTextIsCheckedOnceWhenTheEditIsCommitted) {
                                        : QByteArrayLiteral("2startTimeChanged(QString)");
         QSignalSpy notified(control, changed.constData());
 
-        QString expected = line->text();
+        const QString initial = line->text();
+        QString expected = initial;
         if (r.clear) {
             QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(line, Qt::Key_Delete);
@@ -177,7 +178,8 @@ TEST_F(Designer, ATypedTextIsCheckedOnceWhenTheEditIsCommitted) {
         EXPECT_EQ(boxes_.requests.size(), static_cast<std::size_t>(r.boxes))
             << boxes_.prompts().join(u'|').toStdString();
         EXPECT_EQ(control->property(r.property).toString(), QLatin1String(r.result));
-        EXPECT_GE(notified.count(), 1) << "the committed text is notified";
+        EXPECT_EQ(notified.count(), QLatin1String(r.result) == initial ? 0 : 1)
+            << "the committed text is notified when it is another than before the typing";
         EXPECT_EQ(control->heldTextProperty(), nullptr);
         EXPECT_EQ(shown(r.property), QLatin1String(r.result))
             << "the editor shows what the control holds";
