@@ -124,7 +124,7 @@ void Form::setVisible(bool visible) {
         // For a while, a place that the window manager gives the window is its own choice, not
         // the user's (see moveEvent()).
         if (border_ == BorderStyle::None)
-            placement_ = {.pending = true, .asked = asked, .until = QDeadlineTimer(1000)};
+            placement_ = {.pending = true, .asked = asked, .until = QDeadlineTimer(3000)};
         // Qt writes its own Motif hints as it shows the window: ours go after them.
         if (border_ == BorderStyle::FixedDialog)
             windowsystem::setFixedDialogHints(this);
