@@ -192,9 +192,16 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work/runtime XDG_SESSION_TYPE=wayland WLR_BACKENDS=headless
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 [[ $(id -u) == 0 ]] && chown 65534 "$XDG_RUNTIME_DIR" "$work/home"
+# A build in a folder that only root may enter (as a clone under /root is) runs from a copy.
 if ! as_user test -x "$build/bin/tilvo"; then
-  echo "SKIP (sway): the user nobody cannot run $build/bin/tilvo"
-  e2e_finish
+  mkdir -p "$work/build/bin" "$work/build/lib"
+  cp "$build/bin/tilvo" "$build/bin/regsvr" "$work/build/bin/"
+  cp -P "$build"/lib/*.so* "$build/lib/Sevlit.ocx" "$work/build/lib/"
+  chmod -R a+rX "$work/build"
+  build=$work/build
+  "$build/bin/regsvr" "$build/lib/Sevlit.ocx" >"$work/regsvr.log" 2>&1 || e2e_fail "regsvr registers the copy of Sevlit.ocx"
+  chmod 644 "$COMPONENT_REGISTRY"
+  as_user test -x "$build/bin/tilvo" || e2e_fail "the user nobody can run the copy of tilvo"
 fi
 for xwayland in enable disable; do
   WM=sway
