@@ -45,7 +45,8 @@ as_user() ( # runs a program of the sway session, as nobody when we are root
   env=(env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 COMPONENT_REGISTRY="$COMPONENT_REGISTRY"
     XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-}" XDG_DATA_HOME="$work/home/data" ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY}
     ${DISPLAY:+DISPLAY=$DISPLAY} ${XDG_SESSION_TYPE:+XDG_SESSION_TYPE=$XDG_SESSION_TYPE}
-    ${WLR_BACKENDS:+WLR_BACKENDS=$WLR_BACKENDS WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman})
+    ${WLR_BACKENDS:+WLR_BACKENDS=$WLR_BACKENDS WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman}
+    ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS})
   if [[ $(id -u) == 0 ]]; then
     exec setpriv --reuid=65534 --regid=65534 --clear-groups "${env[@]}" "$@"
   fi
