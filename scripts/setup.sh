@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool xclip x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
   weston xwayland qt6-wayland
+  # Tiling window managers (i3 on X11, sway on Wayland), their screenshots, and two monitors.
+  i3-wm sway grim jq x11-xserver-utils
   dpkg-dev file lintian passwd doxygen
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
   fonts-liberation fonts-dejavu-core fontconfig

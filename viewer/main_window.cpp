@@ -17,17 +17,20 @@ namespace {
 
 constexpr std::int32_t NumValue = 0x68030000;
 
-// The collapse sees the window through its twips geometry.
+// The collapse sees the window through its twips geometry, on the screen that holds the window
+// as it begins: with several monitors, that one monitor is the screen that it centres on.
 struct CollapsingForm {
+    explicit CollapsingForm(platform::Form& f) : form(f), screen(f.screenTwips()) {}
     platform::Form& form;
+    QRectF screen;
     double height() const { return form.heightTwips(); }
     double width() const { return form.widthTwips(); }
-    double screenHeight() const { return platform::screenHeightTwips(); }
-    double screenWidth() const { return platform::screenWidthTwips(); }
+    double screenHeight() const { return screen.height(); }
+    double screenWidth() const { return screen.width(); }
     void setHeight(double v) { form.setHeightTwips(v); }
     void setWidth(double v) { form.setWidthTwips(v); }
-    void setTop(double v) { form.setTopTwips(v); }
-    void setLeft(double v) { form.setLeftTwips(v); }
+    void setTop(double v) { form.setTopTwips(screen.top() + v); }
+    void setLeft(double v) { form.setLeftTwips(screen.left() + v); }
 };
 
 } // namespace
@@ -123,7 +126,7 @@ void MainWindow::collapseAndEnd() {
         return;
     ending_ = true;
     try {
-        CollapsingForm window{*this};
+        CollapsingForm window(*this);
         collapse::startrek(window);
     } catch (...) {
         // From the decision to end on, nothing stops the end.

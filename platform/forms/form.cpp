@@ -119,7 +119,12 @@ void Form::setVisible(bool visible) {
                 centre();
         }
         prepareNativeWindow();
+        const QPoint asked = pos();
         QWidget::setVisible(true);
+        // For a while, a place that the window manager gives the window is its own choice, not
+        // the user's (see moveEvent()).
+        if (border_ == BorderStyle::None)
+            placement_ = {.pending = true, .asked = asked, .until = QDeadlineTimer(3000)};
         // Qt writes its own Motif hints as it shows the window: ours go after them.
         if (border_ == BorderStyle::FixedDialog)
             windowsystem::setFixedDialogHints(this);
@@ -138,6 +143,8 @@ void Form::setVisible(bool visible) {
         return;
     }
     QWidget::setVisible(visible);
+    if (!visible)
+        placement_ = {};
     if (!visible && modalLoop_)
         modalLoop_->quit();
 }
@@ -233,10 +240,12 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::setClientPixels(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (border_ == BorderStyle::FixedDialog)
-        setFixedSize(width, height);
-    else
-        resize(width, height);
+    // Neither a frameless window nor a fixed dialog frame can be resized by the user: only the
+    // program sizes them. The window manager is told so by a least and a largest size that are
+    // the same (X11's size hints, the Wayland toplevel's minimum and maximum size), which is
+    // also what tiling window managers float a window for, at its own size, in place of laying
+    // it out in a tile.
+    setFixedSize(width, height);
 }
 
 double Form::leftTwips() const {
@@ -258,13 +267,26 @@ double Form::clientHeightTwips() const {
     return pixelsToTwipsY(QWidget::height());
 }
 
+QRectF Form::screenTwips() const {
+    const QScreen* s = screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (!s)
+        return {0, 0, screenWidthTwips(), screenHeightTwips()};
+    const QRect r = s->geometry();
+    return {pixelsToTwipsX(r.x()), pixelsToTwipsY(r.y()), pixelsToTwipsX(r.width()),
+            pixelsToTwipsY(r.height())};
+}
+
 void Form::setLeftTwips(double left) {
     placed_ = true;
+    placement_ = {};
     move(left_.keep(left, twipsToPixelsX), pos().y());
 }
 
 void Form::setTopTwips(double top) {
     placed_ = true;
+    placement_ = {};
     move(pos().x(), top_.keep(top, twipsToPixelsY));
 }
 
@@ -280,6 +302,16 @@ void Form::setHeightTwips(double height) {
 
 void Form::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // A window manager may map a frameless window elsewhere than it asked to be: one that
+    // floats it puts it below and beside the title bar and border that it would have drawn
+    // around it, had the window not asked for none. Where the window was asked to be (centred,
+    // or where it stood before it was hidden) binds: ask again, once.
+    if (placement_.pending && !placement_.until.hasExpired() && pos() != placement_.asked) {
+        const QPoint asked = placement_.asked;
+        placement_ = {};
+        move(asked);
+        return;
+    }
     // The window manager has put its frame around the window: centre the whole window now.
     if (centring_ && frameGeometry().size() != size()) {
         centring_ = false;
@@ -351,6 +383,7 @@ void Form::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    placement_ = {};
     press_ = {.held = true,
               .button = event->button(),
               .global = event->globalPosition().toPoint(),

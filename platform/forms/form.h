@@ -30,7 +30,9 @@
 
 #include "platform/component/control.h"
 
+#include <QDeadlineTimer>
 #include <QPoint>
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -83,6 +85,10 @@ public:
     void setHeightTwips(double height);
     double clientWidthTwips() const;
     double clientHeightTwips() const;
+    // The screen (monitor) that holds the window, the one its centre is on: its place on the
+    // desktop and its size, in twips. Left and Top are on the desktop's scale, so a window is
+    // centred on its screen at that screen's left + (width - the window's width) / 2.
+    QRectF screenTwips() const;
 
     Color backColor() const { return backColor_; }
     void setBackColor(Color color);
@@ -163,6 +169,14 @@ private:
         QPoint windowPos; // where the window stood then
     };
     BackgroundPress press_;
+    // Where a frameless window asked to be as it was shown, for the window manager's first
+    // placement of it: until the user or the program moves it, or some seconds have passed.
+    struct Placement {
+        bool pending = false;
+        QPoint asked;
+        QDeadlineTimer until;
+    };
+    Placement placement_;
     bool statesPending_ = false;
 };
 

@@ -11,12 +11,13 @@ e2e_need_display_tools() {
 }
 
 # Reruns the calling script inside a fresh Xvfb with openbox, unless already inside one. The
-# programs run on that display whatever Qt platform the caller's environment names.
+# programs run on that display whatever Qt platform the caller's environment names. The screen
+# is 1280 x 1024, or E2E_SCREEN (WxHxDEPTH).
 e2e_in_display() {
   export QT_QPA_PLATFORM=xcb
   if [[ -z ${E2E_INSIDE:-} ]]; then
     export E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1280x1024x24}" bash "$0" "$@"
   fi
   # On a loaded machine the window manager may take a while, or end before it has taken the
   # display; without it no window gets the keyboard, so a test that goes on without one fails in

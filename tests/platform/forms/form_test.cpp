@@ -292,7 +292,7 @@ TEST_F(Forms, ReadTheWindowsPixelsOnceTheyChangedOtherwise) {
     auto* f = new Form(viewerLikeDesign(QStringLiteral("Form1")));
     f->setWidthTwips(3001);
     EXPECT_DOUBLE_EQ(f->widthTwips(), 3001);
-    f->resize(100, f->height()); // as a user or the window system would
+    f->setFixedWidth(100); // as the window system, or code beside the form's own, would
     EXPECT_DOUBLE_EQ(f->widthTwips(), 1500);
     f->move(33, 44);
     EXPECT_DOUBLE_EQ(f->leftTwips(), 495);

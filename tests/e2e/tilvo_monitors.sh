@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# tilvo on two monitors side by side (one 2560 x 1024 screen, split into two of 1280 x 1024):
+# the main window opens centred on the first; left there, its collapse is centred there; dragged
+# onto the second, its collapse is centred on the second, where it stands, to the end.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+e2e_need_display_tools
+for tool in xrandr xsetroot xwininfo import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (run scripts/setup.sh)"
+    exit 0
+  fi
+done
+E2E_SCREEN=2560x1024x24 e2e_in_display "$@"
+
+src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
+build=${TEST_BINARY_DIR:-$src/build}
+e2e_own_registry_with_sevlit "$build"
+
+xrandr --setmonitor LEFT 1280/338x1024/270+0+0 screen >/dev/null &&
+  xrandr --setmonitor RIGHT 1280/338x1024/270+1280+0 none >/dev/null
+monitors=$(xrandr --listmonitors | head -1)
+e2e_check "the screen is two monitors ($monitors)" test "$monitors" = "Monitors: 2"
+xsetroot -solid '#808080'
+
+place() { # window: sets X Y W H, the client window's place on the screen
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  X=$(awk '/Absolute upper-left X:/{print $4}' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y:/{print $4}' <<<"$info")
+  W=$(awk '/Width:/{print $2}' <<<"$info")
+  H=$(awk '/Height:/{print $2}' <<<"$info")
+}
+near() { test $(($1 - $2)) -ge -1 -a $(($1 - $2)) -le 1; }
+
+# Each case: the monitor that the window is on when it collapses, by the left edge of it.
+for monitor in 0 1280; do
+  "$build/bin/tilvo" 2>"$work/tilvo.err" &
+  TILVO=$!
+  MAIN=$(e2e_window Form1 30 "$TILVO")
+  if [[ -z $MAIN ]]; then
+    e2e_fail "the main window appears"
+    continue
+  fi
+  sleep 1
+  place "$MAIN"
+  e2e_check "the main window opens centred on the first monitor (got $X,$Y)" near $((2 * X + W)) 1280
+  if ((monitor > 0)); then
+    # Dragged by its background (40,195 px: below the text box, left of the number).
+    xdotool mousemove $((X + 40)) $((Y + 195)) mousedown 1
+    for _ in $(seq 16); do
+      xdotool mousemove_relative -- 80 0
+      sleep 0.03
+    done
+    xdotool mouseup 1
+    sleep 0.8
+    place "$MAIN"
+    e2e_check "dragged onto the second monitor (got $X,$Y)" test "$X" -ge 1280
+  fi
+  # Held by a click on the background, then closed: the collapse, at once.
+  place "$MAIN"
+  xdotool mousemove $((X + 40)) $((Y + 195)) click 1
+  sleep 0.6
+  xdotool mousemove $((X + 190)) $((Y + 192)) click 1
+  last="" shot=0
+  while kill -0 "$TILVO" 2>/dev/null; do
+    if place "$MAIN" && ((H <= 2)); then
+      last="$X $Y $W $H"
+      if ((shot == 0)); then
+        shot=1
+        mkdir -p "$E2E_SHOTS"
+        timeout 20 import -window root "$E2E_SHOTS/tilvo-monitors-$monitor.png"
+      fi
+    fi
+    sleep 0.02
+  done
+  read -r X Y W H <<<"$last"
+  e2e_check "the collapse's line is seen (last $W x $H at $X,$Y)" test -n "$last"
+  if [[ -n $last ]]; then
+    e2e_check "the line is centred on the monitor at $monitor (its centre at $((X + W / 2)))" \
+      near $((2 * X + W)) $((2 * monitor + 1280))
+    e2e_check "at the height of the window's centre (top $Y)" test "$Y" -ge 480 -a "$Y" -le 512
+  fi
+  wait "$TILVO"
+  status=$?
+  e2e_check "tilvo ends with status 0 (got $status)" test "$status" = 0
+done
+kill "$E2E_WM" 2>/dev/null
+e2e_finish
