@@ -13,6 +13,8 @@ packages=(
   xvfb openbox xdotool x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
   weston xwayland qt6-wayland
   dpkg-dev file lintian passwd doxygen
+  # The package test's install, upgrade and purge in a chroot of Debian's own.
+  piuparts debootstrap
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
   fonts-liberation fonts-dejavu-core
 )

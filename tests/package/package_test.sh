@@ -7,6 +7,7 @@
 # an upgrade abandoned (a second build whose preinst fails) leaves sevlit installed and registered;
 # a registry locked by another process keeps sevlit from going, registered, and a stale lock is
 # waited out; a damaged registry is kept as it is, and sevlit installs and goes all the same.
+# Last, piuparts installs, upgrades and purges them in a chroot of Debian's own.
 # Everything it installs, the registry it changes and the user it makes go back however it ends.
 #
 # It changes the system it runs on, so it runs as root only, and only where none of the packages
@@ -22,7 +23,7 @@ if [[ $(id -u) != 0 ]]; then
   exit 0
 fi
 for tool in apt-get dpkg dpkg-deb lintian useradd userdel runuser xvfb-run xdotool openbox \
-  xwd convert desktop-file-validate; do
+  xwd convert desktop-file-validate piuparts dpkg-scanpackages; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (run scripts/setup.sh)"
     exit 0
@@ -98,6 +99,8 @@ cleanup() {
   fi
   [[ -n $planted ]] && restore_registry
   [[ -n $user ]] && id "$user" >/dev/null 2>&1 && remove_user
+  # What an interrupted piuparts may leave mounted in its chroot, before its files go.
+  findmnt -rn -o TARGET | grep "^$work/" | sort -r | xargs -r umount -l
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -376,4 +379,42 @@ e2e_check "and sevlit is not installed, nor kept as configuration" \
 e2e_check "the damaged registry kept as it was" cmp -s "$registry" "$work/registry.damaged"
 restore_registry
 
+# ---- 7. piuparts, in a chroot of Debian's own that debootstrap makes from the mirror apt uses:
+# the packages installed and purged; then this build installed with apt, upgraded to the next
+# build of it and purged; each time with no file left behind nor changed.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+mirror=$(apt-get indextargets --format '$(SITE) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 2>/dev/null |
+  awk -v c="$codename" '$2 == c && $3 == "main" { print $1; exit }')
+if [[ -z $codename || -z $mirror ]]; then
+  echo "SKIP: piuparts: no Debian mirror of ${codename:-this release} in apt's sources"
+elif ! /usr/lib/apt/apt-helper download-file "$mirror/dists/$codename/Release" "$work/Release" >/dev/null 2>&1; then
+  echo "SKIP: piuparts: $mirror cannot be reached, and its chroot comes from there"
+else
+  pp=$work/piuparts
+  mkdir -p "$pp/repo" "$pp/next"
+  cp "${debs[@]}" "$pp/repo/"
+  (cd "$pp/repo" && dpkg-scanpackages . >Packages 2>/dev/null)
+  # The next build: the same files under a later version, which the packages' exact
+  # dependencies on the runtime name too.
+  version=$(dpkg-deb -f "$sevlit_deb" Version)
+  for deb in "${debs[@]}"; do
+    rm -rf "$pp/root"
+    dpkg-deb -R "$deb" "$pp/root"
+    sed -i -e "s/^Version: .*/&+next/" -e "s/(= $version)/(= $version+next)/g" "$pp/root/DEBIAN/control"
+    [[ -f $pp/root/DEBIAN/shlibs ]] && sed -i "s/(= $version)/(= $version+next)/g" "$pp/root/DEBIAN/shlibs"
+    dpkg-deb --root-owner-group -b "$pp/root" "$pp/next/" >/dev/null
+  done
+  rm -rf "$pp/root"
+  piuparts --distribution="$codename" --mirror="$mirror main" --tmpdir="$pp" \
+    --bindmount="$pp/repo" --extra-repo="deb [trusted=yes] file://$pp/repo ./" \
+    "$pp/next/"*.deb >"$work/piuparts.log" 2>&1
+  status=$?
+  grep -E '^ *[0-9]+m[0-9.]+s (INFO|ERROR|FAIL): ' "$work/piuparts.log" |
+    grep -v 'FAQ\|---\|scroll down\|contact us\|Command line' | sed 's/^/  piuparts: /'
+  e2e_check "piuparts: install and purge (status $status)" \
+    grep -q 'PASS: Installation and purging test' "$work/piuparts.log"
+  e2e_check "piuparts: install of this build, upgrade to the next, purge" \
+    grep -q 'PASS: Installation, upgrade and purging tests' "$work/piuparts.log"
+  ((status == 0)) || tail -n 60 "$work/piuparts.log"
+fi
 e2e_finish
