@@ -359,7 +359,8 @@ fi
 [[ -f $registry ]] && cp -p "$registry" "$work/registry.saved"
 planted=yes
 mkdir -p -m 755 "${registry%/*}"
-printf '# Written by hand\n[class {00000000-0000-0000-0000-000000000001}\nname = "half a line\n' >"$registry"
+# No section in it: what names nothing is removed on purge, and this is not nothing.
+printf '# Written by hand\nserver = "/usr/lib/elsewhere/Other.ocx\n' >"$registry"
 cp "$registry" "$work/registry.damaged"
 : >"$work/apt.log"
 apt install "$sevlit_deb"
