@@ -3,8 +3,12 @@
 # checked by lintian, installed with apt; a new user with no registry of their own then starts
 # tilvo under Xvfb, which finds Sevlit.ocx through the system registry and shows its window.
 # Removing the packages takes Sevlit.ocx out of the system registry; purging them leaves no file
-# of theirs, nor the registry that only they used. Everything it installs, and the user it makes,
-# goes again however it ends.
+# of theirs, nor the registry that only they used. Whatever dpkg does, the registry and dpkg agree:
+# an upgrade abandoned (a second build whose preinst fails) leaves sevlit installed and registered;
+# a registry locked by another process keeps sevlit from going, registered, and a stale lock is
+# waited out; a damaged registry is kept as it is, and sevlit installs and goes all the same.
+# Last, piuparts installs, upgrades and purges them in a chroot of Debian's own.
+# Everything it installs, the registry it changes and the user it makes go back however it ends.
 #
 # It changes the system it runs on, so it runs as root only, and only where none of the packages
 # nor any of their files is there already (it would remove them).
@@ -19,7 +23,7 @@ if [[ $(id -u) != 0 ]]; then
   exit 0
 fi
 for tool in apt-get dpkg dpkg-deb lintian useradd userdel runuser xvfb-run xdotool openbox \
-  xwd convert desktop-file-validate fc-match; do
+  xwd convert desktop-file-validate fc-match piuparts dpkg-scanpackages; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (run scripts/setup.sh)"
     exit 0
@@ -47,6 +51,10 @@ chmod 755 "$work"
 cp "$here/../e2e/lib.sh" "$work/lib.sh"
 user=""
 session=""
+holder=""
+planted=""
+# Set once this test installs: a test that skips before that leaves alone what it finds.
+installing=""
 # The packages that dpkg still knows (installed, or removed with their configuration kept).
 known() {
   local p
@@ -65,16 +73,34 @@ remove_user() {
   done
   return 1
 }
+# The system registry as it was before a damaged one was planted in its place.
+restore_registry() {
+  if [[ -f $work/registry.saved ]]; then
+    cp -p "$work/registry.saved" "$registry"
+  else
+    rm -f "$registry"
+    [[ $registry_dir_before == no ]] && rmdir "${registry%/*}" 2>/dev/null
+  fi
+  planted=""
+}
 cleanup() {
   # The user's session (Xvfb, openbox, tilvo), by its process group.
   [[ -n $session ]] && kill -- -"$session" 2>/dev/null
-  local left
-  mapfile -t left < <(known)
+  # The process that holds the registry's lock, and what it leaves.
+  if [[ -n $holder ]]; then
+    kill "$holder" 2>/dev/null
+    rm -f "$registry.lock"
+  fi
+  local left=()
+  [[ -n $installing ]] && mapfile -t left < <(known)
   if ((${#left[@]} > 0)); then
     echo "cleaning up: purging ${left[*]}"
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 "${left[@]}" >/dev/null 2>&1
   fi
+  [[ -n $planted ]] && restore_registry
   [[ -n $user ]] && id "$user" >/dev/null 2>&1 && remove_user
+  # What an interrupted piuparts may leave mounted in its chroot, before its files go.
+  findmnt -rn -o TARGET | grep "^$work/" | sort -r | xargs -r umount -l
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -141,6 +167,23 @@ e2e_check "lintian: no error or warning (status $status)" test "$status" = 0
 apt() {
   DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -q -o DPkg::Lock::Timeout=300 >>"$work/apt.log" 2>&1
 }
+# dpkg itself, its output in $work/dpkg.log; it waits (up to 300 s) while another apt or dpkg
+# holds dpkg's lock, as apt() does.
+dpkg_() {
+  local status
+  for _ in $(seq 60); do
+    dpkg "$@" >"$work/dpkg.log" 2>&1
+    status=$?
+    grep -q 'lock.* by another process\|database is locked' "$work/dpkg.log" || return "$status"
+    sleep 5
+  done
+  return "$status"
+}
+# What dpkg says of a package: its status and version.
+state() { dpkg-query -W -f='${Status} ${Version}' "$1" 2>/dev/null; }
+# How many classes of the system registry Sevlit.ocx serves.
+classes() { grep -c "^server = \"$ocx\"$" "$registry" 2>/dev/null; }
+installing=yes
 if apt install "${debs[@]}"; then
   e2e_pass "apt-get install ${packages[*]}"
 else
@@ -159,7 +202,7 @@ e2e_check "the autostart entry is a conffile of tilvo" \
 e2e_check "the autostart entry starts /usr/bin/tilvo" grep -qx "Exec=/usr/bin/tilvo" /etc/xdg/autostart/tilvo.desktop
 out=$(desktop-file-validate /etc/xdg/autostart/tilvo.desktop 2>&1)
 e2e_check "the autostart entry is valid${out:+ ($out)}" test -z "$out"
-servers=$(grep -c "^server = \"$ocx\"$" "$registry" 2>/dev/null)
+servers=$(classes)
 e2e_check "the system registry names $ocx for its eight classes (got ${servers:-0})" test "${servers:-0}" = 8
 e2e_check "the system registry is readable by every user" \
   test "$(stat -c %a "$registry" 2>/dev/null)" = 644 -a "$(stat -c %a "${registry%/*}" 2>/dev/null)" = 755
@@ -177,9 +220,39 @@ if [[ " ${packages[*]} " == *" qml6-module-sevlit "* ]]; then
 fi
 
 # A reinstall (prerm upgrade, then postinst) leaves it registered once.
-apt install --reinstall "${debs[0]%/*}"/sevlit_*.deb
-e2e_check "after a reinstall: still the eight classes" \
-  test "$(grep -c "^server = \"$ocx\"$" "$registry" 2>/dev/null)" = 8
+sevlit_deb=$(printf '%s\n' "${debs[@]}" | grep '/sevlit_[^/]*\.deb$')
+apt install --reinstall "$sevlit_deb"
+e2e_check "after a reinstall: still the eight classes" test "$(classes)" = 8
+cp "$registry" "$work/registry.installed"
+installed="install ok installed $(dpkg-query -W -f='${Version}' sevlit)"
+
+# ---- 3a. dpkg going back to the configured version after prerm took Sevlit.ocx out: postinst
+# enters it again, in each of the ways dpkg calls it for that.
+for args in "abort-upgrade 9.9-1" "abort-remove" "abort-remove in-favour other 9.9-1" \
+  "abort-deconfigure in-favour other 9.9-1" "abort-deconfigure in-favour other 9.9-1 removing sevlit-old 1.0-1"; do
+  XDG_DATA_DIRS=/usr/share regsvr --system -u "$ocx" >/dev/null
+  read -ra words <<<"$args"
+  /var/lib/dpkg/info/sevlit.postinst "${words[@]}" >"$work/postinst.log" 2>&1
+  status=$?
+  e2e_check "postinst $args: status 0 (got $status), the eight classes in the registry again" \
+    bash -c 'test "$1" = 0 && cmp -s "$2" "$3"' _ "$status" "$registry" "$work/registry.installed"
+  test "$status" = 0 || cat "$work/postinst.log"
+done
+
+# An upgrade abandoned: a second build of sevlit, a later version whose preinst fails. dpkg goes
+# back to the version installed, configured and registered as before.
+mkdir "$work/next"
+dpkg-deb -R "$sevlit_deb" "$work/next/root"
+sed -i 's/^Version: .*/&+next/' "$work/next/root/DEBIAN/control"
+printf '#!/bin/sh\necho "preinst of the next version: failing" >&2\nexit 1\n' >"$work/next/root/DEBIAN/preinst"
+chmod 755 "$work/next/root/DEBIAN/preinst"
+dpkg-deb --root-owner-group -b "$work/next/root" "$work/next/sevlit-next.deb" >/dev/null
+dpkg_ -i "$work/next/sevlit-next.deb"
+status=$?
+sed 's/^/  dpkg -i: /' "$work/dpkg.log"
+e2e_check "an upgrade whose preinst fails: dpkg fails (status $status)" test "$status" != 0
+e2e_check "and leaves sevlit as it was: $installed (got $(state sevlit))" test "$(state sevlit)" = "$installed"
+e2e_check "and its eight classes in the system registry, as before" cmp -s "$registry" "$work/registry.installed"
 
 # ---- 4. A user of the machine with no registry of their own starts tilvo.
 user=tilvo-pkg-$$
@@ -213,6 +286,9 @@ if [[ -n $win ]]; then
   xdotool key alt+F4
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill "$pid" 2>/dev/null
+else
+  # Its start-up box, say, which would wait for the user.
+  kill "$pid" 2>/dev/null
 fi
 wait "$pid"
 status=$?
@@ -241,15 +317,41 @@ e2e_check "tilvo left no registry in the user's home" test ! -e "$home/.local/sh
 e2e_check "the user is gone again" remove_user
 user=""
 
-# ---- 5. Remove, then purge.
+# ---- 5. Remove while another process holds the registry's lock: prerm waits for it, then
+# fails, and dpkg keeps sevlit, registered. The holder is alive, has the lock file locked and is
+# named in it, as a program of the runtime would be.
+bash -c 'exec 9>>"$1" && flock 9 && exec sleep 600' _ "$registry.lock" &
+holder=$!
+for _ in $(seq 100); do flock -n "$registry.lock" true || break; sleep 0.1; done
+printf '%s\nsleep\n%s\n' "$holder" "$(hostname)" >"$registry.lock"
+: >"$work/apt.log"
 apt remove "${packages[@]}"
-e2e_check "removed: Sevlit.ocx is in the system registry no more" \
-  bash -c "! grep -qF '$ocx' '$registry' 2>/dev/null"
+status=$?
+grep '^sevlit: \|^regsvr: ' "$work/apt.log" | sed 's/^/  apt-get remove: /'
+e2e_check "removed with the registry locked: apt fails (status $status)" test "$status" != 0
+e2e_check "and sevlit stays: installed (got $(state sevlit))" \
+  bash -c "dpkg-query -W -f='\${db:Status-Status}' sevlit | grep -qx installed"
+e2e_check "with its eight classes in the system registry, as before" cmp -s "$registry" "$work/registry.installed"
 mapfile -t left < <(known)
-e2e_check "removed: kept only as configuration: ${left[*]}" test "${left[*]}" = "sevlit tilvo"
-if ((${#left[@]} > 0)); then
-  apt purge "${left[@]}" || cat "$work/apt.log"
-fi
+e2e_check "the others removed, kept only as configuration: ${left[*]}" test "${left[*]}" = "sevlit tilvo"
+kill "$holder"
+wait "$holder" 2>/dev/null
+holder=""
+
+# Purged with a stale lock, an empty lock file that no process holds (as a kill leaves it while
+# the file is being made): prerm waits it out, and nothing names Sevlit.ocx afterwards. Whatever
+# the steps before left, sevlit is installed and registered for it.
+[[ $(state sevlit) == "$installed" ]] || apt install "$sevlit_deb"
+XDG_DATA_DIRS=/usr/share regsvr --system "$ocx" >/dev/null
+mapfile -t left < <(known)
+: >"$registry.lock"
+: >"$work/apt.log"
+apt purge "${left[@]}"
+status=$?
+grep '^sevlit: \|^regsvr: ' "$work/apt.log" | sed 's/^/  apt-get purge: /'
+e2e_check "purged with a stale lock: apt succeeds (status $status)" test "$status" = 0
+e2e_check "and Sevlit.ocx is in the system registry no more" \
+  bash -c "! grep -qF '$ocx' '$registry' 2>/dev/null"
 for p in "${packages[@]}"; do
   e2e_check "purged: $p is not installed, nor kept as configuration" \
     bash -c "! dpkg-query -W -f='\${db:Status-Status}' '$p' 2>/dev/null | grep -qv '^not-installed$'"
@@ -266,5 +368,70 @@ if [[ $registry_before == "(none)" ]]; then
 else
   e2e_check "the system registry holds what it held before" \
     test "$(grep '^\[' "$registry" | sort)" = "$(grep '^\[' <<<"$registry_before" | sort)"
+fi
+
+# ---- 6. A damaged system registry is kept as it is, and says so: sevlit installs, configured,
+# and is purged all the same.
+[[ -f $registry ]] && cp -p "$registry" "$work/registry.saved"
+planted=yes
+mkdir -p -m 755 "${registry%/*}"
+# No section in it: what names nothing is removed on purge, and this is not nothing.
+printf '# Written by hand\nserver = "/usr/lib/elsewhere/Other.ocx\n' >"$registry"
+cp "$registry" "$work/registry.damaged"
+: >"$work/apt.log"
+apt install "$sevlit_deb"
+status=$?
+grep '^sevlit: \|registry damaged' "$work/apt.log" | sed 's/^/  apt-get install: /'
+e2e_check "installed over a damaged registry: apt succeeds (status $status)" test "$status" = 0
+e2e_check "and sevlit is configured: $installed (got $(state sevlit))" test "$(state sevlit)" = "$installed"
+e2e_check "saying that Sevlit.ocx is not registered" grep -q '^sevlit: Sevlit.ocx is not registered' "$work/apt.log"
+e2e_check "the damaged registry left as it was" cmp -s "$registry" "$work/registry.damaged"
+: >"$work/apt.log"
+apt purge sevlit
+status=$?
+grep '^sevlit: \|registry damaged' "$work/apt.log" | sed 's/^/  apt-get purge: /'
+e2e_check "purged over a damaged registry: apt succeeds (status $status)" test "$status" = 0
+e2e_check "and sevlit is not installed, nor kept as configuration" \
+  bash -c "! dpkg-query -W -f='\${db:Status-Status}' sevlit 2>/dev/null | grep -qv '^not-installed$'"
+e2e_check "the damaged registry kept as it was" cmp -s "$registry" "$work/registry.damaged"
+restore_registry
+
+# ---- 7. piuparts, in a chroot of Debian's own that debootstrap makes from the mirror apt uses:
+# the packages installed and purged; then this build installed with apt, upgraded to the next
+# build of it and purged; each time with no file left behind nor changed.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+mirror=$(apt-get indextargets --format '$(SITE) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 2>/dev/null |
+  awk -v c="$codename" '$2 == c && $3 == "main" { print $1; exit }')
+if [[ -z $codename || -z $mirror ]]; then
+  echo "SKIP: piuparts: no Debian mirror of ${codename:-this release} in apt's sources"
+elif ! /usr/lib/apt/apt-helper download-file "$mirror/dists/$codename/Release" "$work/Release" >/dev/null 2>&1; then
+  echo "SKIP: piuparts: $mirror cannot be reached, and its chroot comes from there"
+else
+  pp=$work/piuparts
+  mkdir -p "$pp/repo" "$pp/next"
+  cp "${debs[@]}" "$pp/repo/"
+  (cd "$pp/repo" && dpkg-scanpackages . >Packages 2>/dev/null)
+  # The next build: the same files under a later version, which the packages' exact
+  # dependencies on the runtime name too.
+  version=$(dpkg-deb -f "$sevlit_deb" Version)
+  for deb in "${debs[@]}"; do
+    rm -rf "$pp/root"
+    dpkg-deb -R "$deb" "$pp/root"
+    sed -i -e "s/^Version: .*/&+next/" -e "s/(= $version)/(= $version+next)/g" "$pp/root/DEBIAN/control"
+    [[ -f $pp/root/DEBIAN/shlibs ]] && sed -i "s/(= $version)/(= $version+next)/g" "$pp/root/DEBIAN/shlibs"
+    dpkg-deb --root-owner-group -b "$pp/root" "$pp/next/" >/dev/null
+  done
+  rm -rf "$pp/root"
+  piuparts --distribution="$codename" --mirror="$mirror main" --tmpdir="$pp" \
+    --bindmount="$pp/repo" --extra-repo="deb [trusted=yes] file://$pp/repo ./" \
+    "$pp/next/"*.deb >"$work/piuparts.log" 2>&1
+  status=$?
+  grep -E '^ *[0-9]+m[0-9.]+s (INFO|ERROR|FAIL): ' "$work/piuparts.log" |
+    grep -v 'FAQ\|---\|scroll down\|contact us\|Command line' | sed 's/^/  piuparts: /'
+  e2e_check "piuparts: install and purge (status $status)" \
+    grep -q 'PASS: Installation and purging test' "$work/piuparts.log"
+  e2e_check "piuparts: install of this build, upgrade to the next, purge" \
+    grep -q 'PASS: Installation, upgrade and purging tests' "$work/piuparts.log"
+  ((status == 0)) || tail -n 60 "$work/piuparts.log"
 fi
 e2e_finish
