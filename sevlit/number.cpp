@@ -217,39 +217,30 @@ void Num::onResize() {
     fitSize();
 }
 
-void Num::refuse(const QString& prompt) {
+bool Num::refuse(const QString& prompt) {
+    // While the box is up, a timer of the host's may destroy the control or its window.
+    const Watch watch(*this);
     platform::messageBox({prompt, platform::MessageIcon::None, QString(), appTitle()});
+    return watch.alive();
 }
 
 void Num::writeValue(std::int32_t value) {
+    writeValue(value, rules::valueRefusal(value, min_, max_));
+}
+
+void Num::setValue(std::int32_t value) {
+    writeValue(value, rules::qtValueRefusal(value, min_, max_, digitCount_));
+}
+
+void Num::writeValue(std::int32_t value, const QString& refusal) {
     const ShownChange change(*this);
     const std::int32_t before = value_;
-    if (const QString refusal = rules::valueRefusal(value, min_, max_); !refusal.isEmpty()) {
-        // While the box is up, a timer of the host's may destroy the control or its window.
-        const Watch watch(*this);
-        refuse(refusal);
-        if (!watch.alive())
+    if (!refusal.isEmpty()) {
+        if (!refuse(refusal))
             return;
     } else {
         value_ = value;
         spread(value); // may throw: after the digits to its left, before the notification
-    }
-    propertyChanged(IdValue, value_ != before);
-}
-
-void Num::setValue(std::int32_t value) {
-    const ShownChange change(*this);
-    const std::int32_t before = value_;
-    if (const QString refusal = rules::qtValueRefusal(value, min_, max_, digitCount_);
-        !refusal.isEmpty()) {
-        // While the box is up, a timer of the host's may destroy the control or its window.
-        const Watch watch(*this);
-        refuse(refusal);
-        if (!watch.alive())
-            return;
-    } else {
-        value_ = value;
-        spread(value);
     }
     propertyChanged(IdValue, value_ != before);
 }

@@ -219,12 +219,15 @@ protected:
 private:
     // The component face's write of Value: an overflow throws.
     void writeValue(std::int32_t value);
+    // Value written, or refused with refusal's box when it is not empty.
+    void writeValue(std::int32_t value, const QString& refusal);
     void writeDigit(int index, std::int16_t number);
     void setDigitColors(int index, Color indColor, Color backColor);
     void spread(std::int32_t value);
     void showValueInBounds();
     void fitSize();
-    void refuse(const QString& prompt);
+    // The refusal's box; false when the control was destroyed while it was up.
+    bool refuse(const QString& prompt);
 
     platform::ModuleObject counted_;
     std::vector<Digit> digits_; // Ind1
