@@ -460,8 +460,8 @@ QString elementKey(const QString& line, QLatin1String event, QPoint at) {
 }
 
 // The rows across which new fixtures are taken, in pixels at 144 dpi: through the corners, each
-// row of segments, the openings between them, and the marks of Punct.
-const int scanRows[] = {0, 1, 7, 10, 18, 19, 20, 28, 31, 37, 38};
+// row of segments, the openings between them, the marks of Punct and the colon dots of Sec.
+const int scanRows[] = {0, 1, 7, 10, 14, 18, 19, 20, 25, 28, 31, 37, 38};
 
 // The fixture: for each target, one point at the first pixel of each run of one element
 // (segment, mark, digit's surface, control's surface) along each scan row, and the last pixel of
