@@ -22,6 +22,7 @@
 
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -292,10 +294,24 @@ QImage stacked(const std::vector<QImage>& pictures, std::vector<int>& tops) {
     return sheet;
 }
 
+// The system colours (a control's default surface is ButtonFace) from a palette of the test's
+// own while it lives, not from whatever theme the machine has.
+class FixedPalette {
+public:
+    FixedPalette() { QApplication::setPalette(QPalette(QColor(239, 239, 239))); }
+    ~FixedPalette() { QApplication::setPalette(before_); }
+    FixedPalette(const FixedPalette&) = delete;
+    FixedPalette& operator=(const FixedPalette&) = delete;
+
+private:
+    QPalette before_ = QApplication::palette();
+};
+
 class Pixels : public ::testing::TestWithParam<int> {};
 
 TEST_P(Pixels, AsCapturedOnBothFaces) {
     FixedDpi dpi(GetParam());
+    FixedPalette palette;
     MessageRecorder boxes;
     const std::vector<State> all = states();
     const double dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
