@@ -129,9 +129,10 @@ private:
     std::unique_ptr<QQuickItem> item_;
 };
 
+// One engine for every scene of the run, which the application deletes as it ends.
 QQmlEngine& engine() {
     static QQmlEngine* e = [] {
-        auto* made = new QQmlEngine;
+        auto* made = new QQmlEngine(qApp);
         made->addImportPath(QString::fromLocal8Bit(qgetenv("SEVLIT_QML_DIR")));
         return made;
     }();
