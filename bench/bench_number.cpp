@@ -1,10 +1,12 @@
 // Num beside Qt's QLCDNumber showing as many digits: writing a value, rendering the widget into
-// an image, both together, and the heap that one instance takes.
+// an image, both together, and the heap that one instance takes; and the heap of one Sec beside a
+// QLCDNumber of eight digits showing the same time.
 //
 // Rows: 2 digits (the viewer's countdown), 10 digits (the widest row whose values all fit) and
 // 11 digits (a Max of -10^9 or below, under which every write of Value ends in the overflow
 // error, so "Write" there measures the refusal).
 #include "sevlit/number.h"
+#include "sevlit/stopwatch.h"
 
 #include "platform/component/error.h"
 
@@ -191,6 +193,30 @@ void LcdMemory(benchmark::State& state) {
         [](QLCDNumber& l, int digits) { l.display(static_cast<int>(rowOf(digits).first)); });
 }
 
+// Sec at 12:34:56, stopped, as a host shows it; beside it QLCDNumber's eight digits (the colons
+// are digits of its own) showing the same text at Sec's size. The argument is QLCDNumber's
+// digit count.
+std::unique_ptr<sevlit::Sec> makeSec(int) {
+    auto sec = std::make_unique<sevlit::Sec>();
+    sec->initProperties();
+    sec->setSecColor(0x0000FF00);
+    sec->setBackColor(0);
+    sec->setStartTime(QStringLiteral("12:34:56"));
+    sec->onResize();
+    sec->onShow();
+    return sec;
+}
+
+void SecMemory(benchmark::State& state) {
+    heapOfOne(state, makeSec, [](sevlit::Sec&, int) {});
+}
+
+void LcdSecMemory(benchmark::State& state) {
+    heapOfOne(
+        state, [](int digits) { return makeLcd(digits, makeSec(digits)->size()); },
+        [](QLCDNumber& l, int) { l.display(QStringLiteral("12:34:56")); });
+}
+
 void digitRows(benchmark::internal::Benchmark* b) {
     b->Arg(2)->Arg(10)->Arg(11);
 }
@@ -203,6 +229,8 @@ BENCHMARK(NumWriteAndRender)->Apply(digitRows);
 BENCHMARK(LcdWriteAndRender)->Apply(digitRows);
 BENCHMARK(NumMemory)->Apply(digitRows)->Iterations(20);
 BENCHMARK(LcdMemory)->Apply(digitRows)->Iterations(20);
+BENCHMARK(SecMemory)->Arg(8)->Iterations(20);
+BENCHMARK(LcdSecMemory)->Arg(8)->Iterations(20);
 
 } // namespace
 
