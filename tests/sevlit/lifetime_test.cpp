@@ -33,7 +33,7 @@ using namespace testsupport;
 
 namespace {
 
-enum class Trigger { MouseDown, MouseUp, Click, Change };
+enum class Trigger { MouseDown, MouseUp, Click, DblClick, Change };
 
 const char* triggerName(Trigger t) {
     switch (t) {
@@ -43,6 +43,8 @@ const char* triggerName(Trigger t) {
         return "MouseUp";
     case Trigger::Click:
         return "Click";
+    case Trigger::DblClick:
+        return "DblClick";
     case Trigger::Change:
         return "a change";
     }
@@ -93,7 +95,18 @@ protected:
             write();
             return;
         }
-        click(screenPoint(widget, row.x, row.y));
+        if (t != Trigger::DblClick) {
+            click(screenPoint(widget, row.x, row.y));
+            return;
+        }
+        // The element under the point (for Sec, one of its digits) is double-clicked, then the
+        // button comes up.
+        const QPoint at = screenPoint(widget, row.x, row.y);
+        const QPointer<QWidget> target = QApplication::widgetAt(at);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
+        if (target)
+            QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
     }
 
     MessageRecorder messages_;
@@ -106,7 +119,8 @@ protected:
 // change notification: the host lives on, and nothing more comes from the control.
 TEST_F(Lifetime, HostDestroysTheControlInItsOwnHandler) {
     for (const ControlRow& row : controlRows)
-        for (Trigger t : {Trigger::MouseDown, Trigger::MouseUp, Trigger::Click, Trigger::Change}) {
+        for (Trigger t : {Trigger::MouseDown, Trigger::MouseUp, Trigger::Click, Trigger::DblClick,
+                          Trigger::Change}) {
             SCOPED_TRACE(std::string(row.progId) + " deleted in " + triggerName(t));
             QPointer<ControlSite> site = &host(row.progId);
             QPointer<QWidget> widget = site->widget();
@@ -118,7 +132,8 @@ TEST_F(Lifetime, HostDestroysTheControlInItsOwnHandler) {
             site->onEvent = [&, t](std::int32_t id, std::span<Variant>) {
                 if ((t == Trigger::MouseDown && id == platform::EventMouseDown) ||
                     (t == Trigger::MouseUp && id == platform::EventMouseUp) ||
-                    (t == Trigger::Click && id == platform::EventClick))
+                    (t == Trigger::Click && id == platform::EventClick) ||
+                    (t == Trigger::DblClick && id == platform::EventDblClick))
                     destroy();
             };
             site->onPropertyChanged = [&, t](const QString& name) {
