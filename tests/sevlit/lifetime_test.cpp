@@ -153,6 +153,42 @@ TEST_F(Lifetime, HostDestroysTheControlInItsOwnHandler) {
         }
 }
 
+// A handler that hides the control it was called for, or writes to it a value that it refuses
+// (its box comes up inside the handler): the host lives on, and the control is as it was left.
+TEST_F(Lifetime, HostHidesOrWritesTheControlInItsOwnHandler) {
+    for (const ControlRow& row : controlRows)
+        for (Trigger t : {Trigger::MouseDown, Trigger::MouseUp, Trigger::Click, Trigger::DblClick})
+            for (const bool hide : {true, false}) {
+                SCOPED_TRACE(std::string(row.progId) + (hide ? " hidden in " : " written in ") +
+                             triggerName(t));
+                QPointer<ControlSite> site = &host(row.progId);
+                QPointer<QWidget> widget = site->widget();
+                int calls = 0;
+                const std::int32_t wanted = t == Trigger::MouseDown ? platform::EventMouseDown
+                                            : t == Trigger::MouseUp ? platform::EventMouseUp
+                                            : t == Trigger::Click   ? platform::EventClick
+                                                                    : platform::EventDblClick;
+                site->onEvent = [&](std::int32_t id, std::span<Variant>) {
+                    if (id != wanted || calls++ > 0)
+                        return;
+                    if (hide)
+                        site->setByName(u"Visible", Variant(false));
+                    else
+                        site->setByName(row.property, row.written);
+                };
+                messages_.requests.clear();
+                act(t, widget, row, {});
+                QTest::qWait(20);
+                EXPECT_EQ(calls, 1);
+                ASSERT_FALSE(site.isNull());
+                EXPECT_EQ(widget->isVisible(), !hide);
+                // Ind takes what it is given; the others refuse it, once, with their box.
+                const bool refuses = QLatin1String(row.progId) != QLatin1String("Sevlit.Ind");
+                EXPECT_EQ(messages_.requests.size(), !hide && refuses ? 1u : 0u);
+                delete site.data();
+            }
+}
+
 // The same on the Qt face: a slot that deletes the control it was called for.
 TEST_F(Lifetime, SlotDeletesTheControl) {
     struct QtRow {
