@@ -275,11 +275,15 @@ void MainWindow::showInsertDialog() {
 }
 
 void MainWindow::showPropertySheet() {
+    const QPointer<MainWindow> self(this);
     guarded([this] {
-        const std::unique_ptr<platform::PropertySheet> sheet = bench_->propertySheet(this);
+        // The window may go while the sheet is up, and the sheet with it.
+        const QPointer<platform::PropertySheet> sheet = bench_->propertySheet(this).release();
         sheet->exec();
+        delete sheet.data();
     });
-    refreshProperties();
+    if (self)
+        refreshProperties();
 }
 
 void MainWindow::aboutSelected() {

@@ -168,6 +168,10 @@ void PropertyPageBase::applyChanges() {
         const Variant typed = fieldValue(b);
         const std::uint64_t boxes = platform::messageBoxesShown();
         control->setByName(b.property, typed);
+        // The host may have destroyed the control while its box was up: the sheet then takes
+        // it out of the selection, and there is nothing more to write.
+        if (first() != control)
+            return;
         // A refusal comes with the control's message box.
         if (!b.fallsBack || platform::messageBoxesShown() == boxes)
             continue;

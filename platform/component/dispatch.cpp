@@ -42,7 +42,7 @@ const MemberInfo& Dispatch::memberFor(std::int32_t id) const {
     if (const MemberInfo* m = info.member(id))
         return *m;
     throw Error(Error::Code::UnknownMember,
-                QStringLiteral("%1 has no member with id %2")
+                QStringLiteral("у объекта %1 нет свойства или метода с номером %2")
                     .arg(info.progId.isEmpty() ? info.name : info.progId, memberIdText(id)));
 }
 
@@ -56,13 +56,17 @@ Variant Dispatch::get(std::int32_t id) {
 void Dispatch::setChecked(std::int32_t id, const Variant& value) {
     const MemberInfo* found = classInfo().member(id);
     const MemberInfo& m = found ? *found : memberFor(id);
+    // Users read these (the container's property list, a property page), in Russian as the rest
+    // of the interface, with the property and the value that was not written.
     if (m.kind == MemberKind::Method)
         throw Error(Error::Code::ReadOnly,
-                    QStringLiteral("%1 of %2 is a method: it is called, not written")
-                        .arg(m.name, classInfo().name));
+                    QStringLiteral("%1 объекта %2 — метод: его вызывают, а не записывают (%3 не "
+                                   "записано)")
+                        .arg(m.name, classInfo().name, value.describe()));
     if (m.kind != MemberKind::Property)
         throw Error(Error::Code::ReadOnly,
-                    QStringLiteral("%1 of %2 is read only").arg(m.name, classInfo().name));
+                    QStringLiteral("%1 объекта %2 только для чтения: %3 не записано")
+                        .arg(m.name, classInfo().name, value.describe()));
     if (value.type() == m.type) {
         setProperty(id, value);
         return;
@@ -83,7 +87,8 @@ Variant Dispatch::call(std::int32_t id, std::span<Variant> args) {
     if (m.kind != MemberKind::Method) {
         if (!args.empty())
             throw Error(Error::Code::WrongArguments,
-                        QStringLiteral("%1 of %2 is a property").arg(m.name, classInfo().name));
+                        QStringLiteral("%1 объекта %2 — свойство, а не метод")
+                            .arg(m.name, classInfo().name));
         return getProperty(id);
     }
     return invokeMethod(id, args);
@@ -94,14 +99,13 @@ std::int32_t Dispatch::idOfName(QStringView name) const {
     if (const MemberInfo* m = info.member(name))
         return m->id;
     throw Error(Error::Code::UnknownMember,
-                QStringLiteral("%1 has no member named %2")
+                QStringLiteral("у объекта %1 нет свойства или метода %2")
                     .arg(info.progId.isEmpty() ? info.name : info.progId, name));
 }
 
 Variant Dispatch::invokeMethod(std::int32_t id, std::span<Variant>) {
-    throw Error(
-        Error::Code::UnknownMember,
-        QStringLiteral("%1 has no method with id %2").arg(classInfo().name, memberIdText(id)));
+    throw Error(Error::Code::UnknownMember, QStringLiteral("у объекта %1 нет метода с номером %2")
+                                                .arg(classInfo().name, memberIdText(id)));
 }
 
 void Control::propertyChanged(const QString& name) {

@@ -122,8 +122,12 @@ std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing
                 at = QStringLiteral("/");
             continue;
         }
-        if (auto why = guardProblem(st, true))
+        if (auto why = guardProblem(st, true)) {
+            // Where the walk was to end, so that a caller tells the file from a folder on the way.
+            if (resolved)
+                *resolved = todo.isEmpty() ? next : QDir::cleanPath(next + u'/' + todo.join(u'/'));
             return PathProblem{next, *why};
+        }
         at = next;
     }
     if (resolved)

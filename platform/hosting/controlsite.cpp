@@ -251,10 +251,11 @@ void ControlSite::setProperty(std::int32_t id, const Variant& value) {
     // A place or size beyond what a widget can take is refused, not wrapped into nonsense.
     const double twips = value.toDouble();
     if (!(std::abs(twips) <= PlaceLimitTwips))
-        throw Error(Error::Code::Overflow,
-                    QStringLiteral("%1 of %2: %3 twips is out of range (at most %4 either way)")
-                        .arg(extenderName(id), displayName(), QString::number(twips, 'g', 17))
-                        .arg(PlaceLimitTwips, 0, 'f', 0));
+        throw Error(
+            Error::Code::Overflow,
+            QStringLiteral("%1 объекта %2: %3 твипов вне диапазона (не больше %4 в любую сторону)")
+                .arg(extenderName(id), displayName(), QString::number(twips, 'g', 17))
+                .arg(PlaceLimitTwips, 0, 'f', 0));
     switch (id) {
     case DispIdLeft:
         setLeftTwips(twips);

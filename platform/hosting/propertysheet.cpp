@@ -14,13 +14,66 @@
 
 namespace platform {
 
+struct PropertySheet::State : QObject {
+    struct Page {
+        std::unique_ptr<Dispatch> object;
+        PropertyPage* page = nullptr;
+        QPointer<QWidget> widget;
+        bool widgetIsObject = false;
+        QString caption;
+    };
+
+    std::vector<Dispatch*> selection;
+    std::vector<Page> pages;
+    QPointer<PropertySheet> sheet;
+    // A selected object has been destroyed: there is nothing left to edit.
+    bool selectionGone = false;
+
+    // Watches every selected object that is a QObject.
+    void watch() {
+        for (const QMetaObject::Connection& c : watches)
+            disconnect(c);
+        watches.clear();
+        for (Dispatch* d : selection)
+            if (auto* o = dynamic_cast<QObject*>(d))
+                watches.push_back(connect(o, &QObject::destroyed, this, [this] { lose(); }));
+    }
+    std::vector<QMetaObject::Connection> watches;
+    void lose() {
+        selectionGone = true;
+        selection.clear();
+        for (Page& p : pages)
+            p.page->setSelection({});
+        // Later, not from inside the destructor of the object (or of the window holding both).
+        if (sheet)
+            QMetaObject::invokeMethod(sheet.data(), &QDialog::reject, Qt::QueuedConnection);
+    }
+
+    ~State() override {
+        // The pages go first, each with its own widget, before the dialog deletes its children.
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+            it->page->onChangedFlag = nullptr;
+            if (it->widget)
+                it->widget->setParent(nullptr);
+            if (it->widgetIsObject && !it->widget) {
+                (void)it->object.release();
+                continue;
+            }
+            it->object.reset();
+            delete it->widget.data();
+        }
+    }
+};
+
 PropertySheet::PropertySheet(std::vector<Dispatch*> selection, QWidget* parent,
                              std::vector<Guid> pageIds)
-    : QDialog(parent), selection_(std::move(selection)) {
-    if (selection_.empty() || !selection_.front())
+    : QDialog(parent), state_(std::make_shared<State>()) {
+    state_->sheet = this;
+    state_->selection = std::move(selection);
+    if (state_->selection.empty() || !state_->selection.front())
         throw Error(Error::Code::Failed, QStringLiteral("a property sheet needs a selection"));
     registerStandardPages();
-    const ClassInfo& info = selection_.front()->classInfo();
+    const ClassInfo& info = state_->selection.front()->classInfo();
     setWindowTitle(QStringLiteral("Свойства: %1").arg(info.name));
     setObjectName(QStringLiteral("PropertySheet"));
     windowsystem::keepModalOnScreen(this);
@@ -38,7 +91,7 @@ PropertySheet::PropertySheet(std::vector<Dispatch*> selection, QWidget* parent,
     if (pageIds.empty())
         pageIds = info.propertyPages;
     for (const Guid& id : pageIds) {
-        Page p;
+        State::Page p;
         p.object = createObject(id, tabs_);
         p.page = dynamic_cast<PropertyPage*>(p.object.get());
         if (!p.page)
@@ -58,7 +111,7 @@ PropertySheet::PropertySheet(std::vector<Dispatch*> selection, QWidget* parent,
             QSize(twipsToPixelsX(twips.width()), twipsToPixelsY(twips.height())));
         tabs_->addTab(p.widget, p.caption);
         p.page->onChangedFlag = [this](bool) { updateApply(); };
-        pages_.push_back(std::move(p));
+        state_->pages.push_back(std::move(p));
     }
     if (!largest.isEmpty())
         tabs_->setMinimumSize(largest + QSize(8, 32));
@@ -70,28 +123,33 @@ PropertySheet::PropertySheet(std::vector<Dispatch*> selection, QWidget* parent,
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply_, &QPushButton::clicked, this, [this] { applyAll(); });
 
-    setSelection(selection_);
+    setSelection(state_->selection);
 }
 
 PropertySheet::~PropertySheet() {
-    // The pages go first, each with its own widget, before the dialog deletes its children.
     while (tabs_->count() > 0)
         tabs_->removeTab(0);
-    for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) {
-        it->page->onChangedFlag = nullptr;
-        if (it->widget)
-            it->widget->setParent(nullptr);
-        if (it->widgetIsObject && !it->widget) {
-            (void)it->object.release();
-            continue;
+    // A page whose code is still running (its message box was up when the sheet went) keeps its
+    // state until that code returns; it no longer reports to the sheet.
+    for (State::Page& p : state_->pages) {
+        p.page->onChangedFlag = nullptr;
+        if (p.widget) {
+            p.widget->hide();
+            p.widget->setParent(nullptr);
         }
-        it->object.reset();
-        delete it->widget.data();
     }
 }
 
+int PropertySheet::pageCount() const {
+    return static_cast<int>(state_->pages.size());
+}
+
+PropertyPage& PropertySheet::page(int index) const {
+    return *state_->pages[static_cast<std::size_t>(index)].page;
+}
+
 QString PropertySheet::caption(int index) const {
-    return pages_[static_cast<std::size_t>(index)].caption;
+    return state_->pages[static_cast<std::size_t>(index)].caption;
 }
 
 QWidget* PropertySheet::tabs() const {
@@ -99,26 +157,42 @@ QWidget* PropertySheet::tabs() const {
 }
 
 void PropertySheet::setSelection(std::vector<Dispatch*> selection) {
-    selection_ = std::move(selection);
-    for (Page& p : pages_) {
-        p.page->setSelection(selection_);
+    // The sheet, its window or the selection may go while a box below is up.
+    const std::shared_ptr<State> state = state_;
+    const QPointer<PropertySheet> self(this);
+    const QString title = windowTitle();
+    state->selection = std::move(selection);
+    state->selectionGone = false;
+    state->watch();
+    for (State::Page& p : state->pages) {
+        if (!self || state->selectionGone)
+            return;
+        p.page->setSelection(state->selection);
         try {
             p.page->selectionChanged();
         } catch (const Error& e) {
             messageBox({QStringLiteral("%1: %2").arg(p.caption, e.message()),
                         MessageIcon::Warning,
-                        windowTitle(),
+                        title,
                         {}});
         }
         // Filling the fields is no edit.
         p.page->setChanged(false);
     }
-    updateApply();
+    if (self)
+        updateApply();
 }
 
 bool PropertySheet::applyAll() {
+    // The sheet, its window or the selection may go while a page's box is up: the pages stay
+    // until this returns, and nothing is applied to what has gone.
+    const std::shared_ptr<State> state = state_;
+    const QPointer<PropertySheet> self(this);
+    const QString title = windowTitle();
     bool ok = true;
-    for (Page& p : pages_) {
+    for (State::Page& p : state->pages) {
+        if (!self || state->selectionGone)
+            return false;
         if (!p.page->changed())
             continue;
         const std::uint64_t boxes = messageBoxesShown();
@@ -137,23 +211,28 @@ bool PropertySheet::applyAll() {
             p.page->setChanged(false);
             messageBox({QStringLiteral("%1: %2").arg(p.caption, e.message()),
                         MessageIcon::Warning,
-                        windowTitle(),
+                        title,
                         {}});
         }
     }
+    if (!self || state->selectionGone)
+        return false;
     updateApply();
     return ok;
 }
 
 void PropertySheet::updateApply() {
-    apply_->setEnabled(
-        std::any_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.page->changed(); }));
+    apply_->setEnabled(std::any_of(state_->pages.begin(), state_->pages.end(),
+                                   [](const State::Page& p) { return p.page->changed(); }));
 }
 
 void showPropertySheet(std::vector<Dispatch*> selection, QWidget* parent,
                        std::vector<Guid> pageIds) {
-    PropertySheet sheet(std::move(selection), parent, std::move(pageIds));
-    sheet.exec();
+    // On the heap: its window may be destroyed while it is up, and the sheet with it.
+    const QPointer<PropertySheet> sheet =
+        new PropertySheet(std::move(selection), parent, std::move(pageIds));
+    sheet->exec();
+    delete sheet.data();
 }
 
 } // namespace platform

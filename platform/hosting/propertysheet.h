@@ -4,8 +4,17 @@
 // (the first object's ClassInfo::propertyPages, in order), one tab a page, with OK, Cancel and
 // Apply.
 //
-//     platform::PropertySheet sheet({&form.site("Num1")});
-//     sheet.exec();             // or showPropertySheet({...})
+//     const QPointer<platform::PropertySheet> sheet =
+//         new platform::PropertySheet({&form.site("Num1")}, &form);
+//     sheet->exec();            // or showPropertySheet({...})
+//     delete sheet.data();
+//
+// On the heap when it has a window: a host may destroy the window while the sheet is up (a
+// timer's handler, say), and the sheet with it, even while one of its pages has a message box up;
+// exec() then returns, and the page's code that was running comes back to a page that is still
+// there and touches nothing of the sheet. A selected object that is a QObject is watched: when it
+// is destroyed, the pages lose their selection (a page that was writing to it stops) and the sheet
+// closes, since there is nothing left to edit.
 //
 // Each page gets the selection and selectionChanged(); the sheet keeps each page's changed flag
 // and enables Apply while one is up. Apply and OK run applyChanges() on each page whose flag is
@@ -41,8 +50,8 @@ public:
                            std::vector<Guid> pageIds = {});
     ~PropertySheet() override;
 
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    PropertyPage& page(int index) const { return *pages_[static_cast<std::size_t>(index)].page; }
+    int pageCount() const;
+    PropertyPage& page(int index) const;
     QString caption(int index) const;
     QWidget* tabs() const;
     QPushButton* applyButton() const { return apply_; }
@@ -55,18 +64,13 @@ public:
     bool applyAll();
 
 private:
-    struct Page {
-        std::unique_ptr<Dispatch> object;
-        PropertyPage* page = nullptr;
-        QPointer<QWidget> widget;
-        bool widgetIsObject = false;
-        QString caption;
-    };
+    // The pages and the watch on the selection: shared with the calls that are running on them,
+    // so that they outlive a sheet destroyed under those calls.
+    struct State;
 
     void updateApply();
 
-    std::vector<Dispatch*> selection_;
-    std::vector<Page> pages_;
+    std::shared_ptr<State> state_;
     QTabWidget* tabs_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     QPushButton* ok_ = nullptr;

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -248,11 +250,25 @@ TEST_F(Container, WritesPropertiesByNameAndShowsWhatFails) {
          "Value",
          "01:00:00",
          false,
-         {"Sec1.Value = \"01:00:00\"", "read only"},
+         {"Sec1.Value = \"01:00:00\"",
+          "Value объекта Sec только для чтения: String \"01:00:00\" не записано"},
          u"Value",
          Variant("00:00:00")},
-        {&sec, "Nothing", "1", false, {"Sec1.Nothing = \"1\""}, u"StartTime", Variant("00:00:00")},
+        {&sec,
+         "Nothing",
+         "1",
+         false,
+         {"Sec1.Nothing = \"1\"", "у объекта Sevlit.Sec нет свойства или метода Nothing"},
+         u"StartTime",
+         Variant("00:00:00")},
         {&num, "Left", "3000", true, {}, u"Left", Variant(3000.0f)},
+        {&num,
+         "Left",
+         "1000000000000",
+         false,
+         {"Num1.Left = \"1000000000000\"", "Left объекта Num1: 999999995904 твипов вне диапазона"},
+         u"Left",
+         Variant(3000.0f)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.name << " " << r.text);
@@ -624,34 +640,66 @@ TEST_F(Container, CallsAboutAndReturnsWhenTheBoxIsClosed) {
     EXPECT_EQ(box.title, QStringLiteral("Гливер"));
 }
 
-// A damaged system registry costs only itself: the toolbox lists what the user's registry holds
-// and says once which registry is damaged and where.
+// A system registry that cannot be used costs only itself: the toolbox lists what the user's
+// registry holds and says once which registry it is, where, and what is wrong with it.
 TEST_F(Container, TheToolboxListsWhatTheReadableRegistriesHold) {
+    struct SystemRow {
+        const char* what;
+        std::function<void(const QString& file)> make;
+        QString says; // %1: the file
+    };
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const SystemRow rows[] = {
+        {"damaged",
+         [&](const QString& f) {
+             write(f, "# the system's\n[class {11111111-2222-3333-4444-555555555555}]\ngarbage\n");
+         },
+         QStringLiteral("registry damaged: %1:3")},
+        {"not UTF-8", [&](const QString& f) { write(f, "# \xff\xfe\n"); },
+         QStringLiteral("%1:1: not UTF-8 text")},
+        {"a folder in its place", [](const QString& f) { ASSERT_TRUE(QDir().mkpath(f)); },
+         QStringLiteral("registry not readable: %1: ")},
+        {"a link that leads nowhere",
+         [](const QString& f) { ASSERT_TRUE(QFile::link(f + QStringLiteral(".gone"), f)); },
+         QStringLiteral("system registry not readable: %1: it is a symbolic link")},
+        {"writable by others",
+         [&](const QString& f) {
+             write(f, "# the system's\n");
+             ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0666), 0);
+         },
+         QStringLiteral("system registry not used: %1: it ")},
+    };
     const QString before = platform::Registry::path();
-    QTemporaryDir dir;
-    const QString share = dir.filePath(QStringLiteral("share"));
-    const QString system = share + QStringLiteral("/component-registry/registry.txt");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(system).absolutePath()));
-    QFile damaged(system);
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("# the system's\n[class {11111111-2222-3333-4444-555555555555}]\ngarbage\n");
-    damaged.close();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
-    platform::Registry::setPath({});
-    testsupport::registerServer(testsupport::sevlitPath());
-    {
-        MainWindow window;
-        window.refreshToolbox();
-        QStringList listed;
-        for (int i = 0; i < window.toolbox()->count(); ++i)
-            listed << window.toolbox()->item(i)->text();
-        EXPECT_EQ(listed, (QStringList{"Sevlit.Ind", "Sevlit.Num", "Sevlit.Punct", "Sevlit.Sec"}));
-        const QStringList told = prompts();
-        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
-        EXPECT_TRUE(told[0].contains(QStringLiteral("registry damaged: %1:3").arg(system)))
-            << told[0].toStdString();
-        EXPECT_NE(window.insertControl(QStringLiteral("Sevlit.Num")), nullptr);
+    for (const SystemRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        boxes.requests.clear();
+        QTemporaryDir dir;
+        const QString share = dir.filePath(QStringLiteral("share"));
+        const QString system = share + QStringLiteral("/component-registry/registry.txt");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(system).absolutePath()));
+        r.make(system);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
+        platform::Registry::setPath({});
+        testsupport::registerServer(testsupport::sevlitPath());
+        {
+            MainWindow window;
+            window.refreshToolbox();
+            QStringList listed;
+            for (int i = 0; i < window.toolbox()->count(); ++i)
+                listed << window.toolbox()->item(i)->text();
+            EXPECT_EQ(listed,
+                      (QStringList{"Sevlit.Ind", "Sevlit.Num", "Sevlit.Punct", "Sevlit.Sec"}));
+            window.refreshToolbox();
+            const QStringList told = prompts();
+            ASSERT_EQ(told.size(), 1) << "once: " << told.join(u'\n').toStdString();
+            EXPECT_TRUE(told[0].contains(r.says.arg(system))) << told[0].toStdString();
+            EXPECT_NE(window.insertControl(QStringLiteral("Sevlit.Num")), nullptr);
+        }
     }
     platform::Registry::setPath(before);
 }

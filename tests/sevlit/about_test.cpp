@@ -100,9 +100,11 @@ TEST(SevlitLibraryFile, AboutOfEachControlShowsTheSameBoxUntilItIsClosed) {
             ADD_FAILURE() << "About was written";
         } catch (const platform::Error& e) {
             EXPECT_EQ(e.code(), platform::Error::Code::ReadOnly);
-            EXPECT_EQ(
-                e.message(),
-                QStringLiteral("About of %1 is a method: it is called, not written").arg(name));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral(
+                          "About объекта %1 — метод: его вызывают, а не записывают (Int32 1 не "
+                          "записано)")
+                          .arg(name));
         }
     }
     platform::freeUnusedLibraries();

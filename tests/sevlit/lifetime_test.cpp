@@ -33,7 +33,7 @@ using namespace testsupport;
 
 namespace {
 
-enum class Trigger { MouseDown, MouseUp, Click, Change };
+enum class Trigger { MouseDown, MouseUp, Click, DblClick, Change };
 
 const char* triggerName(Trigger t) {
     switch (t) {
@@ -43,6 +43,8 @@ const char* triggerName(Trigger t) {
         return "MouseUp";
     case Trigger::Click:
         return "Click";
+    case Trigger::DblClick:
+        return "DblClick";
     case Trigger::Change:
         return "a change";
     }
@@ -93,7 +95,18 @@ protected:
             write();
             return;
         }
-        click(screenPoint(widget, row.x, row.y));
+        if (t != Trigger::DblClick) {
+            click(screenPoint(widget, row.x, row.y));
+            return;
+        }
+        // The element under the point (for Sec, one of its digits) is double-clicked, then the
+        // button comes up.
+        const QPoint at = screenPoint(widget, row.x, row.y);
+        const QPointer<QWidget> target = QApplication::widgetAt(at);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
+        if (target)
+            QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
     }
 
     MessageRecorder messages_;
@@ -106,7 +119,8 @@ protected:
 // change notification: the host lives on, and nothing more comes from the control.
 TEST_F(Lifetime, HostDestroysTheControlInItsOwnHandler) {
     for (const ControlRow& row : controlRows)
-        for (Trigger t : {Trigger::MouseDown, Trigger::MouseUp, Trigger::Click, Trigger::Change}) {
+        for (Trigger t : {Trigger::MouseDown, Trigger::MouseUp, Trigger::Click, Trigger::DblClick,
+                          Trigger::Change}) {
             SCOPED_TRACE(std::string(row.progId) + " deleted in " + triggerName(t));
             QPointer<ControlSite> site = &host(row.progId);
             QPointer<QWidget> widget = site->widget();
@@ -118,7 +132,8 @@ TEST_F(Lifetime, HostDestroysTheControlInItsOwnHandler) {
             site->onEvent = [&, t](std::int32_t id, std::span<Variant>) {
                 if ((t == Trigger::MouseDown && id == platform::EventMouseDown) ||
                     (t == Trigger::MouseUp && id == platform::EventMouseUp) ||
-                    (t == Trigger::Click && id == platform::EventClick))
+                    (t == Trigger::Click && id == platform::EventClick) ||
+                    (t == Trigger::DblClick && id == platform::EventDblClick))
                     destroy();
             };
             site->onPropertyChanged = [&, t](const QString& name) {
@@ -136,6 +151,42 @@ TEST_F(Lifetime, HostDestroysTheControlInItsOwnHandler) {
             EXPECT_TRUE(next.widget()->isVisible());
             delete &next;
         }
+}
+
+// A handler that hides the control it was called for, or writes to it a value that it refuses
+// (its box comes up inside the handler): the host lives on, and the control is as it was left.
+TEST_F(Lifetime, HostHidesOrWritesTheControlInItsOwnHandler) {
+    for (const ControlRow& row : controlRows)
+        for (Trigger t : {Trigger::MouseDown, Trigger::MouseUp, Trigger::Click, Trigger::DblClick})
+            for (const bool hide : {true, false}) {
+                SCOPED_TRACE(std::string(row.progId) + (hide ? " hidden in " : " written in ") +
+                             triggerName(t));
+                QPointer<ControlSite> site = &host(row.progId);
+                QPointer<QWidget> widget = site->widget();
+                int calls = 0;
+                const std::int32_t wanted = t == Trigger::MouseDown ? platform::EventMouseDown
+                                            : t == Trigger::MouseUp ? platform::EventMouseUp
+                                            : t == Trigger::Click   ? platform::EventClick
+                                                                    : platform::EventDblClick;
+                site->onEvent = [&](std::int32_t id, std::span<Variant>) {
+                    if (id != wanted || calls++ > 0)
+                        return;
+                    if (hide)
+                        site->setByName(u"Visible", Variant(false));
+                    else
+                        site->setByName(row.property, row.written);
+                };
+                messages_.requests.clear();
+                act(t, widget, row, {});
+                QTest::qWait(20);
+                EXPECT_EQ(calls, 1);
+                ASSERT_FALSE(site.isNull());
+                EXPECT_EQ(widget->isVisible(), !hide);
+                // Ind takes what it is given; the others refuse it, once, with their box.
+                const bool refuses = QLatin1String(row.progId) != QLatin1String("Sevlit.Ind");
+                EXPECT_EQ(messages_.requests.size(), !hide && refuses ? 1u : 0u);
+                delete site.data();
+            }
 }
 
 // The same on the Qt face: a slot that deletes the control it was called for.

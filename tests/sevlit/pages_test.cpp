@@ -20,8 +20,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -554,6 +556,67 @@ TEST_F(Pages, AfterARefusalThePageShowsWhatTheControlTookAndIsClean) {
         EXPECT_EQ(messages_.requests.size(), 1u);
         EXPECT_EQ(site.getByName(r.property), Variant(r.accepted));
         EXPECT_FALSE(sheet.page(0).changed());
+    }
+}
+
+TEST_F(Pages, AHostMayDestroyTheWindowOrTheControlWhileTheSheetIsUp) {
+    // A host's timer destroys the sheet's window (and the control on it) or the control alone,
+    // while the sheet is up or while its page's refusal box is.
+    struct GoneRow {
+        const char* what;
+        bool controlOnly;
+        bool inBox;
+    };
+    const GoneRow rows[] = {
+        {"the window, the sheet up", false, false},
+        {"the window, the refusal box up", false, true},
+        {"the control, the sheet up", true, false},
+        {"the control, the refusal box up", true, true},
+    };
+    for (const GoneRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto* window = new QWidget;
+        window->resize(400, 300);
+        window->show();
+        const QPointer<QWidget> windowAlive(window);
+        Dispatch* control =
+            platform::createObject(Guid::fromString(sevlit::ids::PunctClass), window).release();
+        const QPointer<QObject> controlAlive(dynamic_cast<QObject*>(control));
+        const auto destroy = [&] {
+            if (r.controlOnly)
+                delete control;
+            else
+                delete window;
+        };
+        messages_.requests.clear();
+        messages_.whileShown = [&](const platform::MessageBoxRequest&) { destroy(); };
+        bool stuck = false;
+        QTimer::singleShot(0, [&] {
+            auto* sheet = window->findChild<platform::PropertySheet*>();
+            ASSERT_NE(sheet, nullptr);
+            // Should the sheet not close by itself, the test ends it.
+            QTimer::singleShot(3000, sheet, [&stuck, sheet] {
+                stuck = true;
+                sheet->reject();
+            });
+            if (!r.inBox) {
+                destroy();
+                return;
+            }
+            PageObject p{nullptr, &sheet->page(0)};
+            p.type("txtEntries", QStringLiteral("x"));
+            sheet->applyButton()->click();
+        });
+        platform::showPropertySheet({control}, window);
+        messages_.whileShown = nullptr;
+        EXPECT_EQ(messages_.requests.size(), r.inBox ? 1u : 0u);
+        EXPECT_TRUE(controlAlive.isNull());
+        EXPECT_EQ(windowAlive.isNull(), !r.controlOnly);
+        EXPECT_FALSE(stuck) << "with nothing left to edit, the sheet closes";
+        if (windowAlive) {
+            EXPECT_TRUE(windowAlive->findChildren<platform::PropertySheet*>().empty());
+        }
+        delete windowAlive.data();
     }
 }
 

@@ -73,19 +73,21 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
         byName->setByName(u"Color", Variant(std::int32_t(65280)));
         EXPECT_EQ(byName->get(2), Variant::color(0x0000FF00));
         EXPECT_EQ(byName->idOfName(u"caption"), 1);
-        expectError(Error::Code::ReadOnly, QStringLiteral("Clicks"),
+        expectError(Error::Code::ReadOnly,
+                    QStringLiteral("Clicks объекта Lamp только для чтения: Int32 1 не записано"),
                     [&] { byName->setByName(u"Clicks", Variant(std::int32_t(1))); });
         expectError(Error::Code::TypeMismatch,
                     QStringLiteral("Level объекта Lamp: несовместимый тип: String \"abc\" не "
                                    "преобразуется в Int32"),
                     [&] { byName->setByName(u"Level", Variant("abc")); });
         EXPECT_EQ(byName->get(3), Variant(std::int32_t(12))) << "a refused write changes nothing";
-        expectError(Error::Code::UnknownMember, QStringLiteral("Brightness"),
+        expectError(Error::Code::UnknownMember,
+                    QStringLiteral("у объекта TestServer.Lamp нет свойства или метода Brightness"),
                     [&] { byName->getByName(u"Brightness"); });
         // Member ids in hexadecimal, as the type library lists them.
-        expectError(Error::Code::UnknownMember, QStringLiteral("with id 0x68030099"),
+        expectError(Error::Code::UnknownMember, QStringLiteral("с номером 0x68030099"),
                     [&] { byId->get(0x68030099); });
-        expectError(Error::Code::UnknownMember, QStringLiteral("with id 0x00000063"),
+        expectError(Error::Code::UnknownMember, QStringLiteral("с номером 0x00000063"),
                     [&] { byId->get(99); });
         // The library stays while objects live.
         EXPECT_EQ(platform::freeUnusedLibraries(), 0);

@@ -672,12 +672,14 @@ TEST_F(Controls, PlacesAndSizesAreKeptAsSet) {
 // A handler that destroys the control it was called for, as a host may: the window lives on,
 // and nothing more comes from the control. A text box's Change comes from typing into it.
 TEST_F(Controls, AHandlerMayDestroyItsOwnControl) {
-    enum Trigger { Down, Up, Click, Change };
+    enum Trigger { Down, Up, Click, DblClick, Change };
     const std::pair<ControlKind, Trigger> rows[] = {
         {ControlKind::Label, Down},     {ControlKind::Label, Up},
-        {ControlKind::Label, Click},    {ControlKind::TextBox, Down},
-        {ControlKind::TextBox, Up},     {ControlKind::TextBox, Click},
-        {ControlKind::TextBox, Change}, {ControlKind::CheckBox, Click}, // its value change
+        {ControlKind::Label, Click},    {ControlKind::Label, DblClick},
+        {ControlKind::TextBox, Down},   {ControlKind::TextBox, Up},
+        {ControlKind::TextBox, Click},  {ControlKind::TextBox, DblClick},
+        {ControlKind::TextBox, Change}, {ControlKind::CheckBox, Down},
+        {ControlKind::CheckBox, Up},    {ControlKind::CheckBox, Click}, // its value change
     };
     for (const auto& [kind, t] : rows) {
         SCOPED_TRACE(::testing::Message() << "kind " << int(kind) << ", trigger " << t);
@@ -701,11 +703,21 @@ TEST_F(Controls, AHandlerMayDestroyItsOwnControl) {
             victim->onMouseUp = [&](MouseArgs&) { destroy(); };
         else if (t == Click)
             victim->onClick = destroy;
+        else if (t == DblClick)
+            victim->onDblClick = destroy;
         else
             static_cast<TextBox*>(victim.data())->onChange = destroy;
         if (t == Change) {
             widget->setFocus();
             QTest::keyClicks(widget, QStringLiteral("ab"));
+        } else if (t == DblClick) {
+            // On the element under the point, then the button comes up.
+            const QPoint at = input::screenPoint(widget, 150, 300);
+            const QPointer<QWidget> target = QApplication::widgetAt(at);
+            ASSERT_NE(target, nullptr);
+            QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
+            if (target)
+                QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
         } else {
             input::click(input::screenPoint(widget, 150, 300));
         }

@@ -204,7 +204,7 @@ TEST_F(Hosting, APlaceOrSizeBeyondWhatAWidgetCanTakeIsRefusedAndNothingMoves) {
             ADD_FAILURE() << "accepted " << c.value.describe().toStdString();
         } catch (const Error& e) {
             EXPECT_EQ(e.code(), Error::Code::Overflow);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("of Probe1")))
+            EXPECT_TRUE(e.message().contains(QStringLiteral("объекта Probe1: ")))
                 << e.message().toStdString();
         }
     }
