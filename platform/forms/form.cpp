@@ -44,6 +44,24 @@ QMargins& lastFrame() {
     return frame;
 }
 
+// The screen of the program's window hidden last: a window that hides to open another hands the
+// user's screen on to it.
+QPointer<QScreen>& lastHiddenScreen() {
+    static QPointer<QScreen> screen;
+    return screen;
+}
+
+// The screen that a window opening for the first time is centred on: the one the user works on,
+// that of the program's active window or of its window hidden last, or else the primary one.
+const QScreen* workingScreen(const QWidget* opening) {
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != opening && active->screen())
+        return active->screen();
+    if (lastHiddenScreen())
+        return lastHiddenScreen();
+    return QGuiApplication::primaryScreen();
+}
+
 QMargins frameMargins(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
@@ -142,6 +160,8 @@ void Form::setVisible(bool visible) {
         runPendingShows();
         return;
     }
+    if (!visible && isVisible() && screen())
+        lastHiddenScreen() = screen();
     QWidget::setVisible(visible);
     if (!visible)
         placement_ = {};
@@ -322,8 +342,8 @@ void Form::moveEvent(QMoveEvent* event) {
 }
 
 void Form::centre() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    const QScreen* screen = workingScreen(this);
+    const QRect area = screen ? screen->geometry() : QRect();
     // A frame that the window manager has not drawn yet is taken to be like the last one.
     double width = widthTwips();
     double height = heightTwips();
@@ -333,10 +353,10 @@ void Form::centre() {
         height += pixelsToTwipsY(m.top() + m.bottom());
         centring_ = true;
     }
-    const double left = (screenWidthTwips() - width) / 2;
-    const double top = (screenHeightTwips() - height) / 2;
-    move(origin.x() + left_.keep(left, twipsToPixelsX),
-         origin.y() + top_.keep(top, twipsToPixelsY));
+    const double left = ((screen ? pixelsToTwipsX(area.width()) : screenWidthTwips()) - width) / 2;
+    const double top =
+        ((screen ? pixelsToTwipsY(area.height()) : screenHeightTwips()) - height) / 2;
+    move(area.x() + left_.keep(left, twipsToPixelsX), area.y() + top_.keep(top, twipsToPixelsY));
 }
 
 // ---- Look and window states

@@ -44,6 +44,13 @@ xdotool type --delay 40 expand
 EXT=$(e2e_window Form2 10)
 e2e_check "\"expand\" typed without a click opens the extended window" test -n "$EXT"
 if [[ -n $EXT ]]; then
+  # Its text box too: the selection that "expand" was typed over goes to a program that ends
+  # once it is read, so that no program owns one, and middle clicks there paste nothing.
+  printf x | xclip -selection primary -loops 1
+  timeout 5 xclip -o -selection primary >/dev/null 2>&1
+  e2e_check "no owner of the primary selection again" bash -c "! timeout 5 xclip -o -selection primary >/dev/null 2>&1"
+  for _ in 1 2; do middle_click "$EXT" 100 60; done
+  e2e_check "tilvo lives after middle clicks in the extended window's text box" kill -0 "$TILVO"
   e2e_focus "$EXT" || e2e_fail "the extended window takes the keyboard"
   xdotool type --delay 40 " about "
   ABOUT=$(e2e_window About 10)

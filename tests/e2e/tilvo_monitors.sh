@@ -57,6 +57,30 @@ for monitor in 0 1280; do
     sleep 0.8
     place "$MAIN"
     e2e_check "dragged onto the second monitor (got $X,$Y)" test "$X" -ge 1280
+    # The windows that it opens open there too, centred: the extended one by "expand" typed in
+    # its text box (a click there holds the countdown), the about one by " about " typed in
+    # the extended one. The about window's "Закрыть." (8,128 px) brings the main one back.
+    xdotool mousemove $((X + 100)) $((Y + 60)) click 1
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 40 expand
+    for title in Form2 About; do
+      win=$(e2e_window $title 10)
+      if [[ -z $win ]]; then
+        e2e_fail "the window $title opens"
+        break
+      fi
+      sleep 0.5
+      place "$win"
+      e2e_check "$title opens centred on the second monitor (got ${W}x$H+$X+$Y)" \
+        near $((2 * X + W)) $((2 * 1280 + 1280))
+      [[ $title == Form2 ]] && xdotool type --delay 40 " about "
+    done
+    [[ -n $win ]] && xdotool mousemove $((X + 120)) $((Y + 144)) click 1
+    MAIN=$(e2e_window Form1 10 "$TILVO")
+    sleep 0.5
+    place "$MAIN"
+    e2e_check "the main window comes back on the second monitor (got $X,$Y)" test "$X" -ge 1280
   fi
   # Held by a click on the background, then closed: the collapse, at once.
   place "$MAIN"

@@ -155,6 +155,8 @@ run_session() {
     read -r floating border x y w h deco <<<"$last"
     e2e_check "$LABEL: the collapse ends in a line of at most 50 px, narrower than the window (last seen ${w}x${h})" \
       test "${h:-999}" -le 50 -a "${w:-999}" -lt 385
+    e2e_check "$LABEL: to its end the collapse floats, with no title bar and no border (last seen $floating, border $border, title bar $deco px)" \
+      test "$floating" = floating -a "$deco" = 0 -a \( "$border" = none -o "$border" = csd \)
     if [[ -z $NATIVE ]]; then
       e2e_check "$LABEL: the collapse stays centred on the output (last seen ${w}x${h}+$x+$y)" \
         test $((2 * x + w - 1280)) -ge -2 -a $((2 * x + w - 1280)) -le 2 -a $((2 * y + h - 1024)) -ge -40 -a $((2 * y + h - 1024)) -le 40
