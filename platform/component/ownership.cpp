@@ -122,8 +122,12 @@ std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing
                 at = QStringLiteral("/");
             continue;
         }
-        if (auto why = guardProblem(st, true))
+        if (auto why = guardProblem(st, true)) {
+            // Where the path leads, so that the caller can tell the thing itself from a folder.
+            if (resolved)
+                *resolved = QDir::cleanPath(next + u'/' + todo.join(u'/'));
             return PathProblem{next, *why};
+        }
         at = next;
     }
     if (resolved)
