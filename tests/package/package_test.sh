@@ -338,6 +338,31 @@ kill "$holder"
 wait "$holder" 2>/dev/null
 holder=""
 
+# Removed, then purged with a lock file that names a live process of another program which does
+# not hold its lock (a pid reused after a kill): the purge takes the lock file and the registry
+# that only they used away all the same.
+[[ $(state sevlit) == "$installed" ]] || apt install "$sevlit_deb"
+mapfile -t left < <(known)
+apt remove "${left[@]}"
+e2e_check "removed: sevlit keeps its configuration only (got $(state sevlit))" \
+  bash -c "dpkg-query -W -f='\${db:Status-Status}' sevlit | grep -qx config-files"
+sleep 600 &
+holder=$!
+printf '%s\nsleep\n%s\n' "$holder" "$(hostname)" >"$registry.lock"
+mapfile -t left < <(known)
+apt purge "${left[@]}"
+status=$?
+e2e_check "purged after the removal: apt succeeds (status $status)" test "$status" = 0
+e2e_check "and the lock file that no process holds is gone" test ! -e "$registry.lock"
+if [[ $registry_before == "(none)" ]]; then
+  e2e_check "with the system registry that only they used" test ! -e "$registry"
+  [[ $registry_dir_before == no ]] && e2e_check "and its folder" test ! -e "${registry%/*}"
+fi
+kill "$holder"
+wait "$holder" 2>/dev/null
+holder=""
+rm -f "$registry.lock"
+
 # Purged with a stale lock, an empty lock file that no process holds (as a kill leaves it while
 # the file is being made): prerm waits it out, and nothing names Sevlit.ocx afterwards. Whatever
 # the steps before left, sevlit is installed and registered for it.
