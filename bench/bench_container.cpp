@@ -39,6 +39,7 @@ BENCHMARK(Insert)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(5000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

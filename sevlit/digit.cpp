@@ -103,10 +103,13 @@ void Ind::setNumber(int value) {
         setNumber(static_cast<std::int16_t>(value));
         return;
     }
-    // Refused as Num refuses a value: the message box, nothing stored, the site told.
+    // Refused as Num refuses a value: the message box, nothing stored, the site told. While the
+    // box is up, a timer of the host's may destroy the control or its window.
+    const Watch watch(*this);
     platform::messageBox({rules::rangeRefusal(QString::number(value), INT16_MIN, INT16_MAX),
                           platform::MessageIcon::None, QString(), appTitle()});
-    propertyChanged(IdNumber, false);
+    if (watch.alive())
+        propertyChanged(IdNumber, false);
 }
 
 QColor Ind::indColor() const {

@@ -191,6 +191,16 @@ QString startFailureText(const Error& error, const QString& binDir) {
                        .arg(kind, file) +
                    command;
         }
+        // A system registry that someone besides root could change is not read at all.
+        // (The message names the control and its class first.)
+        const QString unused = QStringLiteral("system registry not used: %1: ").arg(file);
+        if (const qsizetype at = error.message().indexOf(unused); system && at >= 0)
+            return Opening +
+                   QStringLiteral("системный реестр компонентов не используется:\n%1\n\nЕго может "
+                                  "изменить не только root (%2), поэтому tilvo его не читал. "
+                                  "Сделайте файл и папки над ним принадлежащими root и закрытыми "
+                                  "для записи другим или уберите эту папку из XDG_DATA_DIRS.")
+                       .arg(file, error.message().mid(at + unused.size()));
         return Opening +
                QStringLiteral("реестр компонентов не читается:\n%1\n\ntilvo ничего в нём не "
                               "менял. Проверьте права доступа к этому файлу и его папке.")

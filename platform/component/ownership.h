@@ -22,7 +22,7 @@ struct PathProblem {
 // one who runs this could change or replace: one that belongs to such a user, or that others can
 // write (a sticky folder of root's, such as /tmp, excepted). Nothing when everything on the way
 // is guarded. A part that does not exist ends the walk: *missing is set then, and *resolved is
-// where the path leads in any case.
+// where the path leads in any case (with a problem, as far as it was resolved then).
 std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing = nullptr,
                                               QString* resolved = nullptr);
 

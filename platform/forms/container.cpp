@@ -33,6 +33,12 @@ void ControlContainer::clear() {
     for (TimerEntry& t : timers_)
         delete t.timer.data();
     timers_.clear();
+    names_.clear();
+    timerNames_.clear();
+    nextTab_ = 0;
+    lastInTab_ = nullptr;
+    lastInTabIndex_ = -1;
+    placed_ = 0;
 }
 
 QString ControlContainer::describe(const QString& name, int index) const {
@@ -61,7 +67,8 @@ void ControlContainer::build(const std::vector<ControlDesign>& designs) {
 
 FormControl* ControlContainer::add(const ControlDesign& design) {
     FormControl* c = create(design, true);
-    applyTabOrder();
+    if (c)
+        placeInTabOrder(c);
     return c;
 }
 
@@ -77,11 +84,24 @@ FormControl* ControlContainer::create(const ControlDesign& d, bool fromDesign) {
     if (findTimer(d.name) || find(d.name, d.index))
         throw fail(Error::Code::BadDesign, QStringLiteral("the name is used twice"));
     // A name is either one control or one array, never both.
-    for (const Entry& e : entries_)
-        if (e.control && e.control->name().compare(d.name, Qt::CaseInsensitive) == 0 &&
-            (e.control->index() < 0) != (d.index < 0))
+    const QString key = d.name.toCaseFolded();
+    if (auto it = names_.find(key); it != names_.end()) {
+        Named& named = *it;
+        bool other = false;
+        if (d.index >= 0) {
+            other = lookUp(d.name, -1) != nullptr;
+        } else {
+            // The lowest live element, dropping the dead ones before it.
+            for (auto e = named.lower_bound(0); e != named.end() && !other;)
+                if (e->second)
+                    other = true;
+                else
+                    e = named.erase(e);
+        }
+        if (other)
             throw fail(Error::Code::BadDesign,
                        QStringLiteral("the name is used both for a control and for an array"));
+    }
 
     if (d.kind == ControlKind::Timer) {
         if (d.index >= 0)
@@ -91,6 +111,7 @@ FormControl* ControlContainer::create(const ControlDesign& d, bool fromDesign) {
         t->setInterval(d.interval);
         t->setEnabled(d.enabled);
         timers_.push_back({d.name, t});
+        timerNames_.insert(key, t);
         return nullptr;
     }
 
@@ -121,16 +142,27 @@ FormControl* ControlContainer::create(const ControlDesign& d, bool fromDesign) {
     case ControlKind::Timer:
         break;
     }
-    int tab = d.tabIndex;
-    if (tab < 0) {
-        tab = 0;
-        for (const Entry& e : entries_)
-            if (e.control)
-                tab = std::max(tab, e.control->tabIndex() + 1);
-    }
+    const int tab = d.tabIndex < 0 ? nextTab_ : d.tabIndex;
+    nextTab_ = std::max(nextTab_, tab + 1);
     c->setTabIndex(tab);
     entries_.push_back({c, fromDesign});
+    names_[key][d.index < 0 ? -1 : d.index] = c;
     return c;
+}
+
+void ControlContainer::placeInTabOrder(FormControl* c) {
+    // Every control before this one has its place, and this one goes after the last.
+    if (placed_ + 1 == entries_.size() && lastInTab_ && lastInTab_->madeWidget() &&
+        c->tabIndex() >= lastInTabIndex_) {
+        placed_ = entries_.size();
+        if (QWidget* w = c->madeWidget()) {
+            QWidget::setTabOrder(lastInTab_->madeWidget(), w);
+            lastInTab_ = c;
+            lastInTabIndex_ = c->tabIndex();
+        }
+        return;
+    }
+    applyTabOrder();
 }
 
 void ControlContainer::applyTabOrder() {
@@ -144,6 +176,9 @@ void ControlContainer::applyTabOrder() {
     });
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->madeWidget(), order[i]->madeWidget());
+    placed_ = entries_.size();
+    lastInTab_ = order.empty() ? nullptr : order.back();
+    lastInTabIndex_ = order.empty() ? -1 : order.back()->tabIndex();
 }
 
 QWidget* ControlContainer::firstToTakeFocus() const {
@@ -175,20 +210,26 @@ void ControlContainer::setDefersEditors(bool on) {
             box->makeEditor();
 }
 
+FormControl* ControlContainer::lookUp(QStringView name, int index) const {
+    auto it = names_.find(name.toString().toCaseFolded());
+    if (it == names_.end())
+        return nullptr;
+    auto e = it->find(index < 0 ? -1 : index);
+    if (e == it->end())
+        return nullptr;
+    if (!e->second) {
+        it->erase(e);
+        return nullptr;
+    }
+    return e->second;
+}
+
 FormControl* ControlContainer::find(QStringView name, int index) const {
-    const int wanted = index < 0 ? -1 : index;
-    for (const Entry& e : entries_)
-        if (e.control && e.control->index() == wanted &&
-            e.control->name().compare(name, Qt::CaseInsensitive) == 0)
-            return e.control;
-    return nullptr;
+    return lookUp(name, index);
 }
 
 Timer* ControlContainer::findTimer(QStringView name) const {
-    for (const TimerEntry& t : timers_)
-        if (t.timer && t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return t.timer;
-    return nullptr;
+    return timerNames_.value(name.toString().toCaseFolded());
 }
 
 template <class T> T& ControlContainer::typed(QStringView name, int index, const char* kind) const {
@@ -241,11 +282,12 @@ std::vector<FormControl*> ControlContainer::controls() const {
 
 std::vector<int> ControlContainer::indices(QStringView name) const {
     std::vector<int> found;
-    for (const Entry& e : entries_)
-        if (e.control && e.control->index() >= 0 &&
-            e.control->name().compare(name, Qt::CaseInsensitive) == 0)
-            found.push_back(e.control->index());
-    std::sort(found.begin(), found.end());
+    auto it = names_.find(name.toString().toCaseFolded());
+    if (it == names_.end())
+        return found;
+    for (auto e = it->lower_bound(0); e != it->end(); ++e)
+        if (e->second)
+            found.push_back(e->first);
     return found;
 }
 
@@ -265,7 +307,7 @@ FormControl& ControlContainer::loadElement(QStringView name, int index) {
     d.zOrder = 0;
     FormControl* c = create(d, false);
     source->copyHandlersTo(*c);
-    applyTabOrder();
+    placeInTabOrder(c);
     return *c;
 }
 
@@ -279,7 +321,13 @@ void ControlContainer::unloadElement(QStringView name, int index) {
             throw Error(Error::Code::BadDesign,
                         QStringLiteral("%1: %2 belongs to the design and cannot be unloaded")
                             .arg(owner_, c->displayName()));
+        if (placed_ == entries_.size())
+            --placed_;
+        else
+            placed_ = 0;
         entries_.erase(it);
+        if (auto named = names_.find(name.toString().toCaseFolded()); named != names_.end())
+            named->erase(index);
         if (QWidget* w = c->widget())
             w->hide();
         // Its handler may be running right now.

@@ -16,9 +16,11 @@
 
 #include "design.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class QWidget;
@@ -98,15 +100,32 @@ private:
         QString name;
         QPointer<Timer> timer;
     };
+    // The controls of one name (case-folded) by index, -1 for the one that is no array
+    // element. Controls deleted from outside are dropped as they are met.
+    using Named = std::map<int, QPointer<FormControl>>;
 
     FormControl* create(const ControlDesign& design, bool fromDesign);
     template <class T> T& typed(QStringView name, int index, const char* kind) const;
     QString describe(const QString& name, int index) const;
+    // Puts a control that has just come at its place in the tab order: after the last one
+    // when its tab index is above every other's, by the whole order otherwise.
+    void placeInTabOrder(FormControl* c);
+    // The live control of that name and index in names_, or null.
+    FormControl* lookUp(QStringView name, int index) const;
 
     QPointer<QWidget> surface_;
     QString owner_;
     std::vector<Entry> entries_;
     std::vector<TimerEntry> timers_;
+    mutable QHash<QString, Named> names_;
+    QHash<QString, QPointer<Timer>> timerNames_;
+    // Above the tab index of every control made since the last clear().
+    int nextTab_ = 0;
+    // The control whose widget ends the tab order as last applied, and its tab index.
+    QPointer<FormControl> lastInTab_;
+    int lastInTabIndex_ = -1;
+    // How many of entries_ have their place in the tab order.
+    std::size_t placed_ = 0;
     bool deferEditors_ = false;
 };
 

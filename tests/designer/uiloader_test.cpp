@@ -207,6 +207,60 @@ TEST(SevlitDesignerPlugin, AFormWithValuesThatDoNotFitTheRowLoads) {
     EXPECT_EQ(messages.prompts().size(), 3) << "the first Num's Value 0 above its Max, at Show";
 }
 
+// Every numeric property of the four controls at the ends of what a .ui file can hold, alone
+// and with the others at the ends too: the form loads, shows and goes without an exception, and
+// what a control holds is what the Qt face reads.
+TEST(SevlitDesignerPlugin, AFormWithExtremeNumbersLoads) {
+    testsupport::FixedDpi dpi(144);
+    testsupport::MessageRecorder messages(testsupport::MessageRecorder::KeepLast);
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(pluginDir());
+    const char* const numbers[] = {"-2147483648", "2147483647",  "-1",  "-1000000000",
+                                   "2147483648",  "-2147483649", "nan", "inf",
+                                   "-inf",        "1e300",       "0.5", ""};
+    const struct {
+        const char* className;
+        std::vector<const char*> properties;
+    } rows[] = {{"sevlit::Ind", {"Number"}},
+                {"sevlit::Num", {"Max", "Min", "Value"}},
+                {"sevlit::Sec", {"TrafficRoute"}}};
+    for (const auto& row : rows)
+        for (const char* number : numbers)
+            for (const char* tag : {"number", "double"}) {
+                SCOPED_TRACE(std::string(row.className) + " " + number + " <" + tag + ">");
+                QString widget = QStringLiteral("<widget class=\"%1\" name=\"C1\">")
+                                     .arg(QLatin1String(row.className));
+                for (const char* property : row.properties)
+                    widget += QStringLiteral("<property name=\"%1\"><%2>%3</%2></property>")
+                                  .arg(QLatin1String(property), QLatin1String(tag),
+                                       QLatin1String(number));
+                widget += QStringLiteral("</widget>");
+                QByteArray ui =
+                    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui "
+                                   "version=\"4.0\"><class>F</class><widget class=\"QWidget\" "
+                                   "name=\"F\"><layout class=\"QHBoxLayout\" "
+                                   "name=\"row\"><item>%1</item></layout></widget></ui>")
+                        .arg(widget)
+                        .toUtf8();
+                QBuffer buffer(&ui);
+                ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+                std::unique_ptr<QWidget> form;
+                EXPECT_NO_THROW(form.reset(loader.load(&buffer)));
+                ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+                QWidget* c = form->findChild<QWidget*>(QStringLiteral("C1"));
+                ASSERT_NE(c, nullptr);
+                EXPECT_NO_THROW({
+                    form->show();
+                    QCoreApplication::processEvents();
+                    for (const char* property : row.properties)
+                        EXPECT_TRUE(c->property(property).isValid()) << property;
+                    form.reset();
+                });
+            }
+    EXPECT_GT(messages.count, 0) << "the values that do not fit are refused";
+}
+
 // A control keeps the size of its figure whatever size a form or Designer gives it: a .ui form
 // with odd geometries, and the plugin's widgets resized as a drag in Designer resizes them.
 TEST(SevlitDesignerPlugin, TheControlsKeepTheSizeOfTheirFigures) {

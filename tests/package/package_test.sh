@@ -254,6 +254,25 @@ e2e_check "an upgrade whose preinst fails: dpkg fails (status $status)" test "$s
 e2e_check "and leaves sevlit as it was: $installed (got $(state sevlit))" test "$(state sevlit)" = "$installed"
 e2e_check "and its eight classes in the system registry, as before" cmp -s "$registry" "$work/registry.installed"
 
+# An install interrupted between its unpacking and its configuration (as a kill or a power cut
+# leaves it): the next build unpacked, whose files are there but which prerm took out of the
+# registry; dpkg --configure -a registers it. Then back to this build for what follows.
+rm "$work/next/root/DEBIAN/preinst"
+sed -i 's/^\(Version: .*\)+next$/\1+next2/' "$work/next/root/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$work/next/root" "$work/next/sevlit-next2.deb" >/dev/null
+dpkg_ --unpack "$work/next/sevlit-next2.deb"
+e2e_check "the next build unpacked, not configured (got $(state sevlit))" \
+  bash -c "dpkg-query -W -f='\${db:Status-Status} \${Version}' sevlit | grep -qx 'unpacked .*+next2'"
+dpkg_ --configure -a
+status=$?
+sed 's/^/  dpkg --configure -a: /' "$work/dpkg.log"
+e2e_check "dpkg --configure -a: status 0 (got $status), the next build configured (got $(state sevlit))" \
+  bash -c 'test "$1" = 0 && dpkg-query -W -f="\${Status} \${Version}" sevlit | grep -qx "install ok installed .*+next2"' _ "$status"
+e2e_check "and its eight classes in the system registry (got $(classes))" test "$(classes)" = 8
+dpkg_ -i "$sevlit_deb"
+e2e_check "back to this build: $installed (got $(state sevlit))" test "$(state sevlit)" = "$installed"
+e2e_check "registered as before" cmp -s "$registry" "$work/registry.installed"
+
 # ---- 4. A user of the machine with no registry of their own starts tilvo.
 user=tilvo-pkg-$$
 useradd -m -s /bin/bash "$user"
@@ -337,6 +356,31 @@ e2e_check "the others removed, kept only as configuration: ${left[*]}" test "${l
 kill "$holder"
 wait "$holder" 2>/dev/null
 holder=""
+
+# Removed, then purged with a lock file that names a live process of another program which does
+# not hold its lock (a pid reused after a kill): the purge takes the lock file and the registry
+# that only they used away all the same.
+[[ $(state sevlit) == "$installed" ]] || apt install "$sevlit_deb"
+mapfile -t left < <(known)
+apt remove "${left[@]}"
+e2e_check "removed: sevlit keeps its configuration only (got $(state sevlit))" \
+  bash -c "dpkg-query -W -f='\${db:Status-Status}' sevlit | grep -qx config-files"
+sleep 600 &
+holder=$!
+printf '%s\nsleep\n%s\n' "$holder" "$(hostname)" >"$registry.lock"
+mapfile -t left < <(known)
+apt purge "${left[@]}"
+status=$?
+e2e_check "purged after the removal: apt succeeds (status $status)" test "$status" = 0
+e2e_check "and the lock file that no process holds is gone" test ! -e "$registry.lock"
+if [[ $registry_before == "(none)" ]]; then
+  e2e_check "with the system registry that only they used" test ! -e "$registry"
+  [[ $registry_dir_before == no ]] && e2e_check "and its folder" test ! -e "${registry%/*}"
+fi
+kill "$holder"
+wait "$holder" 2>/dev/null
+holder=""
+rm -f "$registry.lock"
 
 # Purged with a stale lock, an empty lock file that no process holds (as a kill leaves it while
 # the file is being made): prerm waits it out, and nothing names Sevlit.ocx afterwards. Whatever

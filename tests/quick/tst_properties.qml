@@ -393,5 +393,45 @@ Item {
             item[data.property] = data.value;
             compare(spy.count, 1);
         }
-    }
+    
+        // Two elements bound both ways, one by a Binding, the other back by its change
+        // handler, as QML programs bind two controls: a write on either side settles, with one
+        // signal from each.
+        function test_bound_both_ways_data() {
+            return test_change_signals_data().concat([
+                {tag: "ind.indColor from Qt.rgba", type: indType, property: "indColor",
+                 value: Qt.rgba(0x12 / 255, 0x34 / 255, 0x56 / 255, 1)},
+                {tag: "num.backColor by name", type: numType, property: "backColor",
+                 value: "darkslateblue"}]);
+        }
+
+        Component { id: bindingType; Binding {} }
+
+        function test_bound_both_ways(data) {
+            var a = make(data.type);
+            var b = make(data.type);
+            var binding = createTemporaryObject(bindingType, root, {
+                target: b, property: data.property,
+                value: Qt.binding(function() { return a[data.property]; })});
+            verify(binding, "bound");
+            var back = function() { a[data.property] = b[data.property]; };
+            b[data.property + "Changed"].connect(back);
+            var spyA = spyOn(a, data.property + "Changed");
+            var spyB = spyOn(b, data.property + "Changed");
+            a[data.property] = data.value;
+            compare(b[data.property], a[data.property]);
+            compare(spyA.count, 1);
+            compare(spyB.count, 1);
+            // And from the other side, with another value.
+            var other = typeof data.value === "boolean" ? !data.value
+                      : typeof data.value === "number" ? data.value - 1
+                      : data.property === "startTime" ? "01:02:03"
+                      : data.property === "entries" ? "." : "blue";
+            b[data.property] = other;
+            compare(a[data.property], b[data.property]);
+            compare(spyA.count, 2);
+            compare(spyB.count, 2);
+            b[data.property + "Changed"].disconnect(back);
+        }
+}
 }

@@ -273,6 +273,24 @@ TEST(RefusalBox, ControlOrWindowDestroyedWhileItIsUp) {
          [](sevlit::SurfaceControl* c) {
              static_cast<sevlit::Sec*>(c)->setStartTime(QStringLiteral("99:99:99"));
          }},
+        {"Ind", [](QWidget* p) { return new sevlit::Ind(p); },
+         [](sevlit::SurfaceControl* c) { static_cast<sevlit::Ind*>(c)->setNumber(100000); }},
+        // A host writing by member id, as the component face is written to.
+        {"Num by id", [](QWidget* p) { return new sevlit::Num(p); },
+         [](sevlit::SurfaceControl* c) {
+             auto* d = static_cast<sevlit::Num*>(c);
+             d->set(d->idOfName(u"Value"), Variant(std::int32_t(500)));
+         }},
+        {"Punct by id", [](QWidget* p) { return new sevlit::Punct(p); },
+         [](sevlit::SurfaceControl* c) {
+             auto* d = static_cast<sevlit::Punct*>(c);
+             d->set(d->idOfName(u"Entries"), Variant(QStringLiteral("x")));
+         }},
+        {"Sec by id", [](QWidget* p) { return new sevlit::Sec(p); },
+         [](sevlit::SurfaceControl* c) {
+             auto* d = static_cast<sevlit::Sec*>(c);
+             d->set(d->idOfName(u"StartTime"), Variant(QStringLiteral("99:99:99")));
+         }},
     };
     for (const Row& row : rows)
         for (bool wholeWindow : {false, true}) {

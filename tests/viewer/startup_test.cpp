@@ -244,6 +244,17 @@ TEST_F(Startup, ASystemInstallIsMendedInTheSystemRegistry) {
     ASSERT_EQ(runShell(systemCommand, &output), 0) << output.toStdString();
     EXPECT_EQ(failure(), QString());
     EXPECT_FALSE(QFile::exists(user));
+
+    // One that every user can write is not used, and the box says why.
+    ASSERT_EQ(::chmod(QFile::encodeName(system).constData(), 0666), 0);
+    const QString open = failure();
+    EXPECT_TRUE(
+        open.contains(QStringLiteral("системный реестр компонентов не используется:\n") + system))
+        << open.toStdString();
+    EXPECT_TRUE(open.contains(QStringLiteral("(it can be written by every user (mode 0666)")))
+        << open.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(system).constData(), 0644), 0);
+    EXPECT_EQ(failure(), QString());
     qunsetenv("XDG_DATA_DIRS");
 }
 

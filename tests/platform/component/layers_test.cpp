@@ -465,8 +465,26 @@ TEST_F(Layers, ASystemRegistryIsTrustedOnlyAsFarAsRootGuardsIt) {
              EXPECT_EQ(::chmod(QFile::encodeName(systemFile(data)).constData(), 0666), 0);
              return systemFile(data);
          },
-         QStringLiteral("it can be written by every user (mode 0666)"),
+         QStringLiteral("%2: it can be written by every user (mode 0666)"),
          QStringLiteral("it can be written by every user (mode 0666)")},
+        {"a registry of root's that a group of several users can write",
+         [&](const QString& data) {
+             write(systemFile(data), naming(planted));
+             const QByteArray file = QFile::encodeName(systemFile(data));
+             EXPECT_EQ(::chown(file.constData(), 0, 100), 0); // the group users
+             EXPECT_EQ(::chmod(file.constData(), 0664), 0);
+             return systemFile(data);
+         },
+         QStringLiteral("%2: it can be written by the group users (mode 0664)"),
+         QStringLiteral("it can be written by the group users (mode 0664)")},
+        {"a registry folder of root's in a folder that another user owns",
+         [&](const QString& data) {
+             write(systemFile(data), naming(planted));
+             giveToNobody(data);
+             return systemFile(data);
+         },
+         QStringLiteral("%2: the folder %1 on the way to it belongs to the user nobody"),
+         QStringLiteral("the folder %1 belongs to the user nobody")},
         {"root's registry naming a server that another user owns",
          [&](const QString& data) {
              write(systemFile(data), naming(planted));

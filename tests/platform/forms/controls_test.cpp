@@ -632,6 +632,44 @@ TEST_F(Controls, TabOrderFollowsTheDesign) {
     EXPECT_EQ(form->control(u"Second").tabIndex(), 0);
 }
 
+// Controls added one at a time take their place in the tab order at once: after the last, or
+// by their own tab index; one deleted from outside leaves its name and its place free.
+TEST_F(Controls, AddedControlsKeepTheTabOrderAndTheNames) {
+    make({{.kind = ControlKind::CheckBox, .name = "A", .width = 500, .height = 300}});
+    ControlContainer& c = form->controls();
+    auto box = [&](const char* name, double top, int tab = -1) {
+        return c
+            .add({.kind = ControlKind::CheckBox,
+                  .name = QString::fromLatin1(name),
+                  .top = top,
+                  .width = 500,
+                  .height = 300,
+                  .tabIndex = tab})
+            ->widget();
+    };
+    QWidget* a = form->control(u"A").widget();
+    QWidget* b = box("B", 400);
+    QWidget* d = box("D", 800);
+    delete c.find(u"D");
+    QWidget* e = box("E", 1200);
+    QWidget* f = box("F", 1600, 0); // before B, after A (the earlier of two zeros)
+    EXPECT_EQ(a->nextInFocusChain(), f);
+    EXPECT_EQ(f->nextInFocusChain(), b);
+    EXPECT_EQ(b->nextInFocusChain(), e);
+    (void)d;
+    // The name of the deleted control is free again, and an array's name once its elements
+    // are gone.
+    EXPECT_NE(box("D", 2000), nullptr);
+    ASSERT_NE(c.add({.kind = ControlKind::Label, .name = "Arr", .index = 3}), nullptr);
+    EXPECT_THROW(c.add({.kind = ControlKind::Label, .name = "arr"}), Error);
+    EXPECT_EQ(c.indices(u"ARR"), std::vector<int>{3});
+    delete c.find(u"Arr", 3);
+    EXPECT_TRUE(c.indices(u"Arr").empty());
+    EXPECT_NE(c.add({.kind = ControlKind::Label, .name = "Arr"}), nullptr);
+    EXPECT_THROW(c.add({.kind = ControlKind::Label, .name = "arr", .index = 0}), Error);
+    EXPECT_THROW(c.add({.kind = ControlKind::Timer, .name = "b"}), Error);
+}
+
 TEST_F(Controls, StackingFollowsZOrderThenTheList) {
     make({{.kind = ControlKind::Label, .name = "lblTitle", .index = 1, .zOrder = 1},
           {.kind = ControlKind::Label, .name = "lblTitle", .index = 0},
