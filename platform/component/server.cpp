@@ -80,23 +80,14 @@ void requireSafeServerFile(const QString& path) {
             throw Error(Error::Code::BadServer,
                         QStringLiteral("the server file %1 cannot be checked: %2: %3")
                             .arg(file, at, fileErrorCause(errno)));
-        const bool rootSticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && st.st_uid == 0;
-        QString who;
-        if (!rootSticky && (st.st_mode & S_IWOTH))
-            who = QStringLiteral("every user");
-        else if (!rootSticky && (st.st_mode & S_IWGRP) && st.st_gid != 0 &&
-                 !isPrivateGroupOf(st.st_gid, st.st_uid))
-            who = QStringLiteral("the group %1").arg(groupName(st.st_gid));
-        if (!who.isEmpty())
+        if (const std::optional<QString> why = guardProblem(st, false))
             throw Error(Error::Code::BadServer,
-                        QStringLiteral("the server file %1 is not safe to load: %2 can be written "
-                                       "by %3 (mode %4), so another user could put other code "
-                                       "in its place")
+                        QStringLiteral("the server file %1 is not safe to load: %2 %3, so another "
+                                       "user could put other code in its place")
                             .arg(file,
                                  at == file ? QStringLiteral("it")
                                             : QStringLiteral("the folder %1 above it").arg(at),
-                                 who)
-                            .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+                                 *why));
         if (at == QDir::rootPath())
             return;
     }
