@@ -253,19 +253,21 @@ TEST_F(NumTest, ValuesSpreadRightAlignedWithLeadingZeros) {
     }
 }
 
+// Negative values within the bounds that the row of digits cannot show.
+struct UnfitCase {
+    std::int32_t min, max, value;
+};
+constexpr UnfitCase unfitCases[] = {
+    // The leftmost digit's share is beyond 16 bits.
+    {-5000000, 100, -4000000},
+    {std::numeric_limits<std::int32_t>::min(), -5, -400000},
+    // Eleven digits: the place value 10^10 is beyond 32 bits.
+    {std::numeric_limits<std::int32_t>::min(), -1000000000, -2000000000},
+    {std::numeric_limits<std::int32_t>::min(), -1000000000, -1000000000},
+};
+
 TEST_F(NumTest, NegativeValuesThatDoNotFitOverflow) {
-    struct Case {
-        std::int32_t min, max, value;
-    };
-    const Case cases[] = {
-        // The leftmost digit's share is beyond 16 bits.
-        {-5000000, 100, -4000000},
-        {std::numeric_limits<std::int32_t>::min(), -5, -400000},
-        // Eleven digits: the place value 10^10 is beyond 32 bits.
-        {std::numeric_limits<std::int32_t>::min(), -1000000000, -2000000000},
-        {std::numeric_limits<std::int32_t>::min(), -1000000000, -1000000000},
-    };
-    for (const Case& c : cases) {
+    for (const UnfitCase& c : unfitCases) {
         SCOPED_TRACE(c.value);
         num.setMin(c.min);
         num.setMax(c.max);
@@ -294,16 +296,7 @@ TEST_F(NumTest, NegativeValuesThatDoNotFitOverflow) {
 // bounds is, with the message box; nothing stored, no digit changed, the site told as after a
 // refusal, and nothing thrown.
 TEST_F(NumTest, TheQtFaceRefusesNegativeValuesThatDoNotFit) {
-    struct Case {
-        std::int32_t min, max, value;
-    };
-    const Case cases[] = {
-        {-5000000, 100, -4000000},
-        {std::numeric_limits<std::int32_t>::min(), -5, -400000},
-        {std::numeric_limits<std::int32_t>::min(), -1000000000, -2000000000},
-        {std::numeric_limits<std::int32_t>::min(), -1000000000, -1000000000},
-    };
-    for (const Case& c : cases) {
+    for (const UnfitCase& c : unfitCases) {
         SCOPED_TRACE(c.value);
         num.setMin(c.min);
         num.setMax(c.max);
