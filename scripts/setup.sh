@@ -9,6 +9,8 @@ packages=(
   # The QML module, its example and its Qt Quick tests.
   qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml
   qml6-module-qtqml-workerscript qml6-module-qttest
+  # qmllint, which checks a document against the installed module.
+  qt6-declarative-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool xclip x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
   weston xwayland qt6-wayland
