@@ -4,7 +4,7 @@
 #     Type Owner kind name
 #
 # Type is the exported name (Num); Owner the exported name of the component that declares the
-# member, or * for a base that QML cannot name; kind is property (writable), readonly, signal,
+# member, or - for a base that QML cannot name; kind is property (writable), readonly, signal,
 # method or value (an enumeration's value, written Enumeration.Value).
 #
 #     awk -f qmltypes_members.awk sevlit_quick.qmltypes
@@ -57,7 +57,7 @@ END {
         if (exported[c] == "") continue
         # The type itself, then each base that this file describes.
         for (b = c; b != ""; b = (proto[b] in byName) ? byName[proto[b]] : "") {
-            owner = exported[b] == "" ? "*" : exported[b]
+            owner = exported[b] == "" ? "-" : exported[b]
             for (k = 1; k <= count[b]; k++) print exported[c], owner, members[b, k]
         }
     }
