@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // Controls that describe themselves to assistive technology (a screen reader): Qt asks every
 // object for its accessible interface through the factories installed; this one asks a
 // control's widget's Control (platform::Control::makeAccessible()). Qt's own widgets need none
@@ -14,6 +16,6 @@ namespace platform {
 
 // Once per process; later calls do nothing. Here, in the library that every host links and
 // none unloads: Qt keeps the function.
-void installAccessibleFactory();
+PLATFORM_EXPORT void installAccessibleFactory();
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // The controls of one surface (a window's client area, or a control's or a property page's own
 // widget), built from a design and addressed by name and index.
 //
@@ -36,7 +38,7 @@ class Picture;
 class TextBox;
 class Timer;
 
-class ControlContainer {
+class PLATFORM_EXPORT ControlContainer {
 public:
     // ownerName names the surface in messages ("Form1").
     ControlContainer(QWidget* surface, const QString& ownerName);

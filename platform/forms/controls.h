@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // The controls of a window design: text box, label, check box, picture and line, and the base
 // that they share with hosted component controls (platform/hosting/controlsite.h).
 //
@@ -36,7 +38,7 @@ namespace platform {
 
 class ControlContainer;
 
-class FormControl : public QObject {
+class PLATFORM_EXPORT FormControl : public QObject {
     Q_OBJECT
 public:
     ~FormControl() override;
@@ -125,7 +127,7 @@ private:
 // that is not shown yet (ControlContainer::defersEditors) the box keeps its content and
 // settings until the window asks for it to be mapped, and makes its editor then, so that the
 // window reaches the screen first; anything that needs the editor before that makes it at once.
-class TextBox : public FormControl {
+class PLATFORM_EXPORT TextBox : public FormControl {
     Q_OBJECT
 public:
     TextBox(ControlContainer& container, const ControlDesign& design);
@@ -190,7 +192,7 @@ private:
 };
 
 // A caption.
-class Label : public FormControl {
+class PLATFORM_EXPORT Label : public FormControl {
     Q_OBJECT
 public:
     Label(ControlContainer& container, const ControlDesign& design);
@@ -224,7 +226,7 @@ private:
 };
 
 // A check box with a caption.
-class CheckBox : public FormControl {
+class PLATFORM_EXPORT CheckBox : public FormControl {
     Q_OBJECT
 public:
     CheckBox(ControlContainer& container, const ControlDesign& design);
@@ -257,7 +259,7 @@ private:
 };
 
 // A picture, drawn at its own size or stretched to the control.
-class Picture : public FormControl {
+class PLATFORM_EXPORT Picture : public FormControl {
     Q_OBJECT
 public:
     Picture(ControlContainer& container, const ControlDesign& design);
@@ -284,7 +286,7 @@ private:
 };
 
 // A straight line. It takes no mouse input: a press on it lands on what lies beneath.
-class Line : public FormControl {
+class PLATFORM_EXPORT Line : public FormControl {
     Q_OBJECT
 public:
     Line(ControlContainer& container, const ControlDesign& design);

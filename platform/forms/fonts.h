@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // The faces that stand for a font family that a design or a stored setting names.
 //
 // The classic faces go to their metric-compatible substitutes (fonts-liberation), so that texts
@@ -14,12 +16,12 @@
 
 namespace platform {
 
-struct FontFaces {
+struct PLATFORM_EXPORT FontFaces {
     QStringList families;
     // The kind of face that the family is, for Qt's own fallback.
     QFont::StyleHint hint = QFont::AnyStyle;
 };
 
-FontFaces fontFacesFor(const QString& family);
+PLATFORM_EXPORT FontFaces fontFacesFor(const QString& family);
 
 } // namespace platform

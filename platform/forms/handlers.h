@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // How the runtime calls a window's handler: not at all once the program has ended, and with an
 // error that escapes the handler shown to the user instead of unwinding into Qt's event
 // dispatch, which cannot take it. The window then goes on. A handler may destroy the control or
@@ -16,7 +18,7 @@
 namespace platform::detail {
 
 // A modal message box with the warning icon and the error's text.
-void reportError(const QString& message);
+PLATFORM_EXPORT void reportError(const QString& message);
 
 template <class F, class... Args> void notify(const F& handler, Args&&... args) {
     if (!handler || programEnded())

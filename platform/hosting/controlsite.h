@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // ControlSite: a component control hosted on a surface (a window's client area, or a control's
 // own widget), placed by a window design like any other control.
 //
@@ -46,7 +48,7 @@ namespace platform {
 // that box's event loop deletes meanwhile. A host that has just shown something itself calls
 // runPendingShows(); otherwise the Show runs at the next turn of the event loop. An error that
 // escapes the Show is shown in a message box (nobody up the stack can take it).
-class ShowWatch : public QObject {
+class PLATFORM_EXPORT ShowWatch : public QObject {
     Q_OBJECT
 public:
     // Belongs to widget (the control's widget).
@@ -68,7 +70,7 @@ private:
 
 // Runs every Show that waits (ShowWatch): for a host right after it has shown a window or a
 // control.
-void runPendingShows();
+PLATFORM_EXPORT void runPendingShows();
 
 // Member ids of the extender properties besides Visible (DispIdVisible, typeinfo.h).
 inline constexpr std::int32_t DispIdLeft = static_cast<std::int32_t>(0x80010100);
@@ -76,7 +78,7 @@ inline constexpr std::int32_t DispIdTop = static_cast<std::int32_t>(0x80010101);
 inline constexpr std::int32_t DispIdWidth = static_cast<std::int32_t>(0x80010102);
 inline constexpr std::int32_t DispIdHeight = static_cast<std::int32_t>(0x80010103);
 
-class ControlSite : public FormControl, public Dispatch {
+class PLATFORM_EXPORT ControlSite : public FormControl, public Dispatch {
     Q_OBJECT
 public:
     // Creates design.classId. Throws platform::Error when the class is not registered, cannot be

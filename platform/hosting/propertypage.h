@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // The host side of property pages.
 //
 // A control's class lists its pages in order (ClassInfo::propertyPages, class ids). A page is a
@@ -44,7 +46,7 @@ class QWidget;
 
 namespace platform {
 
-class PropertyPage {
+class PLATFORM_EXPORT PropertyPage {
 public:
     virtual ~PropertyPage();
 
@@ -75,9 +77,9 @@ private:
 };
 
 // The class id of the standard colour page ("StandardColor").
-const Guid& standardColorPageId();
+PLATFORM_EXPORT const Guid& standardColorPageId();
 // Registers the platform's own page classes in this process (done once, by itself, when the
 // platform is loaded; callable again without harm).
-void registerStandardPages();
+PLATFORM_EXPORT void registerStandardPages();
 
 } // namespace platform

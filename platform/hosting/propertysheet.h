@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 // The property sheet: a dialog that shows the property pages of the selected objects' class
 // (the first object's ClassInfo::propertyPages, in order), one tab a page, with OK, Cancel and
 // Apply.
@@ -40,7 +42,7 @@ class QTabWidget;
 
 namespace platform {
 
-class PropertySheet : public QDialog {
+class PLATFORM_EXPORT PropertySheet : public QDialog {
     Q_OBJECT
 public:
     // Creates the pages: those of pageIds, or when it is empty those of the first selected
@@ -79,7 +81,7 @@ private:
 };
 
 // Shows the sheet modal and returns when it is closed.
-void showPropertySheet(std::vector<Dispatch*> selection, QWidget* parent = nullptr,
-                       std::vector<Guid> pageIds = {});
+PLATFORM_EXPORT void showPropertySheet(std::vector<Dispatch*> selection, QWidget* parent = nullptr,
+                                       std::vector<Guid> pageIds = {});
 
 } // namespace platform
