@@ -17,6 +17,8 @@ packages=(
   # Tiling window managers (i3 on X11, sway on Wayland), their screenshots, and two monitors.
   i3-wm sway grim jq x11-xserver-utils
   dpkg-dev file lintian passwd doxygen
+  # abidw and abidiff: the libraries' ABI against the baselines in abi/.
+  abigail-tools
   # The package test's install, upgrade and purge in a chroot of Debian's own.
   piuparts debootstrap
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
