@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The exported interface of each shared library against its baseline in abi/ (written by
 # scripts/abi_baseline.sh): abidiff, with the headers that an install puts in include/sevlit as
-# the public ones. A library whose SONAME (its SOVERSION in CMake) is the baseline's may only add
-# to it: a function or variable removed or changed, a type of the API changed in size or layout,
-# fails. Once the SOVERSION is raised past the baseline's, anything goes until the baselines are
-# written again for the new one.
+# the public ones, and without what abi/not_api.suppr names. A library whose SONAME (its
+# SOVERSION in CMake) is the baseline's may only add to it: a function or variable removed or
+# changed, a type of the API changed in size or layout, fails. Once the SOVERSION is raised past
+# the baseline's, anything goes until the baselines are written again for the new one.
 #
 #     abi_check.sh BASELINE_DIR LIBRARY SONAME [LIBRARY SONAME...]
 #
@@ -55,7 +55,8 @@ while (($# >= 2)); do
     fi
     continue
   fi
-  abidiff --hd2 "$headers" --drop-private-types "$baseline" "$lib" >"$work/$name.diff" 2>&1
+  abidiff --hd2 "$headers" --drop-private-types --suppressions "$baselines/not_api.suppr" \
+    "$baseline" "$lib" >"$work/$name.diff" 2>&1
   status=$?
   sed "s/^/  $name: /" "$work/$name.diff"
   # abidiff's status: bit 1 an error, bit 2 a usage error, bit 4 an ABI change, bit 8 one that
