@@ -28,21 +28,22 @@ section() {
 # The member that a table row names: "| `max` |", "| `maxChanged()` |", "| `Sec.Back` |".
 row_names() { sed -n 's/^| `\([A-Za-z_][A-Za-z0-9_.]*\).*/\1/p' | sed 's/^[A-Z][A-Za-z0-9_]*\.//'; }
 
-for owner in $(cut -d' ' -f1 <<<"$members" | sort -u); do
+while read -r owner; do
   documented=$(section "$owner" | row_names | sort -u)
   own=$(awk -v o="$owner" '$1 == o {n = $3; sub(/^.*\./, "", n); print n}' <<<"$members" | sort -u)
   [[ -n $(section "$owner") ]] || fail "$page has no section for ${owner/#-/the shared base}"
-  for name in $(comm -23 <(printf '%s\n' "$own") <(printf '%s\n' "$documented")); do
+  while read -r name; do
     fail "${owner/#-/All four types}: $name is not documented in $page"
-  done
-  for name in $(comm -13 <(printf '%s\n' "$own") <(printf '%s\n' "$documented")); do
+  done < <(comm -23 <(printf '%s\n' "$own") <(printf '%s\n' "$documented"))
+  while read -r name; do
     fail "${owner/#-/All four types}: $page documents $name, which the module does not have"
-  done
+  done < <(comm -13 <(printf '%s\n' "$own") <(printf '%s\n' "$documented"))
   # An enumeration is named where its values are.
-  for enum in $(awk -v o="$owner" '$1 == o && $2 == "value" {sub(/\..*/, "", $3); print $3}' <<<"$members" | sort -u); do
-    section "$owner" | grep -q "enumeration \`$enum\`" || fail "$owner: the enumeration $enum is not named in $page"
-  done
-done
+  while read -r enum; do
+    section "$owner" | grep -q "enumeration \`$enum\`" ||
+      fail "$owner: the enumeration $enum is not named in $page"
+  done < <(awk -v o="$owner" '$1 == o && $2 == "value" {sub(/\..*/, "", $3); print $3}' <<<"$members" | sort -u)
+done < <(cut -d' ' -f1 <<<"$members" | sort -u)
 count=$(wc -l <<<"$members")
 if ((failures > 0)); then
   echo "$failures of the module's members or rows not matched"

@@ -48,7 +48,7 @@ while read -r type _ kind name; do
   case $kind in
     signal) check "$type: on${name^} in its block" grep -q "^        on${name^}:" <(block "$type") ;;
     property) check "$type: $name written in its block" grep -q "^        $name:" <(block "$type") ;;
-    readonly) check "$type: $name read" grep -q "\.$name\b" "$document" ;;
+    readonly) check "$type: $name read in its block" grep -q "\.$name\b" <(block "$type") ;;
     method) check "$type: $name() called" grep -q "\.$name(" "$document" ;;
     value) check "$type: ${name#*.} used" grep -q "\b$type\.${name#*.}\b" "$document" ;;
   esac
