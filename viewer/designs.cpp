@@ -1,5 +1,7 @@
 #include "designs.h"
 
+#include "platform/forms/form.h"
+
 namespace designs {
 
 using platform::Variant;
@@ -26,7 +28,7 @@ platform::ControlDesign mainTicker() {
             .height = 375,
             .classId = QStringLiteral("CooLinePrj.CooLine"),
             .settings = platform::settingsBag({
-                {QStringLiteral("display"), Variant(QStringLiteral("Законы Тилво"))},
+                {QStringLiteral("display"), Variant(ProgramName)},
                 {QStringLiteral("speed"), Variant(std::int16_t(50))},
                 {QStringLiteral("inschr"), Variant(std::int16_t(95))},
                 {QStringLiteral("replay"), Variant(false)},
@@ -67,6 +69,11 @@ platform::ControlDesign lawTextBox(double left, double top, double width, double
             .font = defaultTextFont(),
             .scrollBars = platform::ScrollBars::None,
             .mousePointer = platform::MousePointer::Arrow};
+}
+
+void announce(platform::Form& window, const QString& heading, const QString& text) {
+    window.setAccessibleName(heading);
+    window.setAccessibleDescription(text);
 }
 
 } // namespace designs

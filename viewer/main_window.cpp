@@ -46,6 +46,7 @@ platform::FormDesign MainWindow::design() {
         .clientHeight = 3270,
         .showInTaskbar = false,
         .icon = pictures::clipboardIcon(),
+        .announced = true,
         .controls = {
             designs::button(QStringLiteral("axButton1"), 1800, 2640, 2175, 495, false,
                             QStringLiteral("Закрыть"), 0x00404040),
@@ -91,6 +92,7 @@ void MainWindow::startUp() {
     const int law = catalogue::drawLawNumber();
     site(u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
     textBox(u"Text1").setText(catalogue::lawText(law));
+    designs::announce(*this, catalogue::topicHeading(law), catalogue::lawText(law));
 }
 
 void MainWindow::commandCheck() {

@@ -154,6 +154,10 @@ struct FormDesign {
     bool topmost = false;
     QString iconPath{}; // resource path of the window icon
     QIcon icon{};       // or the icon itself (wins over iconPath)
+    // A screen reader reads the window as a dialog as it opens: its accessible name (else its
+    // title), then its accessible description, with no key pressed. Without it the window is a
+    // plain container that is announced by its title alone.
+    bool announced = false;
     std::vector<ControlDesign> controls{};
 };
 

@@ -96,6 +96,8 @@ public:
     // Keeps the window above every window that is not topmost itself.
     void setTopmost(bool on);
     bool showsInTaskbar() const { return inTaskbar_; }
+    // Read as a dialog when it opens (FormDesign::announced).
+    bool isAnnounced() const { return announced_; }
     BorderStyle border() const { return border_; }
 
     // Called from onMouseDown: the window follows the mouse until the button is released, as
@@ -143,6 +145,7 @@ private:
     bool centred_ = true;
     bool topmost_ = false;
     bool inTaskbar_ = true;
+    bool announced_ = false;
 
     bool loaded_ = false; // onLoad has run
     bool shownOnce_ = false;
