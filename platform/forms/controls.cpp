@@ -7,7 +7,7 @@
 #include "handlers.h"
 #include "mouse.h"
 #include "platform/component/error.h"
-#include "services.h"
+#include "twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

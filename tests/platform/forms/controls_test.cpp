@@ -7,6 +7,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 #include "support/input.h"
 
 #include <QApplication>
