@@ -6,6 +6,8 @@
 
 #include "platform/component/dates.h"
 
+#include <QList>
+
 #include <cstdint>
 
 using namespace fuzzsupport;
