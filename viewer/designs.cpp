@@ -1,5 +1,6 @@
 #include "designs.h"
 
+#include "platform/forms/color.h"
 #include "platform/forms/form.h"
 
 namespace designs {
@@ -12,7 +13,7 @@ platform::PropertyBag buttonSettings(const QString& caption, platform::Color hig
         {QStringLiteral("backcolor"), Variant(std::int32_t(Black))},
         {QStringLiteral("forecolor"), Variant(std::int32_t(Green))},
         {QStringLiteral("font"), Variant("Times New Roman,12,400,204")},
-        {QStringLiteral("maskcolor"), Variant::color(0x8000000F)},
+        {QStringLiteral("maskcolor"), Variant::color(platform::syscolors::ButtonFace)},
         {QStringLiteral("colordarkshadow"), Variant(std::int32_t(0x00FFFFFF))},
         {QStringLiteral("colorlightshadow"), Variant(std::int32_t(0x00C0C0C0))},
         {QStringLiteral("colorhighlight"), Variant(static_cast<std::int32_t>(highlight))},

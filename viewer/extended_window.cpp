@@ -4,7 +4,7 @@
 #include "designs.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "platform/forms/random.h"
 #include "platform/hosting/controlsite.h"
 
 using platform::Variant;

@@ -8,7 +8,9 @@
 #include "startrek.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "platform/forms/eventloop.h"
+#include "platform/forms/random.h"
+#include "platform/forms/timer.h"
 #include "platform/hosting/controlsite.h"
 
 using platform::Variant;

@@ -34,6 +34,8 @@
 // The list order is the tab order (unless tabIndex says otherwise) and the stacking order
 // (later controls lie above earlier ones, unless zOrder says otherwise).
 
+#include "color.h"
+
 #include "platform/component/propertybag.h"
 #include "platform/component/variant.h"
 
@@ -146,7 +148,7 @@ struct FormDesign {
     QString name{}; // the form name: one loaded form at a time has it
     QString title{};
     BorderStyle border = BorderStyle::None;
-    Color backColor = 0x8000000F;
+    Color backColor = syscolors::ButtonFace;
     double clientWidth = 0; // twips
     double clientHeight = 0;
     bool centred = true; // centred on the screen when first shown

@@ -3,11 +3,12 @@
 #include "accessible.h"
 #include "color.h"
 #include "controls.h"
+#include "eventloop.h"
 #include "handlers.h"
 #include "mouse.h"
 #include "platform/component/error.h"
 #include "platform/hosting/controlsite.h"
-#include "services.h"
+#include "twips.h"
 #include "window_system.h"
 
 #include <QApplication>

@@ -141,7 +141,7 @@ private:
     ControlContainer controls_;
     QString name_;
     BorderStyle border_ = BorderStyle::None;
-    Color backColor_ = 0x8000000F;
+    Color backColor_ = syscolors::ButtonFace;
     bool centred_ = true;
     bool topmost_ = false;
     bool inTaskbar_ = true;

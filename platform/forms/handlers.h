@@ -5,8 +5,8 @@
 // dispatch, which cannot take it. The window then goes on. A handler may destroy the control or
 // window that it was called for; the caller then touches nothing of it.
 
+#include "eventloop.h"
 #include "platform/component/error.h"
-#include "services.h"
 
 #include <QString>
 
