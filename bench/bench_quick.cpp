@@ -3,7 +3,8 @@
 // through the scene graph's software renderer into an image, the widgets rendered into one).
 #include "sevlit/stopwatch.h"
 
-#include "platform/forms/services.h"
+#include "platform/forms/testing.h"
+#include "platform/forms/timer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,8 @@
 #include "platform/component/error.h"
 #include "platform/component/guid.h"
 #include "platform/component/registry.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
+#include "platform/forms/twips.h"
 #include "platform/hosting/propertysheet.h"
 
 #include <QApplication>

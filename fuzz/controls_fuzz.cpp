@@ -8,7 +8,8 @@
 #include "platform/component/error.h"
 #include "platform/component/objects.h"
 #include "platform/component/propertybag.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
+#include "platform/forms/testing.h"
 #include "sevlit/frame.h"
 
 #include <QApplication>

@@ -4,7 +4,9 @@
 // is accepted, in each of its forms.
 #include "fuzz_support.h"
 
-#include "platform/forms/services.h"
+#include "platform/component/dates.h"
+
+#include <QList>
 
 #include <cstdint>
 

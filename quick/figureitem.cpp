@@ -4,7 +4,7 @@
 
 #include "platform/forms/color.h"
 #include "platform/forms/mouse.h"
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include <QAccessibleObject>
 #include <QMouseEvent>

@@ -1,5 +1,6 @@
 #include "stopwatchitem.h"
 
+#include "platform/forms/beep.h"
 #include "sevlit/figures.h"
 
 namespace sevlitquick {

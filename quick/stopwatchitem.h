@@ -7,7 +7,7 @@
 
 #include "sevlit/rules.h"
 
-#include "platform/forms/services.h"
+#include "platform/forms/timer.h"
 
 namespace sevlitquick {
 

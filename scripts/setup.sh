@@ -25,6 +25,9 @@ packages=(
   fonts-liberation fonts-dejavu-core fontconfig
   # Qt's own texts in the user's language; the locales for the test of them.
   qt6-translations-l10n locales
+  # The screen-reader tests: a private session bus, the accessibility bus and its registry, and
+  # pyatspi as the client (for Debian's own python3).
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -5,7 +5,7 @@
 #include "rules.h"
 
 #include "platform/forms/color.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
 
 namespace sevlit {
 

@@ -5,7 +5,8 @@
 #include "rules.h"
 
 #include "platform/forms/color.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
+#include "platform/forms/twips.h"
 
 #include <QPainter>
 

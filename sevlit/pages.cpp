@@ -7,7 +7,7 @@
 #include "platform/component/guid.h"
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

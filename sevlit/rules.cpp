@@ -1,6 +1,6 @@
 #include "rules.h"
 
-#include "platform/forms/services.h"
+#include "platform/component/dates.h"
 
 namespace sevlit::rules {
 

@@ -4,7 +4,9 @@
 #include "kit.h"
 #include "rules.h"
 
+#include "platform/forms/beep.h"
 #include "platform/forms/color.h"
+#include "platform/forms/messagebox.h"
 
 namespace sevlit {
 

@@ -8,7 +8,7 @@
 #include "rules.h"
 
 #include "platform/component/members.h"
-#include "platform/forms/services.h"
+#include "platform/forms/timer.h"
 
 #include <QColor>
 #include <QString>

@@ -9,8 +9,9 @@
 #include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
 #include "platform/forms/handlers.h"
+#include "platform/forms/messagebox.h"
 #include "platform/forms/mouse.h"
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include <QAccessible>
 #include <QMouseEvent>

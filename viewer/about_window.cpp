@@ -19,6 +19,7 @@ platform::FormDesign AboutWindow::design() {
             .clientWidth = 3630,
             .clientHeight = 2535,
             .showInTaskbar = false,
+            .announced = true,
             .controls = {
                 button("axButton3", 960, true, QStringLiteral("Об авторе.")),
                 {.kind = ControlKind::Hosted,
@@ -93,6 +94,12 @@ AboutWindow::AboutWindow() : Form(design()) {
     onClick("axButton2", [this] { close(); });
     // The window manager's close (Alt+F4) is this window's own, from the menu or a page.
     onCloseRequest = [this] { close(); };
+    announceMenu();
+}
+
+void AboutWindow::announceMenu() {
+    designs::announce(*this, designs::ProgramName,
+                      QStringLiteral("О программе. Об авторе. Закрыть."));
 }
 
 void AboutWindow::setShown(QStringView control, bool on) {
@@ -112,6 +119,7 @@ void AboutWindow::openPage(const QString& heading, const QString& text,
     setShown(u"Text1", true);
     site(u"CooLine1").set(designs::TickerDisplay, Variant(heading));
     textBox(u"Text1").setText(text);
+    designs::announce(*this, heading, text);
 }
 
 void AboutWindow::backToMenu() {
@@ -122,6 +130,7 @@ void AboutWindow::backToMenu() {
     setShown(u"axButton5", false);
     setShown(u"CooLine1", false);
     setShown(u"Text1", false);
+    announceMenu();
 }
 
 void AboutWindow::close() {

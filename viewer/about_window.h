@@ -14,6 +14,8 @@ public:
 private:
     void openPage(const QString& heading, const QString& text, const QString& closeButton);
     void backToMenu();
+    // The menu read as the window opens: what it offers.
+    void announceMenu();
     void close();
     void setShown(QStringView control, bool on);
 };

@@ -16,6 +16,7 @@
 #include "platform/component/control.h"
 #include "platform/component/members.h"
 #include "platform/component/typeinfo.h"
+#include "platform/forms/color.h"
 
 #include <QString>
 #include <QWidget>
@@ -41,12 +42,12 @@ const platform::ClassInfo& axButtonClassInfo();
 class AxButton : public QWidget, public platform::WithMembers<AxButton, platform::Control> {
 public:
     // The colours that a new button has.
-    static constexpr platform::Color DefaultBackColor = 0x8000000F;
-    static constexpr platform::Color DefaultForeColor = 0x80000012;
+    static constexpr platform::Color DefaultBackColor = platform::syscolors::ButtonFace;
+    static constexpr platform::Color DefaultForeColor = platform::syscolors::ButtonText;
     static constexpr platform::Color DefaultMaskColor = 0x00FF00FF;
-    static constexpr platform::Color DefaultDarkShadow = 0x80000015;
-    static constexpr platform::Color DefaultLightShadow = 0x80000016;
-    static constexpr platform::Color DefaultHighlight = 0x80000014;
+    static constexpr platform::Color DefaultDarkShadow = platform::syscolors::DarkShadow3D;
+    static constexpr platform::Color DefaultLightShadow = platform::syscolors::Light3D;
+    static constexpr platform::Color DefaultHighlight = platform::syscolors::ButtonHighlight;
 
     static const platform::MemberTable<AxButton>& members();
 

@@ -1,6 +1,6 @@
 #include "catalogue.h"
 
-#include "platform/forms/services.h"
+#include "platform/forms/random.h"
 
 #include <cmath>
 #include <iterator>

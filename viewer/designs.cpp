@@ -1,5 +1,8 @@
 #include "designs.h"
 
+#include "platform/forms/color.h"
+#include "platform/forms/form.h"
+
 namespace designs {
 
 using platform::Variant;
@@ -10,7 +13,7 @@ platform::PropertyBag buttonSettings(const QString& caption, platform::Color hig
         {QStringLiteral("backcolor"), Variant(std::int32_t(Black))},
         {QStringLiteral("forecolor"), Variant(std::int32_t(Green))},
         {QStringLiteral("font"), Variant("Times New Roman,12,400,204")},
-        {QStringLiteral("maskcolor"), Variant::color(0x8000000F)},
+        {QStringLiteral("maskcolor"), Variant::color(platform::syscolors::ButtonFace)},
         {QStringLiteral("colordarkshadow"), Variant(std::int32_t(0x00FFFFFF))},
         {QStringLiteral("colorlightshadow"), Variant(std::int32_t(0x00C0C0C0))},
         {QStringLiteral("colorhighlight"), Variant(static_cast<std::int32_t>(highlight))},
@@ -26,7 +29,7 @@ platform::ControlDesign mainTicker() {
             .height = 375,
             .classId = QStringLiteral("CooLinePrj.CooLine"),
             .settings = platform::settingsBag({
-                {QStringLiteral("display"), Variant(QStringLiteral("Законы Тилво"))},
+                {QStringLiteral("display"), Variant(ProgramName)},
                 {QStringLiteral("speed"), Variant(std::int16_t(50))},
                 {QStringLiteral("inschr"), Variant(std::int16_t(95))},
                 {QStringLiteral("replay"), Variant(false)},
@@ -67,6 +70,11 @@ platform::ControlDesign lawTextBox(double left, double top, double width, double
             .font = defaultTextFont(),
             .scrollBars = platform::ScrollBars::None,
             .mousePointer = platform::MousePointer::Arrow};
+}
+
+void announce(platform::Form& window, const QString& heading, const QString& text) {
+    window.setAccessibleName(heading);
+    window.setAccessibleDescription(text);
 }
 
 } // namespace designs

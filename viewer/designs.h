@@ -10,6 +10,10 @@
 
 #include <QString>
 
+namespace platform {
+class Form;
+}
+
 // What the viewer's window designs share: the stored settings of its ticker lines and buttons.
 namespace designs {
 
@@ -41,5 +45,12 @@ platform::ControlDesign button(const QString& name, double left, double top, dou
 // The text box of the main and extended windows: editable, no scroll bars, green on black, the
 // default font, the arrow pointer.
 platform::ControlDesign lawTextBox(double left, double top, double width, double height);
+
+// The heading of a window that shows no topic yet.
+inline const QString ProgramName = QStringLiteral("Законы Тилво");
+
+// What a screen reader says as the window opens (the windows are announced, as their designs
+// say): the heading as the window's name, then the text. The window's title stays as designed.
+void announce(platform::Form& window, const QString& heading, const QString& text);
 
 } // namespace designs

@@ -4,7 +4,7 @@
 #include "designs.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "platform/forms/random.h"
 #include "platform/hosting/controlsite.h"
 
 using platform::Variant;
@@ -18,6 +18,7 @@ platform::FormDesign ExtendedWindow::design() {
             .clientWidth = 5775,
             .clientHeight = 3270,
             .showInTaskbar = false,
+            .announced = true,
             .controls = {
                 designs::mainTicker(),
                 designs::lawTextBox(120, 480, 5535, 2055),
@@ -29,6 +30,8 @@ platform::FormDesign ExtendedWindow::design() {
 }
 
 ExtendedWindow::ExtendedWindow() : Form(design()) {
+    // No law yet: ">>" draws the first.
+    designs::announce(*this, designs::ProgramName, {});
     textBox(u"Text1").onChange = [this] { commandCheck(); };
     onMouseDown = [this](platform::MouseArgs&) { beginMove(); };
     site(u"axButton3").onEvent = [this](std::int32_t id, std::span<Variant>) {
@@ -48,6 +51,7 @@ void ExtendedWindow::nextLaw() {
     const int law = catalogue::drawLawNumber();
     site(u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
     textBox(u"Text1").setText(catalogue::lawText(law));
+    designs::announce(*this, catalogue::topicHeading(law), catalogue::lawText(law));
 }
 
 void ExtendedWindow::commandCheck() {

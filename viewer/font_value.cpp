@@ -2,7 +2,7 @@
 
 #include "platform/component/error.h"
 #include "platform/forms/fonts.h"
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include <QList>
 

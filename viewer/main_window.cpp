@@ -8,7 +8,9 @@
 #include "startrek.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "platform/forms/eventloop.h"
+#include "platform/forms/random.h"
+#include "platform/forms/timer.h"
 #include "platform/hosting/controlsite.h"
 
 using platform::Variant;
@@ -46,6 +48,7 @@ platform::FormDesign MainWindow::design() {
         .clientHeight = 3270,
         .showInTaskbar = false,
         .icon = pictures::clipboardIcon(),
+        .announced = true,
         .controls = {
             designs::button(QStringLiteral("axButton1"), 1800, 2640, 2175, 495, false,
                             QStringLiteral("Закрыть"), 0x00404040),
@@ -91,6 +94,7 @@ void MainWindow::startUp() {
     const int law = catalogue::drawLawNumber();
     site(u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
     textBox(u"Text1").setText(catalogue::lawText(law));
+    designs::announce(*this, catalogue::topicHeading(law), catalogue::lawText(law));
 }
 
 void MainWindow::commandCheck() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component/error.h"
-#include "platform/forms/services.h"
+#include "platform/forms/eventloop.h"
 
 #include <cmath>
 #include <cstdint>

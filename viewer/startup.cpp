@@ -8,7 +8,7 @@
 #include "platform/component/guid.h"
 #include "platform/component/registry.h"
 #include "platform/forms/form.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
-#include "platform/forms/services.h"
+#include "platform/forms/timer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -6,8 +6,9 @@
 //
 //     sevlit_host [MS]
 #include "platform/component/error.h"
+#include "platform/forms/eventloop.h"
 #include "platform/forms/form.h"
-#include "platform/forms/services.h"
+#include "platform/forms/timer.h"
 #include "platform/hosting/controlsite.h"
 
 #include <QApplication>

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The text files of the runtime and its tools (registry, property bags, arrangements): how they
 // are read, decoded, split into lines and written.
 
 #include "error.h"
+#include "platform/export.h"
 
 #include <QByteArray>
 #include <QList>

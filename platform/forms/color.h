@@ -46,6 +46,17 @@ enum SystemColor : int {
 inline constexpr Color systemColor(int index) {
     return 0x80000000u + static_cast<Color>(index);
 }
+// The system colours that the controls' and windows' defaults are made of, as colour values.
+namespace syscolors {
+inline constexpr Color Window = systemColor(SysWindow);
+inline constexpr Color WindowText = systemColor(SysWindowText);
+inline constexpr Color ButtonFace = systemColor(SysButtonFace);
+inline constexpr Color ButtonText = systemColor(SysButtonText);
+inline constexpr Color ButtonHighlight = systemColor(SysButtonHighlight);
+inline constexpr Color DarkShadow3D = systemColor(Sys3DDarkShadow);
+inline constexpr Color Light3D = systemColor(Sys3DLight);
+} // namespace syscolors
+
 inline constexpr bool isSystemColor(Color c) {
     return (c & 0xFF000000u) == 0x80000000u;
 }

@@ -3,7 +3,7 @@
 #include "controls.h"
 #include "platform/component/error.h"
 #include "platform/hosting/controlsite.h"
-#include "services.h"
+#include "timer.h"
 
 #include <QWidget>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The controls of one surface (a window's client area, or a control's or a property page's own
 // widget), built from a design and addressed by name and index.
 //
@@ -17,6 +15,7 @@
 // A Form has one for its client area (Form::controls()).
 
 #include "design.h"
+#include "platform/export.h"
 
 #include <QHash>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "handlers.h"
 #include "mouse.h"
 #include "platform/component/error.h"
-#include "services.h"
+#include "twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -239,6 +239,36 @@ bool FormControl::handleMouse(QWidget* source, QMouseEvent* e) {
     return true;
 }
 
+// ---- ControlWithLook
+
+ControlWithLook::ControlWithLook(ControlContainer& container, const ControlDesign& design,
+                                 Color back, Color fore)
+    : FormControl(container, design), look_{design.backColor.value_or(back),
+                                            design.foreColor.value_or(fore), design.font} {}
+
+void ControlWithLook::setBackColor(Color color) {
+    look_.back = color;
+    applyLook(LookPart::Colors);
+}
+
+void ControlWithLook::setForeColor(Color color) {
+    look_.fore = color;
+    applyLook(LookPart::Colors);
+}
+
+void ControlWithLook::setFont(const FontSpec& font) {
+    look_.font = font;
+    applyLook(LookPart::Font);
+}
+
+ControlDesign ControlWithLook::snapshot() const {
+    ControlDesign d = FormControl::snapshot();
+    d.backColor = look_.back;
+    d.foreColor = look_.fore;
+    d.font = look_.font;
+    return d;
+}
+
 // ---- TextBox
 
 namespace {
@@ -279,11 +309,8 @@ private:
 } // namespace
 
 TextBox::TextBox(ControlContainer& container, const ControlDesign& design)
-    : FormControl(container, design) {
+    : ControlWithLook(container, design, syscolors::Window, syscolors::WindowText) {
     pendingText_ = design.text;
-    back_ = design.backColor.value_or(0x80000005);
-    fore_ = design.foreColor.value_or(0x80000008);
-    font_ = design.font;
     locked_ = design.locked;
     scrollBars_ = design.scrollBars;
     pointer_ = design.mousePointer;
@@ -329,8 +356,8 @@ void TextBox::buildEditor() {
     // A classic text box keeps its text close to its edge.
     edit_->document()->setDocumentMargin(2);
     // The font before the content: the content is laid out once, in its own font.
-    if (!font_.isDefault())
-        edit_->setFont(font_.toQFont(edit_->font()));
+    if (!look().font.isDefault())
+        edit_->setFont(look().font.toQFont(edit_->font()));
     edit_->setPlainText(pendingText_);
     pendingText_.clear();
     setLocked(locked_);
@@ -409,22 +436,6 @@ void TextBox::setScrollBars(ScrollBars bars) {
     edit_->setLineWrapMode(h ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
-void TextBox::setBackColor(Color color) {
-    back_ = color;
-    applyColors();
-}
-
-void TextBox::setForeColor(Color color) {
-    fore_ = color;
-    applyColors();
-}
-
-void TextBox::setFont(const FontSpec& font) {
-    font_ = font;
-    if (edit_)
-        edit_->setFont(font.toQFont(QFont()));
-}
-
 void TextBox::setMousePointer(MousePointer pointer, const QString& icon) {
     const QString path = icon.isEmpty() ? mouseIcon_ : icon;
     if (pointer == MousePointer::Custom)
@@ -434,9 +445,16 @@ void TextBox::setMousePointer(MousePointer pointer, const QString& icon) {
     applyPointer();
 }
 
+void TextBox::applyLook(LookPart changed) {
+    if (changed == LookPart::Colors)
+        applyColors();
+    else if (edit_)
+        edit_->setFont(look().font.toQFont(QFont()));
+}
+
 void TextBox::applyColors() {
     if (edit_)
-        setColors(edit_, QPalette::Base, back_, QPalette::Text, fore_);
+        setColors(edit_, QPalette::Base, look().back, QPalette::Text, look().fore);
 }
 
 void TextBox::applyPointer() {
@@ -476,11 +494,8 @@ void TextBox::clearHandlers() {
 }
 
 ControlDesign TextBox::snapshot() const {
-    ControlDesign d = FormControl::snapshot();
+    ControlDesign d = ControlWithLook::snapshot();
     d.text = text();
-    d.backColor = back_;
-    d.foreColor = fore_;
-    d.font = font_;
     d.locked = locked_;
     d.scrollBars = scrollBars_;
     d.mousePointer = pointer_;
@@ -497,18 +512,15 @@ void TextBox::copyHandlersTo(FormControl& other) const {
 // ---- Label
 
 Label::Label(ControlContainer& container, const ControlDesign& design)
-    : FormControl(container, design) {
+    : ControlWithLook(container, design, syscolors::ButtonFace, syscolors::ButtonText) {
     label_ = new QLabel(design.text, container.surface());
     label_->setObjectName(displayName());
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_->setTextFormat(Qt::PlainText);
     label_->setMouseTracking(true);
-    back_ = design.backColor.value_or(0x8000000F);
-    fore_ = design.foreColor.value_or(0x80000012);
-    font_ = design.font;
     autoSize_ = design.autoSize;
     transparent_ = design.transparent;
-    applyLook();
+    applyLook(LookPart::Colors);
     setUpWidget(design);
     fit();
     watchMouse(label_, true);
@@ -531,28 +543,15 @@ void Label::setText(const QString& text) {
     fit();
 }
 
-void Label::setBackColor(Color color) {
-    back_ = color;
-    applyLook();
-}
-
-void Label::setForeColor(Color color) {
-    fore_ = color;
-    applyLook();
-}
-
-void Label::setFont(const FontSpec& font) {
-    font_ = font;
-    applyLook();
-    fit();
-}
-
-void Label::applyLook() {
-    setColors(label_, QPalette::Window, back_, QPalette::WindowText, fore_);
+// The whole look, whatever changed; a new font fits an autosized label to its caption again.
+void Label::applyLook(LookPart changed) {
+    setColors(label_, QPalette::Window, look().back, QPalette::WindowText, look().fore);
     label_->setAutoFillBackground(!transparent_);
-    label_->setFont(font_.toQFont(QFont()));
+    label_->setFont(look().font.toQFont(QFont()));
     // Without autosize the caption wraps at the label's width, as a fixed label does.
     label_->setWordWrap(!autoSize_);
+    if (changed == LookPart::Font)
+        fit();
 }
 
 void Label::fit() {
@@ -561,11 +560,8 @@ void Label::fit() {
 }
 
 ControlDesign Label::snapshot() const {
-    ControlDesign d = FormControl::snapshot();
+    ControlDesign d = ControlWithLook::snapshot();
     d.text = text();
-    d.backColor = back_;
-    d.foreColor = fore_;
-    d.font = font_;
     d.autoSize = autoSize_;
     d.transparent = transparent_;
     return d;
@@ -574,14 +570,11 @@ ControlDesign Label::snapshot() const {
 // ---- CheckBox
 
 CheckBox::CheckBox(ControlContainer& container, const ControlDesign& design)
-    : FormControl(container, design) {
+    : ControlWithLook(container, design, syscolors::ButtonFace, syscolors::ButtonText) {
     box_ = new QCheckBox(design.text, container.surface());
     box_->setObjectName(displayName());
     box_->setAutoFillBackground(true);
-    back_ = design.backColor.value_or(0x8000000F);
-    fore_ = design.foreColor.value_or(0x80000012);
-    font_ = design.font;
-    applyLook();
+    applyLook(LookPart::Colors);
     if (design.value == 2)
         box_->setTristate(true);
     box_->setCheckState(design.value == 1   ? Qt::Checked
@@ -626,39 +619,22 @@ void CheckBox::setText(const QString& text) {
     box_->setText(text);
 }
 
-void CheckBox::setBackColor(Color color) {
-    back_ = color;
-    applyLook();
-}
-
-void CheckBox::setForeColor(Color color) {
-    fore_ = color;
-    applyLook();
-}
-
-void CheckBox::setFont(const FontSpec& font) {
-    font_ = font;
-    applyLook();
-}
-
-void CheckBox::applyLook() {
+// The whole look, whatever changed.
+void CheckBox::applyLook(LookPart) {
     // A button's background is the Button role; the caption's is the Window role.
     QPalette p = box_->palette();
-    p.setColor(QPalette::Window, toQColor(back_));
-    p.setColor(QPalette::Button, toQColor(back_));
-    p.setColor(QPalette::WindowText, toQColor(fore_));
-    p.setColor(QPalette::ButtonText, toQColor(fore_));
+    p.setColor(QPalette::Window, toQColor(look().back));
+    p.setColor(QPalette::Button, toQColor(look().back));
+    p.setColor(QPalette::WindowText, toQColor(look().fore));
+    p.setColor(QPalette::ButtonText, toQColor(look().fore));
     box_->setPalette(p);
-    box_->setFont(font_.toQFont(QFont()));
+    box_->setFont(look().font.toQFont(QFont()));
 }
 
 ControlDesign CheckBox::snapshot() const {
-    ControlDesign d = FormControl::snapshot();
+    ControlDesign d = ControlWithLook::snapshot();
     d.text = text();
     d.value = value();
-    d.backColor = back_;
-    d.foreColor = fore_;
-    d.font = font_;
     return d;
 }
 
@@ -777,7 +753,7 @@ Line::Line(ControlContainer& container, const ControlDesign& design)
     y1_ = design.y1;
     x2_ = design.x2;
     y2_ = design.y2;
-    color_ = design.foreColor.value_or(0x80000008);
+    color_ = design.foreColor.value_or(syscolors::WindowText);
     width_ = std::max(1, design.lineWidth);
     place();
     canvas_->setEnabled(design.enabled);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The controls of a window design: text box, label, check box, picture and line, and the base
 // that they share with hosted component controls (platform/hosting/controlsite.h).
 //
@@ -17,7 +15,9 @@
 // Handlers are plain functions; none runs after the program has ended. An element that
 // ControlContainer::loadElement makes gets copies of the handlers of the element it is made from.
 
+#include "color.h"
 #include "design.h"
+#include "platform/export.h"
 
 #include "platform/component/control.h"
 
@@ -121,13 +121,47 @@ private:
     bool pressed_ = false;
 };
 
+// The base of the controls that show text in a look of their own (text box, label, check box):
+// their back colour, fore colour and font are kept and set here; each kind shows them on its
+// widget.
+class PLATFORM_EXPORT ControlWithLook : public FormControl {
+    Q_OBJECT
+public:
+    Color backColor() const { return look_.back; }
+    void setBackColor(Color color);
+    Color foreColor() const { return look_.fore; }
+    void setForeColor(Color color);
+    FontSpec font() const { return look_.font; }
+    void setFont(const FontSpec& font);
+
+    ControlDesign snapshot() const override;
+
+protected:
+    // The design's colours and font; a colour that the design leaves out is the kind's own.
+    ControlWithLook(ControlContainer& container, const ControlDesign& design, Color back,
+                    Color fore);
+
+    struct Look {
+        Color back = 0;
+        Color fore = 0;
+        FontSpec font;
+    };
+    const Look& look() const { return look_; }
+    enum class LookPart { Colors, Font };
+    // Shows the part of the look that changed on the widget.
+    virtual void applyLook(LookPart changed) = 0;
+
+private:
+    Look look_;
+};
+
 // A text box of several lines, wrapped at words.
 //
 // Its editor is a QPlainTextEdit, which loads the font database as it is made. On a window
 // that is not shown yet (ControlContainer::defersEditors) the box keeps its content and
 // settings until the window asks for it to be mapped, and makes its editor then, so that the
 // window reaches the screen first; anything that needs the editor before that makes it at once.
-class PLATFORM_EXPORT TextBox : public FormControl {
+class PLATFORM_EXPORT TextBox : public ControlWithLook {
     Q_OBJECT
 public:
     TextBox(ControlContainer& container, const ControlDesign& design);
@@ -146,12 +180,6 @@ public:
     void setLocked(bool locked);
     ScrollBars scrollBars() const { return scrollBars_; }
     void setScrollBars(ScrollBars bars);
-    Color backColor() const { return back_; }
-    void setBackColor(Color color);
-    Color foreColor() const { return fore_; }
-    void setForeColor(Color color);
-    FontSpec font() const { return font_; }
-    void setFont(const FontSpec& font);
     MousePointer mousePointer() const { return pointer_; }
     // Throws platform::Error (BadDesign) when a custom pointer's picture cannot be read.
     void setMousePointer(MousePointer pointer, const QString& icon = {});
@@ -169,6 +197,7 @@ protected:
 
 private:
     void buildEditor();
+    void applyLook(LookPart changed) override;
     void applyColors();
     void applyPointer();
 
@@ -181,9 +210,6 @@ private:
     QPointer<QWidget> placeholder_;
     bool locked_ = false;
     ScrollBars scrollBars_ = ScrollBars::None;
-    Color back_ = 0x80000005;
-    Color fore_ = 0x80000008;
-    FontSpec font_;
     MousePointer pointer_ = MousePointer::Default;
     QString mouseIcon_;
     QCursor customPointer_;
@@ -192,7 +218,7 @@ private:
 };
 
 // A caption.
-class PLATFORM_EXPORT Label : public FormControl {
+class PLATFORM_EXPORT Label : public ControlWithLook {
     Q_OBJECT
 public:
     Label(ControlContainer& container, const ControlDesign& design);
@@ -204,29 +230,20 @@ public:
     void setText(const QString& text);
     bool autoSize() const { return autoSize_; }
     bool transparent() const { return transparent_; }
-    Color backColor() const { return back_; }
-    void setBackColor(Color color);
-    Color foreColor() const { return fore_; }
-    void setForeColor(Color color);
-    FontSpec font() const { return font_; }
-    void setFont(const FontSpec& font);
 
     ControlDesign snapshot() const override;
 
 private:
-    void applyLook();
+    void applyLook(LookPart changed) override;
     void fit();
 
     QPointer<QLabel> label_;
     bool autoSize_ = false;
     bool transparent_ = false;
-    Color back_ = 0x8000000F;
-    Color fore_ = 0x80000012;
-    FontSpec font_;
 };
 
 // A check box with a caption.
-class PLATFORM_EXPORT CheckBox : public FormControl {
+class PLATFORM_EXPORT CheckBox : public ControlWithLook {
     Q_OBJECT
 public:
     CheckBox(ControlContainer& container, const ControlDesign& design);
@@ -240,22 +257,13 @@ public:
     void setValue(int value);
     QString text() const;
     void setText(const QString& text);
-    Color backColor() const { return back_; }
-    void setBackColor(Color color);
-    Color foreColor() const { return fore_; }
-    void setForeColor(Color color);
-    FontSpec font() const { return font_; }
-    void setFont(const FontSpec& font);
 
     ControlDesign snapshot() const override;
 
 private:
-    void applyLook();
+    void applyLook(LookPart changed) override;
 
     QPointer<QCheckBox> box_;
-    Color back_ = 0x8000000F;
-    Color fore_ = 0x80000012;
-    FontSpec font_;
 };
 
 // A picture, drawn at its own size or stretched to the control.
@@ -310,7 +318,7 @@ private:
 
     QPointer<QWidget> canvas_;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    Color color_ = 0x80000008;
+    Color color_ = syscolors::WindowText;
     int width_ = 1;
 };
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // Window designs as data.
 //
 // A window (or any surface that holds controls) is described by a table written in C++ next to
@@ -35,6 +33,9 @@
 //
 // The list order is the tab order (unless tabIndex says otherwise) and the stacking order
 // (later controls lie above earlier ones, unless zOrder says otherwise).
+
+#include "color.h"
+#include "platform/export.h"
 
 #include "platform/component/propertybag.h"
 #include "platform/component/variant.h"
@@ -148,7 +149,7 @@ struct PLATFORM_EXPORT FormDesign {
     QString name{}; // the form name: one loaded form at a time has it
     QString title{};
     BorderStyle border = BorderStyle::None;
-    Color backColor = 0x8000000F;
+    Color backColor = syscolors::ButtonFace;
     double clientWidth = 0; // twips
     double clientHeight = 0;
     bool centred = true; // centred on the screen when first shown
@@ -156,6 +157,10 @@ struct PLATFORM_EXPORT FormDesign {
     bool topmost = false;
     QString iconPath{}; // resource path of the window icon
     QIcon icon{};       // or the icon itself (wins over iconPath)
+    // A screen reader reads the window as a dialog as it opens: its accessible name (else its
+    // title), then its accessible description, with no key pressed. Without it the window is a
+    // plain container that is announced by its title alone.
+    bool announced = false;
     std::vector<ControlDesign> controls{};
 };
 

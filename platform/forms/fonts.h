@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The faces that stand for a font family that a design or a stored setting names.
 //
 // The classic faces go to their metric-compatible substitutes (fonts-liberation), so that texts
@@ -9,6 +7,8 @@
 // database is not asked what is installed: each such question makes fontconfig search its
 // aliases, which costs more than the rest of a window's start, and Qt passes over a missing face
 // anyway, taking each glyph from the first face that has it. Any other family is taken as it is.
+
+#include "platform/export.h"
 
 #include <QFont>
 #include <QString>

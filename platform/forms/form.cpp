@@ -1,12 +1,14 @@
 #include "form.h"
 
+#include "accessible.h"
 #include "color.h"
 #include "controls.h"
+#include "eventloop.h"
 #include "handlers.h"
 #include "mouse.h"
 #include "platform/component/error.h"
 #include "platform/hosting/controlsite.h"
-#include "services.h"
+#include "twips.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -84,13 +86,15 @@ Qt::WindowFlags flagsFor(BorderStyle border, bool topmost) {
 Form::Form(const FormDesign& design)
     : QWidget(nullptr, flagsFor(design.border, design.topmost)), controls_(this, design.name),
       name_(design.name), border_(design.border), centred_(design.centred),
-      topmost_(design.topmost), inTaskbar_(design.showInTaskbar) {
+      topmost_(design.topmost), inTaskbar_(design.showInTaskbar), announced_(design.announced) {
     if (name_.isEmpty())
         throw Error(Error::Code::BadDesign, QStringLiteral("a form design without a form name"));
     if (findForm(name_))
         throw Error(Error::Code::BadDesign,
                     QStringLiteral("a form named %1 is loaded already").arg(name_));
     setObjectName(name_);
+    if (announced_)
+        installAccessibleFactory();
     // The program ends by endProgram(), never because a window closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(design.title);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // Form: a top-level window made from a design (design.h), with its controls.
 //
 //     class MainWindow : public platform::Form {
@@ -29,6 +27,7 @@
 #include "container.h"
 #include "design.h"
 #include "geometry.h"
+#include "platform/export.h"
 
 #include "platform/component/control.h"
 
@@ -98,6 +97,8 @@ public:
     // Keeps the window above every window that is not topmost itself.
     void setTopmost(bool on);
     bool showsInTaskbar() const { return inTaskbar_; }
+    // Read as a dialog when it opens (FormDesign::announced).
+    bool isAnnounced() const { return announced_; }
     BorderStyle border() const { return border_; }
 
     // Called from onMouseDown: the window follows the mouse until the button is released, as
@@ -141,10 +142,11 @@ private:
     ControlContainer controls_;
     QString name_;
     BorderStyle border_ = BorderStyle::None;
-    Color backColor_ = 0x8000000F;
+    Color backColor_ = syscolors::ButtonFace;
     bool centred_ = true;
     bool topmost_ = false;
     bool inTaskbar_ = true;
+    bool announced_ = false;
 
     bool loaded_ = false; // onLoad has run
     bool shownOnce_ = false;

@@ -1,6 +1,6 @@
 #include "geometry.h"
 
-#include "services.h"
+#include "twips.h"
 
 #include <QVariant>
 #include <QWidget>

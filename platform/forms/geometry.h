@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // Twips geometry of widgets, kept as set.
 //
 // A place or size set in twips is rounded to whole pixels for the widget, but the twips value
@@ -10,6 +8,8 @@
 // reading the size back each time, sees its own arithmetic and not the pixel grid's. When the
 // widget's pixels change otherwise (the user moves a window, a control sizes itself), the value
 // read follows the pixels.
+
+#include "platform/export.h"
 
 #include <QRectF>
 

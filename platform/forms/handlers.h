@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/export.h"
-
 // How the runtime calls a window's handler: not at all once the program has ended, and with an
 // error that escapes the handler shown to the user instead of unwinding into Qt's event
 // dispatch, which cannot take it. The window then goes on. A handler may destroy the control or
 // window that it was called for; the caller then touches nothing of it.
 
+#include "eventloop.h"
 #include "platform/component/error.h"
-#include "services.h"
+#include "platform/export.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "mouse.h"
 
-#include "services.h"
+#include "twips.h"
 
 #include <QMouseEvent>
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The arguments of MouseDown, MouseMove and MouseUp, made from a Qt mouse event: the one place
 // where the button and shift bits are computed.
 
 #include "platform/component/control.h"
+#include "platform/export.h"
 
 #include <QPointF>
 

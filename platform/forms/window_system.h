@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The few things the forms runtime asks of the window system itself, beyond what Qt offers:
 // window states that Qt does not set (kept out of the taskbar), and flushing its queue.
 // On X11 they go through the application's xcb connection; elsewhere, and on the offscreen
 // platform, they do nothing.
+
+#include "platform/export.h"
 
 #include <QByteArray>
 

@@ -6,6 +6,7 @@
 #include "platform/forms/container.h"
 #include "platform/forms/geometry.h"
 #include "platform/forms/handlers.h"
+#include "platform/forms/messagebox.h"
 
 #include <QEvent>
 #include <QPointer>

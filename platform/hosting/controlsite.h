@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // ControlSite: a component control hosted on a surface (a window's client area, or a control's
 // own widget), placed by a window design like any other control.
 //
@@ -27,6 +25,7 @@
 
 #include "platform/component/control.h"
 #include "platform/component/dispatch.h"
+#include "platform/export.h"
 #include "platform/forms/controls.h"
 
 #include <QPointer>

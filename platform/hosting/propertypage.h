@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The host side of property pages.
 //
 // A control's class lists its pages in order (ClassInfo::propertyPages, class ids). A page is a
@@ -35,6 +33,7 @@
 
 #include "platform/component/dispatch.h"
 #include "platform/component/guid.h"
+#include "platform/export.h"
 
 #include <QSizeF>
 #include <QString>

@@ -2,7 +2,8 @@
 
 #include "platform/component/error.h"
 #include "platform/component/objects.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
+#include "platform/forms/twips.h"
 #include "platform/forms/window_system.h"
 
 #include <QDialogButtonBox>

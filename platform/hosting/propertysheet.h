@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/export.h"
-
 // The property sheet: a dialog that shows the property pages of the selected objects' class
 // (the first object's ClassInfo::propertyPages, in order), one tab a page, with OK, Cancel and
 // Apply.
@@ -28,6 +26,7 @@
 // value); its flag goes down until the page is edited again, the other pages are still applied,
 // and the sheet stays open.
 
+#include "platform/export.h"
 #include "propertypage.h"
 
 #include <QDialog>

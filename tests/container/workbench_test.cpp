@@ -10,7 +10,6 @@
 
 #include "platform/component/error.h"
 #include "platform/component/registry.h"
-#include "platform/forms/services.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertysheet.h"
 #include "support/fixtures.h"

@@ -6,7 +6,6 @@
 #include "sevlit/punct.h"
 #include "sevlit/stopwatch.h"
 
-#include "platform/forms/services.h"
 #include "support/fixtures.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 // The Sevlit controls in Qt's tools: the Designer plugin's widget box entries, and a .ui form
 // with all four controls built by QUiLoader through that plugin, as a Qt developer would.
 #include "platform/component/dispatch.h"
-#include "platform/forms/services.h"
+#include "platform/forms/timer.h"
 #include "support/fixtures.h"
 #include "support/test_support.h"
 

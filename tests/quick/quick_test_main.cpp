@@ -2,7 +2,10 @@
 // they need from C++: fixed twips to the pixel (10 a pixel), the beeps and message boxes
 // counted, and the stopwatch's timer driven by the test.
 #include "platform/forms/color.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
+#include "platform/forms/testing.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/twips.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

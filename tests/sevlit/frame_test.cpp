@@ -13,6 +13,7 @@
 #include "platform/forms/container.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/design.h"
+#include "platform/forms/twips.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertypage.h"
 #include "support/fixtures.h"

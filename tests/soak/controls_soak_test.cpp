@@ -5,7 +5,6 @@
 #include "platform/component/control.h"
 #include "platform/component/objects.h"
 #include "platform/component/registry.h"
-#include "platform/forms/services.h"
 #include "support/fixtures.h"
 #include "support/test_support.h"
 

@@ -7,7 +7,6 @@
 
 #include "platform/component/control.h"
 #include "platform/component/error.h"
-#include "platform/forms/services.h"
 #include "sevlit/number.h"
 
 #include <gtest/gtest.h>

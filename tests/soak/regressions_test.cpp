@@ -1,9 +1,9 @@
 // Inputs that the fuzz targets (fuzz/) found, each with what it must give.
+#include "platform/component/dates.h"
 #include "platform/component/error.h"
 #include "platform/component/propertybag.h"
 #include "platform/component/registry.h"
 #include "platform/component/variant.h"
-#include "platform/forms/services.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +132,8 @@ TEST(RegistryRegressions, ClassEntriesKeepEveryFieldThroughTheirText) {
     }
 }
 
-// services.cpp, isDate: the patterns end in $, which also matches before a final line break,
-// so a date part followed by a line break passes.
+// platform/component/dates.cpp, isDate: the patterns end in $, which also matches before a final
+// line break, so a date part followed by a line break passes.
 TEST(DateCheckRegressions, ALineBreakInsideTheTextIsRefused) {
     const char* texts[] = {
         "2020-01-01\n 12:00",

@@ -6,7 +6,7 @@
 #include "platform/component/objects.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/forms/services.h"
+#include "platform/forms/timer.h"
 #include "support/fixtures.h"
 #include "support/input.h"
 #include "support/test_support.h"

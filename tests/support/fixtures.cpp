@@ -1,4 +1,6 @@
 #include "fixtures.h"
+#include "platform/forms/testing.h"
+#include "platform/forms/twips.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,7 +6,7 @@
 
 #include "platform/component/control.h"
 #include "platform/component/variant.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
 
 #include <QString>
 #include <QStringList>

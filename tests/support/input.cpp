@@ -1,7 +1,7 @@
 #include "input.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "platform/component/control.h"
 #include "platform/component/server.h"
 #include "platform/forms/color.h"
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include "testserver_export.h"
 

@@ -1,4 +1,4 @@
-#include "platform/forms/services.h"
+#include "platform/forms/random.h"
 #include "viewer/catalogue.h"
 
 #include <QHash>

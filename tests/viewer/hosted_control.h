@@ -10,7 +10,8 @@
 
 #include "platform/component/objects.h"
 #include "platform/component/propertybag.h"
-#include "platform/forms/services.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/twips.h"
 #include "support/fixtures.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // left as it was; and, without any display, one line on standard error and exit status 1.
 #include "platform/component/registry.h"
 #include "platform/forms/form.h"
-#include "platform/forms/services.h"
+#include "platform/forms/messagebox.h"
 #include "support/fixtures.h"
 #include "support/test_support.h"
 #include "viewer/startup.h"

@@ -3,7 +3,7 @@
 // ("ok: ..." or "FAIL: ...") and ends with status 1 when one failed.
 #include "ui_form.h"
 
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include <QApplication>
 

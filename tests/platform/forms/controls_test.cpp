@@ -7,6 +7,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 #include "support/input.h"
 
 #include <QApplication>
@@ -436,6 +437,57 @@ TEST_F(Controls, CheckBoxesAreDrawnInTheirColours) {
         for (int y = 0; y < shot.height() && !green; ++y)
             green = shot.pixelColor(x, y) == QColor(0, 255, 0);
     EXPECT_TRUE(green);
+}
+
+// The text box, label and check box share one look: the kind's own colours where the design
+// leaves them out, then colours and font set at run time, each on the palette roles and font
+// of the kind's widget and in the control's snapshot.
+TEST_F(Controls, TextBoxesLabelsAndCheckBoxesShowTheirLook) {
+    struct Case {
+        ControlKind kind;
+        const char* name;
+        Color back, fore;
+        QPalette::ColorRole backRole, foreRole;
+    };
+    const Case cases[] = {{ControlKind::TextBox, "Text1", syscolors::Window, syscolors::WindowText,
+                           QPalette::Base, QPalette::Text},
+                          {ControlKind::Label, "Label1", syscolors::ButtonFace,
+                           syscolors::ButtonText, QPalette::Window, QPalette::WindowText},
+                          {ControlKind::CheckBox, "Check1", syscolors::ButtonFace,
+                           syscolors::ButtonText, QPalette::Button, QPalette::ButtonText}};
+    std::vector<ControlDesign> designs;
+    for (const Case& c : cases)
+        designs.push_back({.kind = c.kind,
+                           .name = c.name,
+                           .width = 1500,
+                           .height = 400,
+                           .text = "Индикатор",
+                           .autoSize = true});
+    make(designs);
+    const FontSpec font{.family = "Courier New", .pointSize = 14, .italic = true};
+    for (const Case& c : cases) {
+        auto& control = static_cast<ControlWithLook&>(form->control(QString::fromUtf8(c.name)));
+        const QWidget* w = control.widget();
+        EXPECT_EQ(control.backColor(), c.back) << c.name;
+        EXPECT_EQ(control.foreColor(), c.fore) << c.name;
+        EXPECT_EQ(w->palette().color(c.backRole), toQColor(c.back)) << c.name;
+        EXPECT_EQ(w->palette().color(c.foreRole), toQColor(c.fore)) << c.name;
+
+        control.setBackColor(0x00000000);
+        control.setForeColor(0x0000FF00);
+        control.setFont(font);
+        EXPECT_EQ(w->palette().color(c.backRole), QColor(0, 0, 0)) << c.name;
+        EXPECT_EQ(w->palette().color(c.foreRole), QColor(0, 255, 0)) << c.name;
+        EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 14) << c.name;
+        EXPECT_TRUE(w->font().italic()) << c.name;
+        const ControlDesign d = control.snapshot();
+        EXPECT_EQ(d.backColor, Color(0x00000000)) << c.name;
+        EXPECT_EQ(d.foreColor, Color(0x0000FF00)) << c.name;
+        EXPECT_EQ(d.font, font) << c.name;
+    }
+    // An autosized label fits its caption in the new font.
+    const QWidget* label = form->label(u"Label1").widget();
+    EXPECT_EQ(label->size(), label->sizeHint());
 }
 
 TEST_F(Controls, PicturesStretchAndHaveAThinBorder) {

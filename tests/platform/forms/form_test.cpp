@@ -6,7 +6,9 @@
 
 #include "platform/component/error.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/eventloop.h"
 #include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 #include "support/input.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // program not ended). The recorders of the services' output are in support/fixtures.h.
 
 #include "platform/forms/form.h"
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include <QCoreApplication>
 #include <QEvent>

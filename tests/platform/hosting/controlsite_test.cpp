@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include "platform/component/error.h"
+#include "platform/forms/eventloop.h"
 #include "platform/forms/form.h"
 #include "platform/hosting/controlsite.h"
 #include "support/input.h"

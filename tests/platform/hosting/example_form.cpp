@@ -1,7 +1,8 @@
 #include "example_form.h"
 
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "platform/forms/eventloop.h"
+#include "platform/forms/timer.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertysheet.h"
 

@@ -9,6 +9,7 @@
 #include "platform/component/error.h"
 #include "platform/forms/color.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/timer.h"
 #include "platform/hosting/controlsite.h"
 #include "platform/hosting/propertysheet.h"
 #include "support/input.h"

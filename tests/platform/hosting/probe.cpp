@@ -4,7 +4,7 @@
 #include "platform/component/objects.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/geometry.h"
-#include "platform/forms/services.h"
+#include "platform/forms/twips.h"
 
 #include <QMouseEvent>
 
