@@ -21,11 +21,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <map>
 #include <vector>
-
-class QWidget;
 
 namespace platform {
 

@@ -93,7 +93,7 @@ done
 echo "checked ${#installed[@]} installed headers"
 
 if ((failures > 0)); then
-  echo "$failures include lines run the wrong way"
+  echo "$failures include lines break these rules"
   exit 1
 fi
 echo "PASS every include line runs downwards, and the installed headers are whole"
