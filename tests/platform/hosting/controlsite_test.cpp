@@ -316,6 +316,36 @@ TEST_F(Hosting, ArraysOfHostedControlsCopyTheSettingsOfTheirFirstElement) {
     EXPECT_TRUE(widget.isNull());
 }
 
+TEST_F(Hosting, SiteFindsOnlyHostedControls) {
+    ControlDesign element = probeDesign();
+    element.name = QStringLiteral("Ind1");
+    element.index = 0;
+    make({probeDesign(), element, {.kind = ControlKind::TextBox, .name = "Text1"}});
+    EXPECT_EQ(&platform::site(*form, u"probe1").control(),
+              &platform::site(*form, u"Probe1").control());
+    EXPECT_EQ(&platform::site(form->controls(), u"Ind1", 0), &platform::site(*form, u"Ind1", 0));
+    struct Case {
+        const char16_t* name;
+        int index;
+        const char* message;
+    };
+    const Case cases[] = {
+        {u"Text1", -1, "Host has no hosted control Text1"}, // a control, but the form's own
+        {u"Nothing", -1, "Host has no hosted control Nothing"},
+        {u"Ind1", 1, "Host has no hosted control Ind1(1)"},
+        {u"Ind1", -1, "Host has no hosted control Ind1"}, // the array, not an element of it
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::site(*form, c.name, c.index);
+            ADD_FAILURE() << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Code::UnknownMember) << c.message;
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        }
+    }
+}
+
 // The test server library's control, found through the registry like any other.
 class TestServerLamp : public Hosting {
 protected:
