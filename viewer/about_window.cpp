@@ -5,6 +5,7 @@
 #include "platform/forms/controls.h"
 #include "platform/hosting/controlsite.h"
 
+using platform::site;
 using platform::Variant;
 
 platform::FormDesign AboutWindow::design() {
@@ -76,7 +77,8 @@ QString AboutWindow::authorText() {
 
 AboutWindow::AboutWindow() : Form(design()) {
     auto onClick = [this](const char* name, std::function<void()> action) {
-        site(QString::fromLatin1(name)).onEvent = [action](std::int32_t id, std::span<Variant>) {
+        site(*this, QString::fromLatin1(name)).onEvent = [action](std::int32_t id,
+                                                                  std::span<Variant>) {
             if (id == designs::ButtonClick)
                 action();
         };
@@ -106,7 +108,7 @@ void AboutWindow::setShown(QStringView control, bool on) {
     if (control == u"Text1")
         textBox(u"Text1").setVisible(on);
     else
-        site(control).set(platform::DispIdVisible, Variant(on));
+        site(*this, control).set(platform::DispIdVisible, Variant(on));
 }
 
 void AboutWindow::openPage(const QString& heading, const QString& text,
@@ -117,7 +119,7 @@ void AboutWindow::openPage(const QString& heading, const QString& text,
     setShown(closeButton, true);
     setShown(u"CooLine1", true);
     setShown(u"Text1", true);
-    site(u"CooLine1").set(designs::TickerDisplay, Variant(heading));
+    site(*this, u"CooLine1").set(designs::TickerDisplay, Variant(heading));
     textBox(u"Text1").setText(text);
     designs::announce(*this, heading, text);
 }

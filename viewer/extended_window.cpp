@@ -7,6 +7,7 @@
 #include "platform/forms/random.h"
 #include "platform/hosting/controlsite.h"
 
+using platform::site;
 using platform::Variant;
 
 platform::FormDesign ExtendedWindow::design() {
@@ -34,11 +35,11 @@ ExtendedWindow::ExtendedWindow() : Form(design()) {
     designs::announce(*this, designs::ProgramName, {});
     textBox(u"Text1").onChange = [this] { commandCheck(); };
     onMouseDown = [this](platform::MouseArgs&) { beginMove(); };
-    site(u"axButton3").onEvent = [this](std::int32_t id, std::span<Variant>) {
+    site(*this, u"axButton3").onEvent = [this](std::int32_t id, std::span<Variant>) {
         if (id == designs::ButtonClick)
             nextLaw();
     };
-    site(u"axButton1").onEvent = [this](std::int32_t id, std::span<Variant>) {
+    site(*this, u"axButton1").onEvent = [this](std::int32_t id, std::span<Variant>) {
         if (id == designs::ButtonClick)
             close();
     };
@@ -49,7 +50,7 @@ ExtendedWindow::ExtendedWindow() : Form(design()) {
 void ExtendedWindow::nextLaw() {
     platform::randomize();
     const int law = catalogue::drawLawNumber();
-    site(u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
+    site(*this, u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
     textBox(u"Text1").setText(catalogue::lawText(law));
     designs::announce(*this, catalogue::topicHeading(law), catalogue::lawText(law));
 }

@@ -13,6 +13,7 @@
 #include "platform/forms/timer.h"
 #include "platform/hosting/controlsite.h"
 
+using platform::site;
 using platform::Variant;
 
 namespace {
@@ -79,7 +80,7 @@ MainWindow::MainWindow() : Form(design()) {
     onClick = [this] { hold(); };
     textBox(u"Text1").onClick = [this] { hold(); };
     timer(u"Timer1").onTimer = [this] { countdownStep(); };
-    site(u"axButton1").onEvent = [this](std::int32_t id, std::span<Variant>) {
+    site(*this, u"axButton1").onEvent = [this](std::int32_t id, std::span<Variant>) {
         if (id == designs::ButtonClick)
             collapseAndEnd();
     };
@@ -92,7 +93,7 @@ void MainWindow::startUp() {
     platform::randomize();
     timer(u"Timer1").setEnabled(true);
     const int law = catalogue::drawLawNumber();
-    site(u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
+    site(*this, u"CooLine1").set(designs::TickerDisplay, Variant(catalogue::topicHeading(law)));
     textBox(u"Text1").setText(catalogue::lawText(law));
     designs::announce(*this, catalogue::topicHeading(law), catalogue::lawText(law));
 }
@@ -111,7 +112,7 @@ void MainWindow::commandCheck() {
 void MainWindow::countdownStep() {
     if (ending_)
         return;
-    platform::ControlSite& num = site(u"Num1");
+    platform::ControlSite& num = site(*this, u"Num1");
     const std::int32_t v = num.get(NumValue).toInt32();
     num.set(NumValue, Variant(v - 1));
     if (num.get(NumValue).toInt32() != 0)
@@ -121,8 +122,8 @@ void MainWindow::countdownStep() {
 
 void MainWindow::hold() {
     timer(u"Timer1").setEnabled(false);
-    site(u"Num1").set(platform::DispIdVisible, Variant(false));
-    site(u"axButton1").set(platform::DispIdVisible, Variant(true));
+    site(*this, u"Num1").set(platform::DispIdVisible, Variant(false));
+    site(*this, u"axButton1").set(platform::DispIdVisible, Variant(true));
 }
 
 void MainWindow::collapseAndEnd() {

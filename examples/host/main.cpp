@@ -52,7 +52,7 @@ public:
 
 private:
     void step() {
-        platform::ControlSite& num = site(u"Num1");
+        platform::ControlSite& num = platform::site(*this, u"Num1");
         num.setByName(u"Value", platform::Variant(num.getByName(u"Value").toInt32() - 1));
         const std::int32_t value = num.getByName(u"value").toInt32(); // any letter case
         std::printf("Value %d\n", value);

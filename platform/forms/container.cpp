@@ -1,8 +1,8 @@
 #include "container.h"
 
 #include "controls.h"
+#include "hosted.h"
 #include "platform/component/error.h"
-#include "platform/hosting/controlsite.h"
 #include "timer.h"
 
 #include <QWidget>
@@ -10,6 +10,20 @@
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+constinit HostedControlMaker* hostedMaker = nullptr;
+
+} // namespace
+
+void setHostedControlMaker(HostedControlMaker* m) {
+    hostedMaker = m;
+}
+
+HostedControlMaker* hostedControlMaker() {
+    return hostedMaker;
+}
 
 ControlContainer::ControlContainer(QWidget* surface, const QString& ownerName)
     : surface_(surface), owner_(ownerName) {}
@@ -41,7 +55,7 @@ void ControlContainer::clear() {
     placed_ = 0;
 }
 
-QString ControlContainer::describe(const QString& name, int index) const {
+QString ControlContainer::describe(const QString& name, int index) {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
@@ -133,8 +147,11 @@ FormControl* ControlContainer::create(const ControlDesign& d, bool fromDesign) {
         c = new Line(*this, d);
         break;
     case ControlKind::Hosted:
+        if (!hostedMaker)
+            throw fail(Error::Code::BadDesign,
+                       QStringLiteral("component controls need their hosting, which is not there"));
         try {
-            c = new ControlSite(*this, d);
+            c = hostedMaker->make(*this, d);
         } catch (const Error& e) {
             throw fail(e.code(), QStringLiteral("class %1: %2").arg(d.classId, e.message()));
         }
@@ -259,9 +276,6 @@ Picture& ControlContainer::picture(QStringView name, int index) const {
 }
 Line& ControlContainer::line(QStringView name, int index) const {
     return typed<Line>(name, index, "line");
-}
-ControlSite& ControlContainer::site(QStringView name, int index) const {
-    return typed<ControlSite>(name, index, "hosted control");
 }
 
 Timer& ControlContainer::timer(QStringView name) const {

@@ -6,13 +6,15 @@
 //     ControlContainer controls(surfaceWidget, "Num");
 //     controls.build({{.kind = ControlKind::Hosted, .name = "Ind1", .index = 0,
 //                      .width = 210, .height = 390, .classId = "Sevlit.Ind"}});
-//     ControlSite& digit = controls.site("Ind1", 0);
+//     FormControl& digit = controls.control("Ind1", 0);
 //     FormControl& next = controls.loadElement("Ind1", 1); // hidden, placed like Ind1(0)
 //     next.setLeftTwips(270);
 //     next.setVisible(true);
 //     controls.unloadElement("Ind1", 1);
 //
-// A Form has one for its client area (Form::controls()).
+// A Form has one for its client area (Form::controls()). Each hosted control (a component
+// control) is a ControlSite, which the control hosting makes and finds by name:
+// platform::site(controls, "Ind1", 0) (platform/hosting/controlsite.h).
 
 #include "design.h"
 #include "platform/export.h"
@@ -20,16 +22,14 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <map>
 #include <vector>
 
-class QWidget;
-
 namespace platform {
 
 class CheckBox;
-class ControlSite;
 class FormControl;
 class Label;
 class Line;
@@ -65,8 +65,10 @@ public:
     CheckBox& checkBox(QStringView name, int index = -1) const;
     Picture& picture(QStringView name, int index = -1) const;
     Line& line(QStringView name, int index = -1) const;
-    ControlSite& site(QStringView name, int index = -1) const;
     Timer& timer(QStringView name) const;
+
+    // A control's name as messages give it: "Text1", "lblTitle(1)" (index -1: no array element).
+    static QString describe(const QString& name, int index);
 
     // Every live control, in the order made.
     std::vector<FormControl*> controls() const;
@@ -107,7 +109,6 @@ private:
 
     FormControl* create(const ControlDesign& design, bool fromDesign);
     template <class T> T& typed(QStringView name, int index, const char* kind) const;
-    QString describe(const QString& name, int index) const;
     // Puts a control that has just come at its place in the tab order: after the last one
     // when its tab index is above every other's, by the whole order otherwise.
     void placeInTabOrder(FormControl* c);

@@ -5,9 +5,9 @@
 #include "controls.h"
 #include "eventloop.h"
 #include "handlers.h"
+#include "hosted.h"
 #include "mouse.h"
 #include "platform/component/error.h"
-#include "platform/hosting/controlsite.h"
 #include "twips.h"
 #include "window_system.h"
 
@@ -161,7 +161,8 @@ void Form::setVisible(bool visible) {
                 first->setFocus(Qt::TabFocusReason);
         statesPending_ = true;
         // The hosted controls' Show, now that Qt is done showing the window.
-        runPendingShows();
+        if (HostedControlMaker* hosting = hostedControlMaker())
+            hosting->runPendingShows();
         return;
     }
     if (!visible && isVisible() && screen())

@@ -62,8 +62,9 @@ public:
     CheckBox& checkBox(QStringView name, int index = -1) { return controls_.checkBox(name, index); }
     Picture& picture(QStringView name, int index = -1) { return controls_.picture(name, index); }
     Line& line(QStringView name, int index = -1) { return controls_.line(name, index); }
-    ControlSite& site(QStringView name, int index = -1) { return controls_.site(name, index); }
     Timer& timer(QStringView name) { return controls_.timer(name); }
+    // A hosted control is found by the control hosting: platform::site(form, u"Num1")
+    // (platform/hosting/controlsite.h).
 
     // Shows the window; the first time, onLoad runs first and the window is centred (when its
     // design says so and nothing has placed it yet).

@@ -4,8 +4,10 @@
 #include "platform/component/guid.h"
 #include "platform/component/objects.h"
 #include "platform/forms/container.h"
+#include "platform/forms/form.h"
 #include "platform/forms/geometry.h"
 #include "platform/forms/handlers.h"
+#include "platform/forms/hosted.h"
 #include "platform/forms/messagebox.h"
 
 #include <QEvent>
@@ -297,5 +299,37 @@ void ControlSite::clearHandlers() {
     onEvent = nullptr;
     onPropertyChanged = nullptr;
 }
+
+// ---- Finding a site, and the forms runtime's maker of hosted controls
+
+ControlSite& site(const ControlContainer& controls, QStringView name, int index) {
+    auto* found = qobject_cast<ControlSite*>(controls.find(name, index));
+    if (!found)
+        throw Error(
+            Error::Code::UnknownMember,
+            QStringLiteral("%1 has no hosted control %2")
+                .arg(controls.ownerName(), ControlContainer::describe(name.toString(), index)));
+    return *found;
+}
+
+ControlSite& site(Form& form, QStringView name, int index) {
+    return site(form.controls(), name, index);
+}
+
+namespace {
+
+class Maker final : public HostedControlMaker {
+public:
+    Maker() { setHostedControlMaker(this); }
+    FormControl* make(ControlContainer& container, const ControlDesign& design) override {
+        return new ControlSite(container, design);
+    }
+    void runPendingShows() override { platform::runPendingShows(); }
+};
+
+// Registered before any window of a host can be made: as the library loads.
+Maker maker;
+
+} // namespace
 
 } // namespace platform

@@ -8,11 +8,13 @@
 //      .settings = settingsBag({{"backcolor", 0}, {"numcolor", 65280}, {"max", 20}, {"value",
 //      20}})}
 //
-//     ControlSite& num = form.site("Num1");
+//     ControlSite& num = site(form, u"Num1");
 //     num.set(0x68030000, num.get(0x68030000).toInt32() - 1); // the control's own member
 //     num.set(DispIdVisible, false);                           // the host's extender
 //     num.onEvent = [](std::int32_t id, std::span<Variant> args) { ... };
 //
+// The forms runtime builds the site with the window's other controls, through the maker of
+// hosted controls that the control hosting registers as the library loads.
 // The site creates the control by its programmatic id or class id (platform::createObject),
 // gives it its stored settings (ReadProperties) or lets it initialise itself (InitProperties,
 // when the design stores none), sizes it (Resize), and calls Show each time the host shows it
@@ -36,6 +38,8 @@
 #include <span>
 
 namespace platform {
+
+class Form;
 
 // Runs a control's Show each time its host shows it: the first show of its window, its own
 // visibility going from false to true, its window shown again after the host hid it. A window
@@ -124,5 +128,11 @@ private:
     QString classId_;
     ClassInfo info_;
 };
+
+// The hosted control of that name (and index, for an element of a control array) on a surface
+// or a window. Throws platform::Error (UnknownMember) when there is no such hosted control.
+PLATFORM_EXPORT ControlSite& site(const ControlContainer& controls, QStringView name,
+                                  int index = -1);
+PLATFORM_EXPORT ControlSite& site(Form& form, QStringView name, int index = -1);
 
 } // namespace platform

@@ -5,7 +5,7 @@
 // Apply.
 //
 //     const QPointer<platform::PropertySheet> sheet =
-//         new platform::PropertySheet({&form.site("Num1")}, &form);
+//         new platform::PropertySheet({&platform::site(form, u"Num1")}, &form);
 //     sheet->exec();            // or showPropertySheet({...})
 //     delete sheet.data();
 //

@@ -9,6 +9,19 @@ message(STATUS "Sevlit headers: ${Sevlit_INCLUDE_DIR}")
 add_executable(host host.cpp)
 target_link_libraries(host PRIVATE Sevlit::platform)
 target_compile_definitions(host PRIVATE SEVLIT_LIBRARY_FILE="${Sevlit_LIBRARY_FILE}")
+# Every installed header on its own, from the prefix alone: what a host includes is whole
+# (built by install_test.sh as a step of its own).
+file(GLOB_RECURSE installed_headers RELATIVE "${Sevlit_INCLUDE_DIR}" "${Sevlit_INCLUDE_DIR}/*.h")
+list(LENGTH installed_headers header_count)
+message(STATUS "Sevlit installed headers: ${header_count}")
+set(header_sources "")
+foreach(header IN LISTS installed_headers)
+  string(MAKE_C_IDENTIFIER "${header}" name)
+  file(WRITE "${CMAKE_BINARY_DIR}/headers/${name}.cpp" "#include \"${header}\"\n")
+  list(APPEND header_sources "${CMAKE_BINARY_DIR}/headers/${name}.cpp")
+endforeach()
+add_library(installed_headers OBJECT EXCLUDE_FROM_ALL ${header_sources})
+target_link_libraries(installed_headers PRIVATE Sevlit::Widgets)
 # The imported regsvr, on the imported library file.
 add_custom_target(version_record COMMAND Sevlit::regsvr --version $<TARGET_FILE:Sevlit::Sevlit>)
 

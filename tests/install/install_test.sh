@@ -99,6 +99,15 @@ fi
 e2e_check "find_package names the library file" grep -q "Sevlit library file: $P/lib/sevlit/Sevlit.ocx" "$work/host.log"
 e2e_check "and regsvr" grep -q "Sevlit regsvr: $P/bin/regsvr" "$work/host.log"
 e2e_check "and the headers" grep -q "Sevlit headers: $P/include/sevlit" "$work/host.log"
+count=$(sed -n 's/^-- Sevlit installed headers: //p' "$work/host.log")
+if cmake --build "$work/host-build" --target installed_headers >"$work/headers.log" 2>&1; then
+  e2e_pass "each of the $count installed headers compiles on its own from the prefix"
+else
+  e2e_fail "each of the $count installed headers compiles on its own from the prefix"
+  grep -B2 -A6 'error:' "$work/headers.log" | head -40
+fi
+e2e_check "no installed header holds the runtime's own details (platform::detail)" \
+  bash -c "! grep -rlE 'namespace platform::detail|namespace detail' '$P/include/sevlit'"
 version=$(cmake --build "$work/host-build" --target version_record 2>&1)
 e2e_check "the imported regsvr reads the imported library's version record" \
   grep -q 'OLESelfRegister: ""' <<<"$version"

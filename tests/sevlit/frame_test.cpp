@@ -672,7 +672,7 @@ TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
                                                  {QStringLiteral("max"), 20},
                                                  {QStringLiteral("value"), 20}});
         controls.build({design});
-        platform::ControlSite& num = controls.site(u"Num1");
+        platform::ControlSite& num = platform::site(controls, u"Num1");
         QStringList changes;
         std::vector<std::int32_t> events;
         num.onPropertyChanged = [&](const QString& name) { changes << name; };

@@ -85,7 +85,7 @@ protected:
                        .left = 120,
                        .top = 120,
                        .classId = QLatin1String(progId)});
-        return controls_.site(u"C1");
+        return platform::site(controls_, u"C1");
     }
 
     // What the host does to reach the trigger: a click, or the write.

@@ -112,7 +112,7 @@ protected:
                        .top = 120,
                        .classId = progId,
                        .settings = settings});
-        return controls_.site(name);
+        return platform::site(controls_, name);
     }
 
     MessageRecorder messages_;

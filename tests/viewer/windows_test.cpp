@@ -55,7 +55,7 @@ protected:
     }
     static bool shown(platform::Form* f) { return f && f->isVisible(); }
     static QString heading(platform::Form& f) {
-        return f.site(u"CooLine1").get(TickerDisplay).toString();
+        return platform::site(f, u"CooLine1").get(TickerDisplay).toString();
     }
     static void clickButton(platform::Form& f, const char* name) {
         input::click(input::screenPoint(f.control(QString::fromLatin1(name)), 100, 100));
@@ -72,7 +72,7 @@ TEST_F(Windows, StartUpShowsOneLawWithItsHeadingAndCountsFrom20) {
     platform::Form* loaded = platform::loadForm(QStringLiteral("Form1"));
     // The heading is set before the text: when the ticker changes, the text box is still empty.
     QString textWhenHeadingSet = QStringLiteral("unset");
-    loaded->site(u"CooLine1").onPropertyChanged = [&](const QString&) {
+    platform::site(*loaded, u"CooLine1").onPropertyChanged = [&](const QString&) {
         textWhenHeadingSet = loaded->textBox(u"Text1").text();
     };
     MainWindow& w = main();
@@ -87,7 +87,7 @@ TEST_F(Windows, StartUpShowsOneLawWithItsHeadingAndCountsFrom20) {
     EXPECT_FALSE(w.showsInTaskbar());
     EXPECT_EQ(w.widthTwips(), 5775);
     EXPECT_EQ(w.heightTwips(), 3270);
-    EXPECT_EQ(w.site(u"Num1").get(NumValue), Variant(std::int32_t(20)));
+    EXPECT_EQ(platform::site(w, u"Num1").get(NumValue), Variant(std::int32_t(20)));
     EXPECT_TRUE(visibleControl(w, "Num1"));
     EXPECT_FALSE(visibleControl(w, "axButton1"));
     EXPECT_TRUE(w.timer(u"Timer1").isEnabled());
@@ -159,13 +159,13 @@ TEST_F(Windows, TheCountdownRunsTo00WithoutAMessageThenCollapsesAndEnds) {
     platform::Timer& t = w.timer(u"Timer1");
     for (int expected = 19; expected >= 1; --expected) {
         t.fire();
-        ASSERT_EQ(w.site(u"Num1").get(NumValue).toInt32(), expected);
+        ASSERT_EQ(platform::site(w, u"Num1").get(NumValue).toInt32(), expected);
         ASSERT_EQ(end.ends, 0);
     }
     t.fire();
     EXPECT_EQ(end.ends, 1);
     EXPECT_TRUE(boxes.requests.empty()) << boxes.prompts().join(u'|').toStdString();
-    EXPECT_EQ(w.site(u"Num1").get(NumValue).toInt32(), 0);
+    EXPECT_EQ(platform::site(w, u"Num1").get(NumValue).toInt32(), 0);
     // The last frame: a 1995 x 30 twip line, centred on the screen.
     EXPECT_EQ(w.widthTwips(), 1995);
     EXPECT_EQ(w.heightTwips(), 30);
@@ -183,7 +183,7 @@ TEST_F(Windows, AClickInTheTextBoxHoldsForGoodAndCloseEnds) {
     EXPECT_FALSE(w.timer(u"Timer1").isEnabled());
     EXPECT_FALSE(visibleControl(w, "Num1"));
     EXPECT_TRUE(visibleControl(w, "axButton1"));
-    EXPECT_EQ(w.site(u"Num1").get(NumValue).toInt32(), 19);
+    EXPECT_EQ(platform::site(w, u"Num1").get(NumValue).toInt32(), 19);
     // A second click changes nothing.
     input::click(input::screenPoint(w.control(u"Text1"), 500, 500));
     EXPECT_FALSE(w.timer(u"Timer1").isEnabled());

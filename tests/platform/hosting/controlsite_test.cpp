@@ -86,7 +86,7 @@ TEST_F(Hosting, TheControlInitialisesOrReadsItsSettingsThenIsSizedThenShown) {
     for (const Case& c : cases) {
         probe::log().clear();
         make({probeDesign(c.settings, c.classId)});
-        ControlSite& site = form->site(u"Probe1");
+        ControlSite& site = platform::site(*form, u"Probe1");
         EXPECT_EQ(probe::log(), c.calls) << c.what;
         EXPECT_EQ(probeOf(site).caption, c.caption) << c.what;
         EXPECT_EQ(site.widget()->parentWidget(), form);
@@ -111,7 +111,7 @@ TEST_F(Hosting, ShowComesEachTimeTheHostShowsTheControl) {
     form->hide();
     form->showModeless();
     EXPECT_EQ(shows(), 2);
-    ControlSite& site = form->site(u"Probe1");
+    ControlSite& site = platform::site(*form, u"Probe1");
     site.setVisible(false);
     site.setVisible(true);
     EXPECT_EQ(shows(), 3);
@@ -121,14 +121,14 @@ TEST_F(Hosting, ShowComesEachTimeTheHostShowsTheControl) {
     EXPECT_EQ(shows(), 3); // made visible while the window is hidden: shown with it
     form->showModeless();
     EXPECT_EQ(shows(), 4);
-    form->site(u"Hidden").set(DispIdVisible, true);
+    platform::site(*form, u"Hidden").set(DispIdVisible, true);
     EXPECT_EQ(shows(), 5);
 }
 
 TEST_F(Hosting, ResizeComesWhenTheHostSetsTheSizeAndTheControlMayKeepItsOwn) {
     probe::Control::pinnedSize = QSizeF(480, 390);
     make({probeDesign()});
-    ControlSite& site = form->site(u"Probe1");
+    ControlSite& site = platform::site(*form, u"Probe1");
     EXPECT_DOUBLE_EQ(site.widthTwips(), 480); // it undid the design's 1500 × 750
     EXPECT_DOUBLE_EQ(site.heightTwips(), 390);
     probe::log().clear();
@@ -142,7 +142,7 @@ TEST_F(Hosting, ResizeComesWhenTheHostSetsTheSizeAndTheControlMayKeepItsOwn) {
 
 TEST_F(Hosting, TheExtenderPropertiesComeBeforeTheControlsOwn) {
     make({probeDesign()});
-    ControlSite& site = form->site(u"Probe1");
+    ControlSite& site = platform::site(*form, u"Probe1");
     probe::Control& control = probeOf(site);
     struct Case {
         std::int32_t id;
@@ -186,7 +186,7 @@ TEST_F(Hosting, TheExtenderPropertiesComeBeforeTheControlsOwn) {
 
 TEST_F(Hosting, APlaceOrSizeBeyondWhatAWidgetCanTakeIsRefusedAndNothingMoves) {
     make({probeDesign()});
-    ControlSite& site = form->site(u"Probe1");
+    ControlSite& site = platform::site(*form, u"Probe1");
     const QRect before = site.widget()->geometry();
     struct Case {
         std::int32_t id;
@@ -216,7 +216,7 @@ TEST_F(Hosting, APlaceOrSizeBeyondWhatAWidgetCanTakeIsRefusedAndNothingMoves) {
 
 TEST_F(Hosting, EventsAndNotificationsReachTheFormsHandlersWithArgumentsByReference) {
     make({probeDesign()});
-    ControlSite& site = form->site(u"Probe1");
+    ControlSite& site = platform::site(*form, u"Probe1");
     std::vector<std::int32_t> events;
     QStringList changed;
     site.onEvent = [&](std::int32_t id, std::span<Variant> args) {
@@ -289,7 +289,7 @@ TEST_F(Hosting, ArraysOfHostedControlsCopyTheSettingsOfTheirFirstElement) {
     first.name = QStringLiteral("Ind1");
     first.index = 0;
     make({first});
-    ControlSite& zero = form->site(u"Ind1", 0);
+    ControlSite& zero = platform::site(*form, u"Ind1", 0);
     zero.setByName(u"Level", Variant(std::int32_t(9))); // present settings, not the design's
     int events = 0;
     zero.onEvent = [&](std::int32_t, std::span<Variant>) { ++events; };
@@ -316,6 +316,36 @@ TEST_F(Hosting, ArraysOfHostedControlsCopyTheSettingsOfTheirFirstElement) {
     EXPECT_TRUE(widget.isNull());
 }
 
+TEST_F(Hosting, SiteFindsOnlyHostedControls) {
+    ControlDesign element = probeDesign();
+    element.name = QStringLiteral("Ind1");
+    element.index = 0;
+    make({probeDesign(), element, {.kind = ControlKind::TextBox, .name = "Text1"}});
+    EXPECT_EQ(&platform::site(*form, u"probe1").control(),
+              &platform::site(*form, u"Probe1").control());
+    EXPECT_EQ(&platform::site(form->controls(), u"Ind1", 0), &platform::site(*form, u"Ind1", 0));
+    struct Case {
+        const char16_t* name;
+        int index;
+        const char* message;
+    };
+    const Case cases[] = {
+        {u"Text1", -1, "Host has no hosted control Text1"}, // a control, but the form's own
+        {u"Nothing", -1, "Host has no hosted control Nothing"},
+        {u"Ind1", 1, "Host has no hosted control Ind1(1)"},
+        {u"Ind1", -1, "Host has no hosted control Ind1"}, // the array, not an element of it
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::site(*form, c.name, c.index);
+            ADD_FAILURE() << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Code::UnknownMember) << c.message;
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        }
+    }
+}
+
 // The test server library's control, found through the registry like any other.
 class TestServerLamp : public Hosting {
 protected:
@@ -336,7 +366,7 @@ TEST_F(TestServerLamp, IsHostedByProgrammaticIdOrClassIdWithItsStoredSettings) {
                .height = 600,
                .classId = id,
                .settings = settingsBag({{"caption", "Лампа"}, {"Level", 3}})}});
-        ControlSite& lamp = form->site(u"Lamp1");
+        ControlSite& lamp = platform::site(*form, u"Lamp1");
         EXPECT_EQ(lamp.getByName(u"Caption").toString(), QStringLiteral("Лампа"));
         EXPECT_EQ(lamp.get(3).toInt32(), 3);
         EXPECT_EQ(lamp.getByName(u"Color").toColor(), 0x0000FFFFu);

@@ -150,7 +150,7 @@ ExampleForm::ExampleForm(const QString& lampClass) : Form(design(lampClass)) {
     picture(u"Image1").setPixmap(lampPicture());
     onMouseDown = [this](MouseArgs&) { beginMove(); };
     onDblClick = [this] { editLamp(); };
-    site(u"Lamp1").onEvent = [this](std::int32_t id, std::span<Variant>) {
+    site(*this, u"Lamp1").onEvent = [this](std::int32_t id, std::span<Variant>) {
         if (id == EventClick)
             textBox(u"Text1").setText(QStringLiteral("Лампа нажата: %1").arg(++lampClicks));
     };
@@ -165,7 +165,7 @@ ExampleForm::ExampleForm(const QString& lampClass) : Form(design(lampClass)) {
 }
 
 void ExampleForm::editLamp() {
-    showPropertySheet({&site(u"Lamp1")}, this, {standardColorPageId()});
+    showPropertySheet({&site(*this, u"Lamp1")}, this, {standardColorPageId()});
 }
 
 } // namespace example

@@ -52,7 +52,7 @@ TEST_F(Example, IsDrawnWithTheColoursAndPlacesOfItsDesign) {
     const QImage shot = form->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(400, 280));
     EXPECT_EQ(shot.pixelColor(4, 4), QColor(0, 0, 0)); // background
-    EXPECT_EQ(form->site(u"Lamp1").widget()->geometry(), QRect(264, 112, 120, 49));
+    EXPECT_EQ(platform::site(*form, u"Lamp1").widget()->geometry(), QRect(264, 112, 120, 49));
     EXPECT_EQ(shot.pixelColor(268, 116), QColor(255, 255, 0));   // the lamp's face
     EXPECT_EQ(shot.pixelColor(150, 100), QColor(255, 255, 255)); // the white line
     EXPECT_EQ(shot.pixelColor(150, 99), QColor(128, 128, 128));  // the grey one above it
@@ -66,10 +66,10 @@ TEST_F(Example, IsDrawnWithTheColoursAndPlacesOfItsDesign) {
 }
 
 TEST_F(Example, TheLampTheTimerAndTheCheckBoxDriveTheWindow) {
-    input::click(input::screenPoint(form->site(u"Lamp1"), 300, 150));
-    input::click(input::screenPoint(form->site(u"Lamp1"), 600, 300));
+    input::click(input::screenPoint(platform::site(*form, u"Lamp1"), 300, 150));
+    input::click(input::screenPoint(platform::site(*form, u"Lamp1"), 600, 300));
     EXPECT_EQ(form->textBox(u"Text1").text(), QStringLiteral("Лампа нажата: 2"));
-    EXPECT_EQ(form->site(u"Lamp1").getByName(u"Clicks").toInt32(), 2);
+    EXPECT_EQ(platform::site(*form, u"Lamp1").getByName(u"Clicks").toInt32(), 2);
 
     form->timer(u"Timer1").fire();
     form->timer(u"Timer1").fire();
@@ -81,8 +81,8 @@ TEST_F(Example, TheLampTheTimerAndTheCheckBoxDriveTheWindow) {
     input::click(input::screenPoint(form->checkBox(u"chkTopmost"), 100, 150));
     EXPECT_TRUE(form->isTopmost());
 
-    form->site(u"Lamp1").set(DispIdVisible, false);
-    EXPECT_FALSE(form->site(u"Lamp1").widget()->isVisible());
+    platform::site(*form, u"Lamp1").set(DispIdVisible, false);
+    EXPECT_FALSE(platform::site(*form, u"Lamp1").widget()->isVisible());
 }
 
 TEST_F(Example, MovesByItsBackgroundAndEndsOnACommand) {
@@ -102,7 +102,7 @@ TEST_F(Example, MovesByItsBackgroundAndEndsOnACommand) {
 }
 
 TEST_F(Example, TheLampsColourIsEditedOnTheStandardColourPage) {
-    PropertySheet sheet({&form->site(u"Lamp1")}, form, {standardColorPageId()});
+    PropertySheet sheet({&platform::site(*form, u"Lamp1")}, form, {standardColorPageId()});
     ASSERT_EQ(sheet.pageCount(), 1);
     QWidget* page = sheet.page(0).widget();
     auto* properties = page->findChild<QListWidget*>(QStringLiteral("lstProperties"));
@@ -117,7 +117,7 @@ TEST_F(Example, TheLampsColourIsEditedOnTheStandardColourPage) {
                       colors->visualItemRect(face[0]).center());
     QTimer::singleShot(0, [&] { sheet.okButton()->click(); });
     EXPECT_EQ(sheet.exec(), QDialog::Accepted);
-    EXPECT_EQ(form->site(u"Lamp1").getByName(u"Color").toColor(), 0x8000000Fu);
+    EXPECT_EQ(platform::site(*form, u"Lamp1").getByName(u"Color").toColor(), 0x8000000Fu);
 }
 
 TEST_F(Example, NamingAClassThatIsNotRegisteredFailsWithAClearMessage) {
