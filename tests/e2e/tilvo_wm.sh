@@ -71,8 +71,8 @@ type_command() { # text: replaces the main window's text box content with it (th
 # keyboard device switches the display's keyboard to it, and openbox then takes its keymap and
 # its key bindings anew, while that key goes: an Alt+F4 sent then could slip past the binding to
 # the window. The display comes with that switch made (e2e_in_display): a key now switches none.
-# No switch: xinput reports no change of the keyboard's device as a key goes, once it reports
-# the pointer's moves (then it listens).
+# True when xinput, once it reports the pointer's moves (it listens then), reports the key and
+# no change of the keyboard's device with it.
 no_keyboard_switch() {
   local events xi
   events=$(mktemp)
