@@ -10,7 +10,7 @@ packages=(
   qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml
   qml6-module-qtqml-workerscript qml6-module-qttest
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool xclip x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
+  xvfb openbox xdotool xinput xclip x11-utils x11-apps imagemagick bc libxfixes-dev libxcb-damage0-dev valgrind
   weston xwayland qt6-wayland
   # Tiling window managers (i3 on X11, sway on Wayland), their screenshots, and two monitors.
   i3-wm sway grim jq x11-xserver-utils

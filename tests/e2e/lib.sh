@@ -17,8 +17,13 @@ e2e_in_display() {
   export QT_QPA_PLATFORM=xcb
   if [[ -z ${E2E_INSIDE:-} ]]; then
     export E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1280x1024x24}" bash "$0" "$@"
+    exec xvfb-run -a -s "-noreset -screen 0 ${E2E_SCREEN:-1280x1024x24}" bash "$0" "$@"
   fi
+  # The first key sent through xdotool switches the display's keyboard to xdotool's own device;
+  # a window manager that is up then reloads its keymap and grabs its key bindings anew while
+  # that key goes, so that an Alt+F4 sent first may reach the window instead. The switch is made
+  # here, before the window manager comes; -noreset keeps it when this key's client leaves.
+  xdotool key shift
   # On a loaded machine the window manager may take a while, or end before it has taken the
   # display; without it no window gets the keyboard, so a test that goes on without one fails in
   # ways that hide the cause. It gets three tries of 20 s.
