@@ -27,9 +27,9 @@ struct PathProblem {
 std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing = nullptr,
                                               QString* resolved = nullptr);
 
-// The same walk, asking only who else can write each folder and the file, not whom they belong
-// to: a user's own code may lie in another user's folders, as long as nobody but that user (and
-// root) can change them. A part that does not exist is a problem here (error ENOENT).
+// The same walk, asking only who besides its owner can write each folder and the file, not whom
+// they belong to: what a user loads may lie in another user's folders, as long as only their
+// owners (and root) can change them. A part that does not exist is a problem here (error ENOENT).
 std::optional<PathProblem> writablePathProblem(const QString& path);
 
 // The problem of one thing, from its status: the owner (when owner is asked for) and who else can
