@@ -4,7 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
-bash "$here/scripts/setup.sh" run
+# One install of what building and running need (build.sh then finds its part there).
+bash "$here/scripts/setup.sh" build run
 bash "$here/scripts/build.sh" default tilvo regsvr Sevlit
 "$build/bin/regsvr" "$build/lib/Sevlit.ocx" >/dev/null
 exec "$build/bin/tilvo"
