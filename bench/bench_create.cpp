@@ -3,6 +3,7 @@
 // registries read alone, and an identifier read and written. The registries are two layers of
 // 10,000 classes each, a user's over a system's, with Sevlit.ocx in the system's, so that every
 // lookup goes through both.
+#include "bench/registered_sevlit.h"
 #include "platform/component/guid.h"
 #include "platform/component/objects.h"
 #include "platform/component/registry.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -111,17 +111,8 @@ int main(int argc, char** argv) {
         std::fputs("bench_create: cannot write the registries\n", stderr);
         return 1;
     }
-    const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-    QProcess regsvr; // its errors to ours, its report nowhere: the output is the table's
-    regsvr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    regsvr.setStandardOutputFile(QProcess::nullDevice());
-    regsvr.start(build + QStringLiteral("/bin/regsvr"),
-                 {QStringLiteral("--system"), build + QStringLiteral("/lib/Sevlit.ocx")});
-    if (!regsvr.waitForFinished() || regsvr.exitStatus() != QProcess::NormalExit ||
-        regsvr.exitCode() != 0) {
-        std::fputs("bench_create: regsvr could not register Sevlit.ocx\n", stderr);
+    if (!bench::registerBuiltSevlit("bench_create", {QStringLiteral("--system")}))
         return 1;
-    }
     // The registries as a machine has them, not changed within the last seconds (a file just
     // changed is read again at each lookup, see Registry).
     QThread::sleep(2);

@@ -8,10 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_need_display_tools
 e2e_in_display "$@"
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
-"$build/bin/regsvr" "$build/lib/Sevlit.ocx" >/dev/null || e2e_fail "regsvr"
+e2e_folders
+e2e_register_sevlit "$build"
 
 start_tilvo() {
   "$build/bin/tilvo" &

@@ -314,6 +314,10 @@ TEST(Objects, ServersThatOthersCanChangeAreRefused) {
          "is not safe to load: it can be written by every user (mode 0666)"},
         {"a folder above it that every user can write", 0777, 0755, -1, -1, false,
          "is not safe to load: the folder %1 above it can be written by every user (mode 0777)"},
+        // Whoever can write the folder can replace the file whatever its mode: the first thing
+        // on the way from the root is named.
+        {"that folder and the file", 0777, 0666, -1, -1, false,
+         "is not safe to load: the folder %1 above it can be written by every user (mode 0777)"},
         {"a sticky folder of root's that every user can write", 01777, 0755, 0, 0, true, ""},
         {"a sticky folder of another user's", 01777, 0755, 65534, -1, true,
          "the folder %1 above it can be written by every user (mode 1777)"},
