@@ -1,13 +1,15 @@
 // Creating a control as a host does, through the registry: Sevlit.Num by programmatic id and
-// by class id (the lookup, the loaded library's factory, the control made and destroyed), the
-// registries read alone, and an identifier read and written. The registries are two layers of
-// 10,000 classes each, a user's over a system's, with Sevlit.ocx in the system's, so that every
-// lookup goes through both.
+// by class id (the lookup, the loaded library's factory, the control made and destroyed), beside
+// the same control made directly (`new sevlit::Num`, as a program that links the widget library
+// does); the registries read alone, and an identifier read and written. The registries are two
+// layers of 10,000 classes each, a user's over a system's, with Sevlit.ocx in the system's, so that
+// every lookup goes through both.
 #include "bench/registered_sevlit.h"
 #include "platform/component/guid.h"
 #include "platform/component/objects.h"
 #include "platform/component/registry.h"
 #include "sevlit/identity.h"
+#include "sevlit/number.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +42,10 @@ void CreateByProgId(benchmark::State& state) {
 void CreateByClassId(benchmark::State& state) {
     const auto clsid = platform::Guid::fromString(sevlit::ids::NumClass);
     createEach(state, [&](QWidget* host) { return platform::createObject(clsid, host); });
+}
+
+void CreateDirect(benchmark::State& state) {
+    createEach(state, [](QWidget* host) { return std::make_unique<sevlit::Num>(host); });
 }
 
 void RegistryRead(benchmark::State& state) {
@@ -86,6 +92,7 @@ void GuidText(benchmark::State& state) {
 
 BENCHMARK(CreateByProgId);
 BENCHMARK(CreateByClassId);
+BENCHMARK(CreateDirect);
 BENCHMARK(RegistryRead);
 BENCHMARK(LookupByProgId);
 BENCHMARK(GuidParse);

@@ -32,6 +32,7 @@
 
 #include <map>
 #include <set>
+#include <typeinfo>
 
 using platform::ClassInfo;
 using platform::Error;
@@ -655,6 +656,35 @@ TEST(SevlitLibraryFile, TheViewersNumCountsDownOnScreen) {
         object.reset();
     }
     platform::freeUnusedLibraries();
+}
+
+// A control made by the loaded library, hosted by the platform's site, is known by its type in
+// every library and in the program: typeid, dynamic_cast and qobject_cast give the one class,
+// and a connection to its signal by the member function's address holds, however each library
+// binds its own calls.
+TEST(SevlitLibraryFile, ItsObjectsAreOfOneTypeInEveryLibrary) {
+    testsupport::registerSevlit();
+    QWidget surface;
+    platform::ControlContainer controls(&surface, QStringLiteral("Form1"));
+    platform::ControlDesign design;
+    design.kind = platform::ControlKind::Hosted;
+    design.name = QStringLiteral("Num1");
+    design.width = 390;
+    design.height = 525;
+    design.classId = QString::fromUtf16(sevlit::ids::NumClass);
+    controls.build({design});
+    platform::ControlSite& site = controls.site(u"Num1");
+    EXPECT_TRUE(typeid(site.control()) == typeid(sevlit::Num));
+    auto* num = dynamic_cast<sevlit::Num*>(&site.control());
+    ASSERT_NE(num, nullptr);
+    EXPECT_EQ(qobject_cast<sevlit::Num*>(site.widget()), num);
+    EXPECT_EQ(qobject_cast<sevlit::SurfaceControl*>(site.widget()), num);
+    EXPECT_EQ(qobject_cast<platform::ControlSite*>(static_cast<QObject*>(&site)), &site);
+    EXPECT_EQ(qobject_cast<platform::FormControl*>(static_cast<QObject*>(&site)), &site);
+    int shown = -1;
+    QObject::connect(num, &sevlit::Num::valueChanged, num, [&](int v) { shown = v; });
+    site.set(0x68030000, Variant(std::int32_t(7)));
+    EXPECT_EQ(shown, 7);
 }
 
 // The same through the platform's own host: a window design that names Num1 by its class id,
