@@ -673,7 +673,7 @@ TEST(SevlitLibraryFile, ItsObjectsAreOfOneTypeInEveryLibrary) {
     design.height = 525;
     design.classId = QString::fromUtf16(sevlit::ids::NumClass);
     controls.build({design});
-    platform::ControlSite& site = controls.site(u"Num1");
+    platform::ControlSite& site = platform::site(controls, u"Num1");
     EXPECT_TRUE(typeid(site.control()) == typeid(sevlit::Num));
     auto* num = dynamic_cast<sevlit::Num*>(&site.control());
     ASSERT_NE(num, nullptr);
