@@ -1,6 +1,7 @@
 // The test container filling its surface: count controls inserted one after another, as a
 // developer's double-clicks in the toolbox insert them (a name of its class, the first free
 // place, the selection).
+#include "bench/registered_sevlit.h"
 #include "container/workbench.h"
 
 #include "platform/component/registry.h"
@@ -8,12 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -53,18 +52,8 @@ int main(int argc, char** argv) {
     // A registry of the run's own, holding the library of the build beside this program.
     const QTemporaryDir dir;
     const QString registry = dir.filePath(QStringLiteral("registry.txt"));
-    const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-    QProcess regsvr;
-    regsvr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    regsvr.setStandardOutputFile(QProcess::nullDevice());
-    regsvr.start(
-        build + QStringLiteral("/bin/regsvr"),
-        {QStringLiteral("--registry"), registry, build + QStringLiteral("/lib/Sevlit.ocx")});
-    if (!regsvr.waitForFinished() || regsvr.exitStatus() != QProcess::NormalExit ||
-        regsvr.exitCode() != 0) {
-        std::fputs("bench_container: regsvr could not register Sevlit.ocx\n", stderr);
+    if (!bench::registerBuiltSevlit("bench_container", {QStringLiteral("--registry"), registry}))
         return 1;
-    }
     platform::Registry::setPath(registry);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,18 +1,20 @@
 // Creating a control as a host does, through the registry: Sevlit.Num by programmatic id and
-// by class id (the lookup, the loaded library's factory, the control made and destroyed), the
-// registries read alone, and an identifier read and written. The registries are two layers of
-// 10,000 classes each, a user's over a system's, with Sevlit.ocx in the system's, so that every
-// lookup goes through both.
+// by class id (the lookup, the loaded library's factory, the control made and destroyed), beside
+// the same control made directly (`new sevlit::Num`, as a program that links the widget library
+// does); the registries read alone, and an identifier read and written. The registries are two
+// layers of 10,000 classes each, a user's over a system's, with Sevlit.ocx in the system's, so that
+// every lookup goes through both.
+#include "bench/registered_sevlit.h"
 #include "platform/component/guid.h"
 #include "platform/component/objects.h"
 #include "platform/component/registry.h"
 #include "sevlit/identity.h"
+#include "sevlit/number.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -40,6 +42,10 @@ void CreateByProgId(benchmark::State& state) {
 void CreateByClassId(benchmark::State& state) {
     const auto clsid = platform::Guid::fromString(sevlit::ids::NumClass);
     createEach(state, [&](QWidget* host) { return platform::createObject(clsid, host); });
+}
+
+void CreateDirect(benchmark::State& state) {
+    createEach(state, [](QWidget* host) { return std::make_unique<sevlit::Num>(host); });
 }
 
 void RegistryRead(benchmark::State& state) {
@@ -86,6 +92,7 @@ void GuidText(benchmark::State& state) {
 
 BENCHMARK(CreateByProgId);
 BENCHMARK(CreateByClassId);
+BENCHMARK(CreateDirect);
 BENCHMARK(RegistryRead);
 BENCHMARK(LookupByProgId);
 BENCHMARK(GuidParse);
@@ -111,17 +118,8 @@ int main(int argc, char** argv) {
         std::fputs("bench_create: cannot write the registries\n", stderr);
         return 1;
     }
-    const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-    QProcess regsvr; // its errors to ours, its report nowhere: the output is the table's
-    regsvr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    regsvr.setStandardOutputFile(QProcess::nullDevice());
-    regsvr.start(build + QStringLiteral("/bin/regsvr"),
-                 {QStringLiteral("--system"), build + QStringLiteral("/lib/Sevlit.ocx")});
-    if (!regsvr.waitForFinished() || regsvr.exitStatus() != QProcess::NormalExit ||
-        regsvr.exitCode() != 0) {
-        std::fputs("bench_create: regsvr could not register Sevlit.ocx\n", stderr);
+    if (!bench::registerBuiltSevlit("bench_create", {QStringLiteral("--system")}))
         return 1;
-    }
     // The registries as a machine has them, not changed within the last seconds (a file just
     // changed is read again at each lookup, see Registry).
     QThread::sleep(2);

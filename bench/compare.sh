@@ -7,7 +7,7 @@
 #     bash bench/compare.sh BUILD [rounds] [programs...]
 #
 # The programs default to bench_dispatch, bench_number and bench_stopwatch; a benchmark that only
-# one of the builds has is left out.
+# one of the builds has is shown with a dash for the other.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
@@ -56,5 +56,6 @@ awk '{k = $1; v[k, $4] = v[k, $4] " " $2; u[k] = $3; if (!(k in seen)) {seen[k] 
      END {
        printf "| %-58s | %12s | %12s | %6s |\n", "benchmark (CPU time, median of the rounds)", "this tree", "other", "ratio"
        printf "|%s|%s|%s|%s|\n", "------------------------------------------------------------", "--------------", "--------------", "--------"
-       for (i = 1; i <= n; i++) { k = order[i]; a = med(v[k, "this"]); b = med(v[k, "other"]); if (a == "" || b == "") continue
+       for (i = 1; i <= n; i++) { k = order[i]; a = med(v[k, "this"]); b = med(v[k, "other"])
+         if (a == "" || b == "") { printf "| %-58s | %12s | %12s | %6s |\n", k, (a == "" ? "-" : sprintf("%9.1f %-2s", a, u[k])), (b == "" ? "-" : sprintf("%9.1f %-2s", b, u[k])), "-"; continue }
          printf "| %-58s | %9.1f %-2s | %9.1f %-2s | %5.2fx |\n", k, a, u[k], b, u[k], (b > 0 ? a / b : 0) } }' "$work/times"

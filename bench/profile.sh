@@ -36,7 +36,10 @@ probe() { # binary event function
 probe "$build/bin/tilvo" main main
 probe "$tools/bench/bare_window" main_bare main
 probe $lib/libQt6Widgets.so.6 qapp '_ZN12QApplicationC2ERiPPci%return'
-probe "$build/lib/libplatform.so" registry _ZN8platform8Registry4viewEv
+probe "$build/lib/libplatform.so" registry _ZN8platform8Registry10sharedViewEv
+probe "$build/lib/libplatform.so" registry_end '_ZN8platform8Registry10sharedViewEv%return'
+probe "$build/lib/libplatform.so" server_checks _ZN8platform21requireSafeServerFileERK7QString
+probe "$build/lib/libplatform.so" dlopen '_ZN8platform18libraryFileProblemERK7QString%return'
 probe "$build/lib/Sevlit.ocx" sevlit DllGetClassObject
 probe "$build/lib/libplatform.so" form _ZN8platform4FormC2ERKNS_10FormDesignE
 probe "$build/lib/libplatform.so" form_end '_ZN8platform4FormC2ERKNS_10FormDesignE%return'
@@ -86,9 +89,12 @@ echo "| step                                         |    tilvo |     bare |"
 echo "|----------------------------------------------|----------|----------|"
 printf '| %-44s | %8s | %8s |\n' "main() reached: libraries loaded" "$(median "$work/tilvo" main)" "$(median "$work/bare" main_bare)"
 step "application object made: display, plugins" qapp
-step "registry read" registry
-step "Sevlit.ocx loaded, its factory asked" sevlit
 step "main window's build begins" form
+step "registry read begins" registry
+step "registry read" registry_end
+step "Sevlit.ocx's file checks begin" server_checks
+step "Sevlit.ocx's file checked, loading begins" dlopen
+step "Sevlit.ocx's factory asked" sevlit
 step "font configuration loading begins" fc_config
 step "font configuration loaded" fc_config_end
 step "font database begins" fontdb

@@ -18,21 +18,8 @@ if ((${#targets[@]} == 0)); then
   targets=(variant propertybag registry isdate controls arrangement roundtrip)
 fi
 
-bash "$here/scripts/setup.sh"
-missing=()
-for p in clang libclang-rt-14-dev; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]} > 0)); then
-  echo "fuzz: installing ${missing[*]}"
-  sudo=()
-  [[ $(id -u) != 0 ]] && sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# The fuzz build's compiler besides what every build needs; the targets draw as tilvo does.
+bash "$here/scripts/setup.sh" build run fuzz
 
 source "$here/scripts/jobs.sh"
 (cd "$here" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$jobs")

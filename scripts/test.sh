@@ -11,6 +11,7 @@ source "$here/scripts/jobs.sh"
 unset BUILD_DIR
 cd "$here"
 
+bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh" default
 ctest --preset default -j"$jobs"
 

@@ -77,6 +77,21 @@ QString registerCommand(const Install& install) {
             .arg(quoted(install.dataFolder), quoted(install.regsvr), quoted(install.library)));
 }
 
+// The command that moves the registry file out of the way (to file + suffix) and registers the
+// library again. A system registry is moved by root; where tilvo is not a system install, the
+// user's own registration goes before it and mends the start without root.
+QString setAsideCommand(const QString& file, const QString& suffix, bool system,
+                        const Install& install) {
+    Install forUser = install;
+    forUser.system = false;
+    const QString aside = QStringLiteral("mv %1 %2").arg(quoted(file), quoted(file + suffix));
+    if (!system)
+        return aside + QStringLiteral(" && ") + registerCommand(forUser);
+    if (install.system)
+        return asRoot(aside) + QStringLiteral(" && ") + registerCommand(install);
+    return registerCommand(forUser);
+}
+
 // The registered server file of Sevlit.Num, and whether a system registry gives it.
 struct Registered {
     QString server;
@@ -155,14 +170,7 @@ QString startFailureText(const Error& error, const QString& binDir) {
         const auto line =
             QRegularExpression(QRegularExpression::escape(file) + QStringLiteral(":(\\d+):"))
                 .match(error.message());
-        const QString aside =
-            QStringLiteral("mv %1 %2").arg(quoted(file), quoted(file + QStringLiteral(".damaged")));
-        // A damaged system registry is put aside by root; where tilvo is not a system install,
-        // the user's own registration goes before it and mends the start without root.
-        const QString command =
-            !system          ? aside + QStringLiteral(" && ") + registerCommand(forUser)
-            : install.system ? asRoot(aside) + QStringLiteral(" && ") + registerCommand(install)
-                             : registerCommand(forUser);
+        const QString command = setAsideCommand(file, QStringLiteral(".damaged"), system, install);
         return Opening +
                QStringLiteral("повреждён реестр компонентов%1:\n%2\n\ntilvo оставил этот файл "
                               "как был, ничего в нём не меняя. Исправьте его или отложите в "
@@ -178,12 +186,8 @@ QString startFailureText(const Error& error, const QString& binDir) {
         const QString file = registryIn(error, &system);
         // Something else stands where the registry should be: it is put aside, never opened.
         if (const QString kind = notAFile(file); !kind.isEmpty()) {
-            const QString aside = QStringLiteral("mv %1 %2")
-                                      .arg(quoted(file), quoted(file + QStringLiteral(".aside")));
             const QString command =
-                !system          ? aside + QStringLiteral(" && ") + registerCommand(forUser)
-                : install.system ? asRoot(aside) + QStringLiteral(" && ") + registerCommand(install)
-                                 : registerCommand(forUser);
+                setAsideCommand(file, QStringLiteral(".aside"), system, install);
             return Opening +
                    QStringLiteral("на месте реестра компонентов не файл, а %1:\n%2\n\ntilvo его "
                                   "не трогал. Уберите его в сторону и зарегистрируйте библиотеку "

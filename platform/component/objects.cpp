@@ -126,24 +126,28 @@ void revokeClassObject(const Guid& clsid) {
     localClasses().erase(clsid);
 }
 
-Guid classIdFromProgId(const QString& progId) {
+namespace {
+
+const LocalClass* localClassByProgId(const QString& progId, Guid* clsid) {
     for (const auto& [id, c] : localClasses())
-        if (!c.progId.isEmpty() && c.progId.compare(progId, Qt::CaseInsensitive) == 0)
-            return id;
-    const auto registries = Registry::sharedView();
-    if (const ClassEntry* e = registries->classByProgId(progId).entry)
+        if (!c.progId.isEmpty() && c.progId.compare(progId, Qt::CaseInsensitive) == 0) {
+            *clsid = id;
+            return &c;
+        }
+    return nullptr;
+}
+
+Guid registeredClassId(const QString& progId, const RegistryView& registries) {
+    if (const ClassEntry* e = registries.classByProgId(progId).entry)
         return e->clsid;
     throw Error(
         Error::Code::NotRegistered,
         QStringLiteral("class %1 is not registered (registry %2)").arg(progId, registryNames()));
 }
 
-ClassFactory* classFactory(const Guid& clsid) {
-    auto local = localClasses().find(clsid);
-    if (local != localClasses().end())
-        return local->second.factory;
-    const auto registries = Registry::sharedView();
-    const auto found = registries->classById(clsid);
+// The factory of a class that this process does not serve itself, from the registries.
+ClassFactory* registeredFactory(const Guid& clsid, const RegistryView& registries) {
+    const auto found = registries.classById(clsid);
     const ClassEntry* e = found.entry;
     if (!e)
         throw Error(Error::Code::NotRegistered,
@@ -162,8 +166,7 @@ ClassFactory* classFactory(const Guid& clsid) {
     return factory;
 }
 
-std::unique_ptr<Dispatch> createObject(const Guid& clsid, QWidget* parent) {
-    ClassFactory* factory = classFactory(clsid);
+std::unique_ptr<Dispatch> instantiate(ClassFactory* factory, const Guid& clsid, QWidget* parent) {
     std::unique_ptr<Dispatch> object(factory->createInstance(parent));
     if (!object)
         throw Error(Error::Code::Failed,
@@ -171,8 +174,37 @@ std::unique_ptr<Dispatch> createObject(const Guid& clsid, QWidget* parent) {
     return object;
 }
 
+} // namespace
+
+Guid classIdFromProgId(const QString& progId) {
+    Guid local;
+    if (localClassByProgId(progId, &local))
+        return local;
+    return registeredClassId(progId, *Registry::sharedView());
+}
+
+ClassFactory* classFactory(const Guid& clsid) {
+    auto local = localClasses().find(clsid);
+    if (local != localClasses().end())
+        return local->second.factory;
+    return registeredFactory(clsid, *Registry::sharedView());
+}
+
+std::unique_ptr<Dispatch> createObject(const Guid& clsid, QWidget* parent) {
+    return instantiate(classFactory(clsid), clsid, parent);
+}
+
+// One look at the registries serves both lookups, the programmatic id's and the class id's.
 std::unique_ptr<Dispatch> createObject(const QString& progId, QWidget* parent) {
-    return createObject(classIdFromProgId(progId), parent);
+    Guid clsid;
+    if (const LocalClass* local = localClassByProgId(progId, &clsid))
+        return instantiate(local->factory, clsid, parent);
+    const auto registries = Registry::sharedView();
+    clsid = registeredClassId(progId, *registries);
+    const auto local = localClasses().find(clsid);
+    return instantiate(local != localClasses().end() ? local->second.factory
+                                                     : registeredFactory(clsid, *registries),
+                       clsid, parent);
 }
 
 int freeUnusedLibraries() {

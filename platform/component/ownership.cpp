@@ -67,18 +67,25 @@ std::optional<QString> guardProblem(const struct stat& st, bool owner) {
         .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
 }
 
-std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing,
-                                              QString* resolved) {
+namespace {
+
+PathProblem unchecked(const QString& at, int error) {
+    return PathProblem{at, QStringLiteral("cannot be checked: %1").arg(fileErrorCause(error)),
+                       error};
+}
+
+// owner: whether a thing on the way must also belong to root or the one who runs this.
+std::optional<PathProblem> walkPath(const QString& path, bool owner, bool* missing,
+                                    QString* resolved) {
     if (missing)
         *missing = false;
     QStringList todo = QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts);
     QString at = QStringLiteral("/");
-    auto check = [](const QString& where) -> std::optional<PathProblem> {
+    auto check = [owner](const QString& where) -> std::optional<PathProblem> {
         struct stat st {};
         if (::lstat(QFile::encodeName(where).constData(), &st) != 0)
-            return PathProblem{where,
-                               QStringLiteral("cannot be checked: %1").arg(fileErrorCause(errno))};
-        if (auto why = guardProblem(st, true))
+            return unchecked(where, errno);
+        if (auto why = guardProblem(st, owner))
             return PathProblem{where, *why};
         return std::nullopt;
     };
@@ -98,8 +105,7 @@ std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing
         struct stat st {};
         if (::lstat(name.constData(), &st) != 0) {
             if (errno != ENOENT && errno != ENOTDIR)
-                return PathProblem{
-                    next, QStringLiteral("cannot be checked: %1").arg(fileErrorCause(errno))};
+                return unchecked(next, errno);
             if (missing)
                 *missing = true;
             if (resolved)
@@ -114,15 +120,14 @@ std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing
             char target[4096];
             const ssize_t n = ::readlink(name.constData(), target, sizeof target - 1);
             if (n < 0)
-                return PathProblem{
-                    next, QStringLiteral("cannot be checked: %1").arg(fileErrorCause(errno))};
+                return unchecked(next, errno);
             const QString to = QFile::decodeName(QByteArray(target, n));
             todo = to.split(u'/', Qt::SkipEmptyParts) + todo;
             if (to.startsWith(u'/'))
                 at = QStringLiteral("/");
             continue;
         }
-        if (auto why = guardProblem(st, true)) {
+        if (auto why = guardProblem(st, owner)) {
             // Where the walk was to end, so that a caller tells the file from a folder on the way.
             if (resolved)
                 *resolved = todo.isEmpty() ? next : QDir::cleanPath(next + u'/' + todo.join(u'/'));
@@ -132,6 +137,23 @@ std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing
     }
     if (resolved)
         *resolved = at;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing,
+                                              QString* resolved) {
+    return walkPath(path, true, missing, resolved);
+}
+
+std::optional<PathProblem> writablePathProblem(const QString& path) {
+    bool missing = false;
+    QString resolved;
+    if (auto problem = walkPath(path, false, &missing, &resolved))
+        return problem;
+    if (missing)
+        return unchecked(resolved, ENOENT);
     return std::nullopt;
 }
 

@@ -13,8 +13,9 @@ namespace platform {
 
 // Something on the way to a path that another user could change or replace.
 struct PathProblem {
-    QString at;   // the folder or file, as the system resolved it
-    QString what; // "belongs to the user nobody", "can be written by every user (mode 0777)"
+    QString at;    // the folder or file, as the system resolved it
+    QString what;  // "belongs to the user nobody", "can be written by every user (mode 0777)"
+    int error = 0; // errno when it could not be checked at all ("cannot be checked: ...")
 };
 
 // Walks an absolute path from the root folder down as the system resolves it, symbolic links
@@ -25,6 +26,11 @@ struct PathProblem {
 // where the path leads in any case (with a problem, as far as it was resolved then).
 std::optional<PathProblem> guardedPathProblem(const QString& path, bool* missing = nullptr,
                                               QString* resolved = nullptr);
+
+// The same walk, asking only who besides its owner can write each folder and the file, not whom
+// they belong to: what a user loads may lie in another user's folders, as long as only their
+// owners (and root) can change them. A part that does not exist is a problem here (error ENOENT).
+std::optional<PathProblem> writablePathProblem(const QString& path);
 
 // The problem of one thing, from its status: the owner (when owner is asked for) and who else can
 // write it.

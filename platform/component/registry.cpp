@@ -172,9 +172,11 @@ std::shared_ptr<const QHash<QString, Guid>> indexByProgId(const RegistryData& da
     return index;
 }
 
-// A layer of file, from what was read of it before while it is unchanged. Called with the
-// cache's mutex held.
-RegistryLayer readLayer(RegistryScope scope, const QString& file) {
+// A layer of file, from what was read of it before while it is unchanged. st: the file's
+// status, taken by the caller, to check what was read against; null when it could not be taken,
+// statError then saying why. Called with the cache's mutex held.
+RegistryLayer readLayer(RegistryScope scope, const QString& file, const struct stat* st,
+                        int statError) {
     RegistryLayer layer;
     layer.scope = scope;
     layer.file = file;
@@ -184,13 +186,11 @@ RegistryLayer readLayer(RegistryScope scope, const QString& file) {
             return layer;
         }
     ReadFile& known = readFiles()[file];
-    struct stat st {};
-    const bool exists = ::stat(QFile::encodeName(file).constData(), &st) == 0;
-    if (!exists && errno == ENOENT) {
+    if (!st && statError == ENOENT) {
         known = {};
         return layer;
     }
-    if (!exists || !known.sameAs(st)) {
+    if (!st || !known.sameAs(*st)) {
         ReadFile fresh;
         struct stat read {};
         try {
@@ -224,12 +224,55 @@ RegistryLayer readLayer(RegistryScope scope, const QString& file) {
     return layer;
 }
 
-// The file's identity, for telling two names of one file apart from two files.
-std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return std::make_pair(st.st_dev, st.st_ino);
+// The status of the file that path leads to (links followed); false with errno set when there
+// is none.
+bool fileStatus(const QString& path, struct stat* st) {
+    return ::stat(QFile::encodeName(path).constData(), st) == 0;
+}
+
+// A system registry that a data folder holds: its name, and the status of the file it leads to
+// (none for a link that leads nowhere).
+struct SystemCandidate {
+    QString file;
+    std::optional<struct stat> status;
+    int statError = 0; // why there is no status
+};
+
+// The system registries that exist, most important first, each file once however many names
+// lead to it, and none that own (the user's registry, when it exists) leads to: one status each,
+// two for a name that is a symbolic link.
+std::vector<SystemCandidate> systemCandidates(const struct stat* own) {
+    std::vector<SystemCandidate> found;
+    if (Registry::singleFile())
+        return found;
+    // One file reached by two names (a linked data folder, the user's own registry in a data
+    // folder) is one registry: the first name that reaches it counts.
+    std::vector<std::pair<dev_t, ino_t>> seen;
+    if (own)
+        seen.emplace_back(own->st_dev, own->st_ino);
+    for (const QString& folder : Registry::systemDataFolders()) {
+        QString file = folder + RegistryFile;
+        const QByteArray name = QFile::encodeName(file);
+        struct stat st {};
+        // Nothing there, not even a link: no registry. A link that leads nowhere is there too:
+        // reading it says what is wrong.
+        if (::lstat(name.constData(), &st) != 0)
+            continue;
+        std::optional<struct stat> status;
+        int statError = 0;
+        if (!S_ISLNK(st.st_mode) || ::stat(name.constData(), &st) == 0)
+            status = st;
+        else
+            statError = errno;
+        if (status) {
+            const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+            if (std::find(seen.begin(), seen.end(), id) != seen.end())
+                continue;
+            seen.push_back(id);
+        }
+        found.push_back({std::move(file), status, statError});
+    }
+    return found;
 }
 
 } // namespace
@@ -274,27 +317,10 @@ QStringList Registry::systemDataFolders() {
 }
 
 QStringList Registry::systemPaths() {
+    struct stat own {};
     QStringList paths;
-    if (singleFile())
-        return paths;
-    // One file reached by two names (a linked data folder, the user's own registry in a data
-    // folder) is one registry: the first name that reaches it counts.
-    std::vector<std::pair<dev_t, ino_t>> seen;
-    if (const auto own = fileIdentity(path()))
-        seen.push_back(*own);
-    for (const QString& folder : systemDataFolders()) {
-        const QString file = folder + RegistryFile;
-        const QFileInfo info(file);
-        // A link that leads nowhere is there too: reading it says what is wrong.
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        if (const auto id = fileIdentity(file)) {
-            if (std::find(seen.begin(), seen.end(), *id) != seen.end())
-                continue;
-            seen.push_back(*id);
-        }
-        paths << file;
-    }
+    for (const SystemCandidate& c : systemCandidates(fileStatus(path(), &own) ? &own : nullptr))
+        paths << c.file;
     return paths;
 }
 
@@ -568,9 +594,19 @@ RegistryView Registry::view() {
 std::shared_ptr<const RegistryView> Registry::sharedView() {
     const std::lock_guard lock(cacheMutex());
     auto view = std::make_shared<RegistryView>();
-    view->layers.push_back(readLayer(RegistryScope::User, path()));
-    for (const QString& file : systemPaths())
-        view->layers.push_back(readLayer(RegistryScope::System, file));
+    // Each file's status is taken once, for telling which files are there and for checking what
+    // was read of them.
+    const QString own = path();
+    struct stat ownStatus {};
+    const bool ownExists = fileStatus(own, &ownStatus);
+    const int ownError = ownExists ? 0 : errno;
+    const std::vector<SystemCandidate> system = systemCandidates(ownExists ? &ownStatus : nullptr);
+    view->layers.reserve(1 + system.size());
+    view->layers.push_back(
+        readLayer(RegistryScope::User, own, ownExists ? &ownStatus : nullptr, ownError));
+    for (const SystemCandidate& c : system)
+        view->layers.push_back(
+            readLayer(RegistryScope::System, c.file, c.status ? &*c.status : nullptr, c.statError));
     return view;
 }
 

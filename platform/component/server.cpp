@@ -10,10 +10,6 @@
 #include <QStringList>
 
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace platform {
 
@@ -70,27 +66,27 @@ static void requireAbsolute(const QString& serverPath) {
                     QStringLiteral("server path is not absolute: %1").arg(serverPath));
 }
 
+// Where on the way to the server file a problem lies, as the messages name it.
+static QString placeOf(const PathProblem& problem, const QString& file) {
+    return problem.at == file ? QStringLiteral("it")
+                              : QStringLiteral("the folder %1 above it").arg(problem.at);
+}
+
 void requireSafeServerFile(const QString& path) {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty())
         throw Error(Error::Code::BadServer, QStringLiteral("%1: no such file").arg(path));
-    for (QString at = file;; at = QFileInfo(at).absolutePath()) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(at).constData(), &st) != 0)
-            throw Error(Error::Code::BadServer,
-                        QStringLiteral("the server file %1 cannot be checked: %2: %3")
-                            .arg(file, at, fileErrorCause(errno)));
-        if (const std::optional<QString> why = guardProblem(st, false))
-            throw Error(Error::Code::BadServer,
-                        QStringLiteral("the server file %1 is not safe to load: %2 %3, so another "
-                                       "user could put other code in its place")
-                            .arg(file,
-                                 at == file ? QStringLiteral("it")
-                                            : QStringLiteral("the folder %1 above it").arg(at),
-                                 *why));
-        if (at == QDir::rootPath())
-            return;
-    }
+    const auto problem = writablePathProblem(file);
+    if (!problem)
+        return;
+    if (problem->error != 0)
+        throw Error(Error::Code::BadServer,
+                    QStringLiteral("the server file %1 cannot be checked: %2: %3")
+                        .arg(file, problem->at, fileErrorCause(problem->error)));
+    throw Error(Error::Code::BadServer,
+                QStringLiteral("the server file %1 is not safe to load: %2 %3, so another user "
+                               "could put other code in its place")
+                    .arg(file, placeOf(*problem, file), problem->what));
 }
 
 std::optional<QString> systemServerProblem(const QString& path) {
@@ -100,10 +96,7 @@ std::optional<QString> systemServerProblem(const QString& path) {
     const auto problem = guardedPathProblem(file);
     if (!problem)
         return std::nullopt;
-    return QStringLiteral("%1 %2").arg(
-        problem->at == file ? QStringLiteral("it")
-                            : QStringLiteral("the folder %1 above it").arg(problem->at),
-        problem->what);
+    return QStringLiteral("%1 %2").arg(placeOf(*problem, file), problem->what);
 }
 
 void requireSystemServerFile(const QString& path) {

@@ -1,13 +1,27 @@
 # Shared helpers of the end-to-end tests: a display with a window manager, window look-ups,
 # properties, screenshots. Sourced by the scripts in this folder.
 
-e2e_need_display_tools() {
-  for tool in xvfb-run xdotool xprop xwd convert openbox; do
+# Skips the test (a SKIP line, exit status 0) when one of these programs is not installed.
+e2e_need_tools() {
+  local tool
+  for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
       echo "SKIP: $tool is not installed (run scripts/setup.sh)"
       exit 0
     fi
   done
+}
+
+# The programs of a test on a display of its own (e2e_in_display), and the further ones named.
+e2e_need_display_tools() {
+  e2e_need_tools xvfb-run xdotool xprop xwd convert openbox "$@"
+}
+
+# Sets src, the source tree, and build, the build folder that the test runs: the ones CTest
+# names, else this checkout and its build/.
+e2e_folders() {
+  src=${TEST_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+  build=${TEST_BINARY_DIR:-$src/build}
 }
 
 # Reruns the calling script inside a fresh Xvfb with openbox, unless already inside one. The
@@ -17,8 +31,13 @@ e2e_in_display() {
   export QT_QPA_PLATFORM=xcb
   if [[ -z ${E2E_INSIDE:-} ]]; then
     export E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1280x1024x24}" bash "$0" "$@"
+    exec xvfb-run -a -s "-noreset -screen 0 ${E2E_SCREEN:-1280x1024x24}" bash "$0" "$@"
   fi
+  # The first key sent through xdotool switches the display's keyboard to xdotool's own device;
+  # a window manager that is up then reloads its keymap and grabs its key bindings anew while
+  # that key goes, so that an Alt+F4 sent first may reach the window instead. The switch is made
+  # here, before the window manager comes; -noreset keeps it when this key's client leaves.
+  xdotool key shift
   # On a loaded machine the window manager may take a while, or end before it has taken the
   # display; without it no window gets the keyboard, so a test that goes on without one fails in
   # ways that hide the cause. It gets three tries of 20 s.
@@ -104,15 +123,37 @@ e2e_finish() {
   exit 0
 }
 
-# A fresh folder $work (removed at exit) holding a registry of its own, COMPONENT_REGISTRY, with
-# the build's Sevlit.ocx registered in it ($1: the build folder); the test ends if that fails.
-e2e_own_registry_with_sevlit() {
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  export COMPONENT_REGISTRY=$work/registry.txt
-  if ! "$1/bin/regsvr" "$1/lib/Sevlit.ocx" >"$work/regsvr.log" 2>&1; then
-    cat "$work/regsvr.log"
+# Registers the build's Sevlit.ocx ($1: the build folder) in the registry that the environment
+# names; the test ends, with regsvr's output, if that fails.
+e2e_register_sevlit() {
+  local out
+  if ! out=$("$1/bin/regsvr" "$1/lib/Sevlit.ocx" 2>&1); then
+    printf '%s\n' "$out"
     e2e_fail "regsvr registers Sevlit.ocx"
     e2e_finish
   fi
+}
+
+# A fresh folder $work (removed at exit) holding a registry of its own, COMPONENT_REGISTRY, still
+# empty.
+e2e_own_registry() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export COMPONENT_REGISTRY=$work/registry.txt
+}
+
+# The same, with the build's Sevlit.ocx registered in it ($1: the build folder).
+e2e_own_registry_with_sevlit() {
+  e2e_own_registry
+  e2e_register_sevlit "$1"
+}
+
+# Starts the build's tilvo ($TILVO) and waits for its main window ($MAIN); the test ends when
+# none comes.
+e2e_start_tilvo() {
+  "$build/bin/tilvo" &
+  TILVO=$!
+  MAIN=$(e2e_window Form1 30 "$TILVO")
+  e2e_check "the main window appears" test -n "$MAIN"
+  [[ -n $MAIN ]] || e2e_finish
 }

@@ -6,15 +6,9 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-e2e_need_display_tools
-if ! command -v xclip >/dev/null; then
-  echo "SKIP: xclip is not installed (run scripts/setup.sh)"
-  exit 0
-fi
+e2e_need_display_tools xclip
 e2e_in_display "$@"
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
+e2e_folders
 e2e_own_registry_with_sevlit "$build"
 
 visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
@@ -24,11 +18,7 @@ middle_click() { # window x y
   sleep 0.5
 }
 
-"$build/bin/tilvo" &
-TILVO=$!
-MAIN=$(e2e_window Form1 30 "$TILVO")
-e2e_check "the main window appears" test -n "$MAIN"
-[[ -z $MAIN ]] && e2e_finish
+e2e_start_tilvo
 
 # 1. No program owns the primary selection: a middle click in Text1 (8,32 px; 369 x 137) pastes
 # nothing, and tilvo lives.

@@ -5,17 +5,9 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-e2e_need_display_tools
-for tool in xrandr xsetroot xwininfo import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (run scripts/setup.sh)"
-    exit 0
-  fi
-done
+e2e_need_display_tools xrandr xsetroot xwininfo import
 E2E_SCREEN=2560x1024x24 e2e_in_display "$@"
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
+e2e_folders
 e2e_own_registry_with_sevlit "$build"
 
 xrandr --setmonitor LEFT 1280/338x1024/270+0+0 screen >/dev/null &&

@@ -7,9 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_need_display_tools
 e2e_in_display "$@"
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
+e2e_folders
 export BUILD_DIR=$build
 log=$(mktemp)
 

@@ -9,9 +9,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_need_display_tools
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
+e2e_folders
 
 # Without any display (before the Xvfb of the rest).
 if [[ -z ${E2E_INSIDE:-} ]]; then
@@ -22,10 +20,7 @@ if [[ -z ${E2E_INSIDE:-} ]]; then
   ((E2E_FAILS > 0)) && e2e_finish
 fi
 e2e_in_display "$@"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export COMPONENT_REGISTRY=$work/registry.txt
+e2e_own_registry
 
 # Starts tilvo in the state that the case has made, answers its box and checks what it showed.
 run_case() { # name

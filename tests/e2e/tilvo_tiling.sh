@@ -14,15 +14,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-for tool in xvfb-run i3 i3-msg sway swaymsg grim jq xdotool xwininfo import xsetroot convert setpriv; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (run scripts/setup.sh)"
-    exit 0
-  fi
-done
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
+e2e_need_tools xvfb-run i3 i3-msg sway swaymsg grim jq xdotool xwininfo import xsetroot convert setpriv
+e2e_folders
 work=$(mktemp -d)
 SESSION="" # the window manager's process
 cleanup() {
@@ -34,11 +27,7 @@ trap cleanup EXIT
 chmod 755 "$work"
 mkdir -p "$work/home"
 export COMPONENT_REGISTRY=$work/registry.txt
-"$build/bin/regsvr" "$build/lib/Sevlit.ocx" >"$work/regsvr.log" 2>&1 || {
-  cat "$work/regsvr.log"
-  e2e_fail "regsvr registers Sevlit.ocx"
-  e2e_finish
-}
+e2e_register_sevlit "$build"
 chmod 644 "$COMPONENT_REGISTRY"
 
 as_user() ( # runs a program of the sway session, as nobody when we are root

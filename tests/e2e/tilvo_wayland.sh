@@ -7,19 +7,12 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-for tool in weston Xwayland weston-screenshooter xdotool xprop xwininfo xwd convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (run scripts/setup.sh)"
-    exit 0
-  fi
-done
+e2e_need_tools weston Xwayland weston-screenshooter xdotool xprop xwininfo xwd convert
 if ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null; then
   echo "SKIP: Qt's Wayland platform is not installed (qt6-wayland; run scripts/setup.sh)"
   exit 0
 fi
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
+e2e_folders
 work=$(mktemp -d)
 WESTON=""
 cleanup() {
@@ -28,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_DATA_HOME=${XDG_DATA_HOME:-$work/data}
-"$build/bin/regsvr" "$build/lib/Sevlit.ocx" >/dev/null || e2e_fail "registering Sevlit.ocx"
+e2e_register_sevlit "$build"
 
 # A session as a Wayland desktop gives it: the compositor's socket in a runtime folder of 0700.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

@@ -6,15 +6,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_need_display_tools
 e2e_in_display "$@"
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
-"$build/bin/regsvr" "$build/lib/Sevlit.ocx" >/dev/null || e2e_fail "regsvr"
-"$build/bin/tilvo" &
-TILVO=$!
-MAIN=$(e2e_window Form1 30 "$TILVO")
-e2e_check "the main window appears" test -n "$MAIN"
-[[ -z $MAIN ]] && e2e_finish
+e2e_folders
+e2e_register_sevlit "$build"
+e2e_start_tilvo
 
 at() { # window x y: click at pixel x, y of the window's client area
   eval "$(xdotool getwindowgeometry --shell "$1")"

@@ -8,10 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_need_display_tools
 e2e_in_display "$@"
-
-src=${TEST_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-build=${TEST_BINARY_DIR:-$src/build}
-"$build/bin/regsvr" "$build/lib/Sevlit.ocx" >/dev/null || e2e_fail "regsvr"
+e2e_folders
+e2e_register_sevlit "$build"
 
 start_tilvo() {
   "$build/bin/tilvo" &
@@ -66,6 +64,38 @@ type_command() { # text: replaces the main window's text box content with it (th
   xdotool type --delay 40 "$1"
   sleep 1
 }
+
+# 0. The window manager's bindings hold from the first key on. The first key from the test's own
+# keyboard device switches the display's keyboard to it, and openbox then takes its keymap and
+# its key bindings anew, while that key goes: an Alt+F4 sent then could slip past the binding to
+# the window. The display comes with that switch made (e2e_in_display): a key now switches none.
+# True when xinput, once it reports the pointer's moves (it listens then), reports the key and
+# no change of the keyboard's device with it.
+no_keyboard_switch() {
+  local events xi
+  events=$(mktemp)
+  stdbuf -oL xinput test-xi2 --root >"$events" 2>&1 &
+  xi=$!
+  for i in $(seq 50); do
+    xdotool mousemove $((i % 2 + 1)) 1
+    grep -q '(RawMotion)' "$events" && break
+    sleep 0.1
+  done
+  xdotool key shift
+  for _ in $(seq 50); do grep -q '(RawKeyRelease)' "$events" && break; sleep 0.1; done
+  kill "$xi"
+  wait "$xi" 2>/dev/null
+  local ok=1
+  grep -q '(RawKeyRelease)' "$events" || { echo "xinput reported no key"; ok=0; }
+  grep -q 'XIKeyClass' "$events" && ok=0
+  rm -f "$events"
+  ((ok))
+}
+if command -v xinput >/dev/null; then
+  e2e_check "a key switches the keyboard to no other device" no_keyboard_switch
+else
+  e2e_fail "xinput is not installed (run scripts/setup.sh)"
+fi
 
 # 1. Alt+F4 while counting: the collapse, then the end.
 start_tilvo

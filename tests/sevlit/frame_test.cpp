@@ -32,6 +32,7 @@
 
 #include <map>
 #include <set>
+#include <typeinfo>
 
 using platform::ClassInfo;
 using platform::Error;
@@ -395,6 +396,28 @@ platform::RegistryData withoutLibrary(platform::RegistryData data, const QString
     return data;
 }
 
+// One class's registry entry: this file is its in-process server; a control is entered with its
+// type library and toolbox picture, a page with neither.
+void expectRegistered(const platform::ClassEntry& e, const ClassRow& r, const QString& file) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(e.clsid, Guid::fromString(r.clsid));
+    EXPECT_EQ(e.name, QString::fromUtf8(r.name));
+    EXPECT_EQ(e.server, file) << "this file is its in-process server";
+    if (r.kind != platform::ClassKind::Control) {
+        EXPECT_TRUE(e.progId.isEmpty());
+        EXPECT_FALSE(e.control);
+        EXPECT_TRUE(e.toolboxFile.isEmpty());
+        return;
+    }
+    EXPECT_EQ(e.progId, QStringLiteral("Sevlit.") + QString::fromUtf8(r.name));
+    EXPECT_TRUE(e.control);
+    EXPECT_EQ(e.typeLib, Guid::fromString(sevlit::ids::Library));
+    EXPECT_EQ(e.typeLibVersion, QStringLiteral("1.0"));
+    EXPECT_EQ(e.toolboxFile, file);
+    EXPECT_EQ(e.toolboxResource, r.toolbox);
+    EXPECT_EQ(e.miscStatus, 0x00020191u);
+}
+
 TEST(SevlitLibraryFile, RegistrationEntersEveryClassAndUnregistrationOnlyItsOwnEntries) {
     // Something of another server is there first, and must stay as it is.
     testsupport::registerTestServer();
@@ -414,26 +437,12 @@ TEST(SevlitLibraryFile, RegistrationEntersEveryClassAndUnregistrationOnlyItsOwnE
     EXPECT_EQ(t.file, libraryFile());
 
     for (const ClassRow& r : classRows()) {
-        SCOPED_TRACE(r.name);
         const platform::ClassEntry* e = data.classById(Guid::fromString(r.clsid));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->name, QString::fromUtf8(r.name));
-        EXPECT_EQ(e->server, libraryFile()) << "this file is its in-process server";
-        if (r.kind != platform::ClassKind::Control) {
-            EXPECT_TRUE(e->progId.isEmpty());
-            EXPECT_FALSE(e->control);
-            EXPECT_TRUE(e->toolboxFile.isEmpty());
-            continue;
+        ASSERT_NE(e, nullptr) << r.name;
+        expectRegistered(*e, r, libraryFile());
+        if (r.kind == platform::ClassKind::Control) {
+            EXPECT_EQ(data.classByProgId(e->progId.toLower()), e) << r.name;
         }
-        const QString progId = QStringLiteral("Sevlit.") + QString::fromUtf8(r.name);
-        EXPECT_EQ(e->progId, progId);
-        EXPECT_EQ(data.classByProgId(progId.toLower()), e);
-        EXPECT_TRUE(e->control);
-        EXPECT_EQ(e->typeLib, libId);
-        EXPECT_EQ(e->typeLibVersion, QStringLiteral("1.0"));
-        EXPECT_EQ(e->toolboxFile, libraryFile());
-        EXPECT_EQ(e->toolboxResource, r.toolbox);
-        EXPECT_EQ(e->miscStatus, 0x00020191u);
     }
     EXPECT_EQ(data.classes.size(), before.classes.size() + classRows().size());
     EXPECT_EQ(data.typeLibs.size(), before.typeLibs.size() + 1);
@@ -649,6 +658,35 @@ TEST(SevlitLibraryFile, TheViewersNumCountsDownOnScreen) {
     platform::freeUnusedLibraries();
 }
 
+// A control made by the loaded library, hosted by the platform's site, is known by its type in
+// every library and in the program: typeid, dynamic_cast and qobject_cast give the one class,
+// and a connection to its signal by the member function's address holds, however each library
+// binds its own calls.
+TEST(SevlitLibraryFile, ItsObjectsAreOfOneTypeInEveryLibrary) {
+    testsupport::registerSevlit();
+    QWidget surface;
+    platform::ControlContainer controls(&surface, QStringLiteral("Form1"));
+    platform::ControlDesign design;
+    design.kind = platform::ControlKind::Hosted;
+    design.name = QStringLiteral("Num1");
+    design.width = 390;
+    design.height = 525;
+    design.classId = QString::fromUtf16(sevlit::ids::NumClass);
+    controls.build({design});
+    platform::ControlSite& site = platform::site(controls, u"Num1");
+    EXPECT_TRUE(typeid(site.control()) == typeid(sevlit::Num));
+    auto* num = dynamic_cast<sevlit::Num*>(&site.control());
+    ASSERT_NE(num, nullptr);
+    EXPECT_EQ(qobject_cast<sevlit::Num*>(site.widget()), num);
+    EXPECT_EQ(qobject_cast<sevlit::SurfaceControl*>(site.widget()), num);
+    EXPECT_EQ(qobject_cast<platform::ControlSite*>(static_cast<QObject*>(&site)), &site);
+    EXPECT_EQ(qobject_cast<platform::FormControl*>(static_cast<QObject*>(&site)), &site);
+    int shown = -1;
+    QObject::connect(num, &sevlit::Num::valueChanged, num, [&](int v) { shown = v; });
+    site.set(0x68030000, Variant(std::int32_t(7)));
+    EXPECT_EQ(shown, 7);
+}
+
 // The same through the platform's own host: a window design that names Num1 by its class id,
 // with the viewer's stored settings, the countdown through the site and the host's Visible.
 TEST(SevlitLibraryFile, HostedByTheFormsRuntime) {
@@ -723,24 +761,13 @@ TEST(SevlitLibraryFile, RegistersPunctAndSec) {
     testsupport::registerSevlit();
     const platform::RegistryData data = platform::Registry::load();
     const QString file = QFileInfo(testsupport::sevlitPath()).canonicalFilePath();
-    struct Row {
-        const char* progId;
-        const char16_t* clsid;
-        int toolbox;
-    };
-    for (const Row& r : {Row{"Sevlit.Punct", sevlit::ids::PunctClass, 30000},
-                         Row{"Sevlit.Sec", sevlit::ids::SecClass, 30002}}) {
-        SCOPED_TRACE(r.progId);
-        const platform::ClassEntry* e = data.classByProgId(QString::fromLatin1(r.progId));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->clsid, platform::Guid::fromString(r.clsid));
-        EXPECT_EQ(e->server, file);
-        EXPECT_TRUE(e->control);
-        EXPECT_EQ(e->typeLib, platform::Guid::fromString(sevlit::ids::Library));
-        EXPECT_EQ(e->typeLibVersion, QStringLiteral("1.0"));
-        EXPECT_EQ(e->toolboxFile, file);
-        EXPECT_EQ(e->toolboxResource, r.toolbox);
-        EXPECT_EQ(e->miscStatus, 0x00020191u);
+    for (const ClassRow& r : classRows()) {
+        const QString name = QString::fromUtf8(r.name);
+        if (name != u"Punct" && name != u"Sec")
+            continue;
+        const platform::ClassEntry* e = data.classByProgId(QStringLiteral("Sevlit.") + name);
+        ASSERT_NE(e, nullptr) << r.name;
+        expectRegistered(*e, r, file);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -547,6 +548,78 @@ TEST_F(Layers, ASystemRegistryIsTrustedOnlyAsFarAsRootGuardsIt) {
     // The user's own registry keeps its own rule: it serves the file that its user chose.
     ok({planted});
     EXPECT_NO_THROW(platform::createObject(QStringLiteral("TestServer.Lamp")));
+}
+
+// What was read of a system registry is kept only while nothing on its way changes: a registry
+// planted in a data folder before the one that served, another user's hand on the way to the
+// registry, or the registry opened to every user, is seen at the next creation.
+TEST_F(Layers, ASettledSystemRegistryIsCheckedAgainAtEachCreation) {
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    auto naming = [](const QString& file) {
+        platform::RegistryData data;
+        platform::ClassEntry e;
+        e.clsid = lampId;
+        e.name = QStringLiteral("Lamp");
+        e.server = file;
+        e.progId = QStringLiteral("TestServer.Lamp");
+        e.control = true;
+        data.classes.emplace(lampId, e);
+        return data.toText().toUtf8();
+    };
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const QString& before, const QString& served)> change;
+        QString says; // the server file now given, or what the refusal says
+    } rows[] = {
+        {"a registry planted in the data folder before", false,
+         [&](const QString& before, const QString&) {
+             write(systemFile(before), naming(server(QStringLiteral("own.so"))));
+         },
+         server(QStringLiteral("own.so"))},
+        {"the registry's folder given to another user", true,
+         [](const QString&, const QString& served) {
+             giveToNobody(served + QStringLiteral("/component-registry"));
+         },
+         QStringLiteral("belongs to the user nobody")},
+        {"the data folder given to another user", true,
+         [](const QString&, const QString& served) { giveToNobody(served); },
+         QStringLiteral("belongs to the user nobody")},
+        {"the registry opened to every user", false,
+         [&](const QString&, const QString& served) {
+             EXPECT_EQ(::chmod(QFile::encodeName(systemFile(served)).constData(), 0666), 0);
+         },
+         QStringLiteral("can be written by every user (mode 0666)")},
+    };
+    // Each row's two data folders: an empty one first, the one that serves the lamp second.
+    for (size_t i = 1; i <= std::size(rows); ++i)
+        write(systemFile(dir.filePath(QStringLiteral("served%1").arg(i))),
+              naming(server(QStringLiteral("system.so"))));
+    QThread::sleep(2); // settled: kept while unchanged
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString before = dir.filePath(QStringLiteral("before%1").arg(++n));
+        const QString served = dir.filePath(QStringLiteral("served%1").arg(n));
+        if (r.needsRoot && !root)
+            continue;
+        EnvVar dirs("XDG_DATA_DIRS", QFile::encodeName(before + u':' + served));
+        EXPECT_NO_THROW(platform::createObject(QStringLiteral("TestServer.Lamp")));
+        ASSERT_EQ(lamp().first, server(QStringLiteral("system.so")));
+        ASSERT_EQ(Registry::sharedView()->layers.back().data,
+                  Registry::sharedView()->layers.back().data)
+            << "settled: kept";
+        r.change(before, served);
+        try {
+            auto lamp = platform::createObject(QStringLiteral("TestServer.Lamp"));
+            EXPECT_EQ(this->lamp().first, r.says);
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(r.says)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(systemFile(served))) << e.message().toStdString();
+        }
+        platform::freeUnusedLibraries();
+    }
 }
 
 // regsvr says what it did, to which registry, and what it could not do.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -109,6 +110,26 @@ TEST(Objects, RoundTripThroughTheRegistryAndARealServerFile) {
     EXPECT_EQ(list.status, 0);
     EXPECT_TRUE(list.out.contains(lampId.toString()));
     EXPECT_TRUE(list.out.contains(QStringLiteral("TestServer.Lamp")));
+}
+
+// What another process registers or unregisters is seen at the next creation, however long
+// the registry was served from what was read of it before.
+TEST(Objects, AnotherProcessesRegistrationIsSeenAtTheNextCreation) {
+    const QString reg = testsupport::useFreshRegistry();
+    ASSERT_EQ(regsvr(reg, {testsupport::testServerPath()}).status, 0);
+    QThread::sleep(2); // settled: kept while unchanged
+    EXPECT_NO_THROW(platform::createObject(QStringLiteral("TestServer.Lamp")));
+    ASSERT_EQ(platform::Registry::sharedView()->layers[0].data,
+              platform::Registry::sharedView()->layers[0].data);
+    ASSERT_EQ(regsvr(reg, {QStringLiteral("-u"), testsupport::testServerPath()}).status, 0);
+    expectError(Error::Code::NotRegistered, QStringLiteral("TestServer.Lamp"),
+                [] { platform::createObject(QStringLiteral("TestServer.Lamp")); });
+    expectError(Error::Code::NotRegistered, lampId.toString(),
+                [] { platform::createObject(lampId); });
+    ASSERT_EQ(regsvr(reg, {testsupport::testServerPath()}).status, 0);
+    EXPECT_NO_THROW(platform::createObject(QStringLiteral("TestServer.Lamp")));
+    EXPECT_NO_THROW(platform::createObject(lampId));
+    platform::freeUnusedLibraries();
 }
 
 // A server whose file is gone cannot unregister itself: regsvr -u removes its entries by the
@@ -313,6 +334,10 @@ TEST(Objects, ServersThatOthersCanChangeAreRefused) {
         {"a file that every user can write", 0755, 0666, -1, -1, false,
          "is not safe to load: it can be written by every user (mode 0666)"},
         {"a folder above it that every user can write", 0777, 0755, -1, -1, false,
+         "is not safe to load: the folder %1 above it can be written by every user (mode 0777)"},
+        // Whoever can write the folder can replace the file whatever its mode: the first thing
+        // on the way from the root is named.
+        {"that folder and the file", 0777, 0666, -1, -1, false,
          "is not safe to load: the folder %1 above it can be written by every user (mode 0777)"},
         {"a sticky folder of root's that every user can write", 01777, 0755, 0, 0, true, ""},
         {"a sticky folder of another user's", 01777, 0755, 65534, -1, true,

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 using platform::Error;
@@ -267,6 +268,80 @@ TEST(Registry, LookupsKeepWhatTheyReadAndSeeEveryChange) {
     EXPECT_EQ(server(), QStringLiteral("(none)"));
     writeFile(path, "garbage\n");
     EXPECT_THROW(server(), Error);
+}
+
+} // namespace
+
+namespace {
+
+// A file changed by another writer while its size and modification time stay what they were is
+// read again at the next lookup: replaced by a rename (another inode) or written in place (the
+// same inode, another change time). Each registry has settled, so that what was read of it is
+// kept until its status changes.
+TEST(Registry, ASettledFileChangedWithItsSizeAndTimeKeptIsReadAgain) {
+    auto naming = [](char server) {
+        const Guid id = Guid::fromString(u"{00000000-0000-0000-0000-0000000000E1}");
+        RegistryData data;
+        platform::ClassEntry e;
+        e.clsid = id;
+        e.name = QStringLiteral("Replaced");
+        e.server = QStringLiteral("/%1/replaced.so").arg(QChar::fromLatin1(server));
+        e.progId = QStringLiteral("Replaced.Class");
+        data.classes[id] = e;
+        return data.toText().toUtf8();
+    };
+    auto server = [] {
+        const auto found = Registry::sharedView()->classByProgId(u"Replaced.Class");
+        return found.entry ? found.entry->server : QStringLiteral("(none)");
+    };
+    // Writes the file as it is changed, then gives it back the modification time it had.
+    auto keepingTheTime = [](const QString& path, const std::function<void()>& change) {
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        change();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> change;
+    } rows[] = {{"put in its place by a rename",
+                 [&](const QString& path) {
+                     keepingTheTime(path, [&] {
+                         const QString other = path + QStringLiteral(".new");
+                         writeFile(other, naming('b'));
+                         ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                                            QFile::encodeName(path).constData()),
+                                   0);
+                     });
+                 }},
+                {"written in place", [&](const QString& path) {
+                     keepingTheTime(path, [&] {
+                         QFile f(path);
+                         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                         f.write(naming('b'));
+                     });
+                 }}};
+    QStringList files;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        files << testsupport::useFreshRegistry();
+        writeFile(files.last(), naming('a'));
+    }
+    QThread::sleep(2);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        Registry::setPath(files[static_cast<qsizetype>(i)]);
+        ASSERT_EQ(server(), QStringLiteral("/a/replaced.so"));
+        ASSERT_EQ(Registry::sharedView()->layers[0].data, Registry::sharedView()->layers[0].data)
+            << "settled: kept";
+        rows[i].change(files[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(server(), QStringLiteral("/b/replaced.so"));
+    }
 }
 
 } // namespace
