@@ -85,6 +85,77 @@ constexpr int digitOfPattern(unsigned pattern) {
     return -1;
 }
 
+/// A digit of a row or a clock (Num's Ind1, Sec's Ind1 to Ind6) as a record of a few bytes,
+/// the same for every face: where its cell stands, its colours, its Number and the segments
+/// that it lights. A face draws the cell in its back colour and each lit segment in its
+/// segments' colour, and finds the mouse on them.
+class Digit {
+public:
+    /// The colour of a new digit's segments (blue) and of its cell (the button face), as colour
+    /// values (0x00BBGGRR, or 0x80000000 + index for a system colour).
+    ///@{
+    static constexpr std::uint32_t NewSegmentColor = 0x00C00000;
+    static constexpr std::uint32_t NewBackColor = 0x8000000F;
+    ///@}
+
+    /// A new digit at a left (twips; its top is 0): an 8, all seven segments lit, in the colours
+    /// of a new digit, Number 0.
+    constexpr explicit Digit(int left = 0) : left_(left) {}
+
+    /// The digit's Number, as last written (0 in a new digit).
+    constexpr std::int16_t number() const { return number_; }
+    /// The colour values of its segments and of its cell.
+    ///@{
+    constexpr std::uint32_t indColorValue() const { return indColor_; }
+    constexpr std::uint32_t backColorValue() const { return backColor_; }
+    ///@}
+    /// Whether a segment (0 to 6, as digitSegments) is lit: the figure that the digit shows.
+    constexpr bool segmentVisible(int segment) const { return (lit_ >> segment & 1) != 0; }
+    /// The segments lit, bit i for digitSegments[i].
+    constexpr std::uint8_t pattern() const { return lit_; }
+    /// The digit that the segments show, as a character ('8' for all seven), or '?' for a set
+    /// that is no digit's.
+    constexpr char16_t shownDigit() const;
+    /// Its cell, in twips from the control's top-left corner.
+    constexpr Place place() const;
+
+    /// Writes the Number: any value is kept, 0 to 9 set the figure and any other leaves it.
+    /// True when the figure changed.
+    constexpr bool write(std::int16_t number);
+    /// Sets the colours.
+    constexpr void setColors(std::uint32_t segments, std::uint32_t back) {
+        indColor_ = segments;
+        backColor_ = back;
+    }
+
+private:
+    int left_ = 0;
+    std::uint32_t indColor_ = NewSegmentColor;
+    std::uint32_t backColor_ = NewBackColor;
+    std::int16_t number_ = 0;
+    std::uint8_t lit_ = 0x7F;
+};
+
+constexpr char16_t Digit::shownDigit() const {
+    const int d = digitOfPattern(lit_);
+    return d < 0 ? u'?' : static_cast<char16_t>(u'0' + d);
+}
+
+constexpr Place Digit::place() const {
+    return {left_, 0, digitWidth, digitHeight};
+}
+
+constexpr bool Digit::write(std::int16_t number) {
+    number_ = number;
+    if (number < 0 || number > 9)
+        return false; // the figure stays
+    const std::uint8_t lit = digitPatterns[static_cast<std::size_t>(number)];
+    if (lit_ == lit)
+        return false;
+    lit_ = lit;
+    return true;
+}
+
 // ---- Num: a row of digits.
 
 /// The gap between two digits of a row of Num.

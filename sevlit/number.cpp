@@ -7,10 +7,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/services.h"
 
-#include <QPainter>
-
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <span>
 
@@ -96,110 +93,35 @@ const platform::ClassInfo& Num::info() {
     return c;
 }
 
-namespace {
-
-// The keys of the mouse sources on the digits: a digit's surface, then its seven segments.
-constexpr int keysPerDigit = 1 + Ind::SegmentCount;
-
-// A digit's cell and segments in pixels at the screen's dpi, from the digit's top-left corner:
-// the same for every digit of every Num.
-struct DigitPixels {
-    double dpiX = 0;
-    double dpiY = 0;
-    QSize cell;
-    std::array<QRect, Ind::SegmentCount> segments;
-};
-
-const DigitPixels& digitPixels() {
-    static DigitPixels p;
-    const double dpiX = platform::logicalDpiX();
-    const double dpiY = platform::logicalDpiY();
-    if (dpiX != p.dpiX || dpiY != p.dpiY) {
-        p.cell = QSize(platform::twipsToPixelsX(figures::digitWidth),
-                       platform::twipsToPixelsY(figures::digitHeight));
-        for (int s = 0; s < Ind::SegmentCount; ++s)
-            p.segments[s] = SurfaceControl::pixelRect(figures::digitSegments[s].place);
-        p.dpiX = dpiX;
-        p.dpiY = dpiY;
-    }
-    return p;
-}
-
-std::uint8_t patternOf(int digit) {
-    return figures::digitPatterns[static_cast<std::size_t>(digit)];
-}
-
-} // namespace
-
 Num::Num(QWidget* parent)
     : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
       counted_(serverModule()) {
     setObjectName(QStringLiteral("Num"));
-    digits_.emplace_back(); // digit 0, as a new Ind: an 8 in blue on the button face
+    addDigitCell(Digit(0)); // digit 0, as a new Ind: an 8 in blue on the button face
     setFigureSize(QSize(figures::digitWidth, figures::digitHeight));
 }
 
 Num::~Num() = default;
 
-Place Num::digitPlace(int index) const {
-    return {digits_[index].left_, 0, figures::digitWidth, figures::digitHeight};
-}
-
-QRect Num::digitRect(int index) const {
-    return QRect(QPoint(platform::twipsToPixelsX(digits_[index].left_), 0), digitPixels().cell);
-}
-
-QColor Num::Digit::indColor() const {
-    return platform::toQColor(indColor_);
-}
-
-QColor Num::Digit::backColor() const {
-    return platform::toQColor(backColor_);
-}
-
 void Num::setDigitNumber(int index, std::int16_t number) {
     const ShownChange change(*this);
-    writeDigit(index, number);
-}
-
-// A write of Value announces once, around all of its digits.
-void Num::writeDigit(int index, std::int16_t number) {
-    Digit& d = digits_[index];
-    d.number_ = number;
-    if (number < 0 || number > 9)
-        return; // the figure stays
-    const std::uint8_t lit = patternOf(number);
-    if (d.lit_ != lit) {
-        d.lit_ = lit;
-        update(digitRect(index));
-    }
-}
-
-void Num::setDigitColors(int index, Color indColor, Color backColor) {
-    digits_[index].indColor_ = indColor;
-    digits_[index].backColor_ = backColor;
-    update(digitRect(index));
+    writeDigitCell(index, number);
 }
 
 void Num::setMax(std::int32_t value) {
     const ShownChange change(*this);
     const std::int32_t before = max_;
     max_ = value;
-    if (digits_.size() > 1) {
-        digits_.resize(1);
-        forgetMouseSources(keysPerDigit); // digit 1's first key
-    }
+    keepDigitCells(1);
     digitCount_ = static_cast<std::int16_t>(rules::rowLength(value));
-    digits_.reserve(static_cast<std::size_t>(digitCount_));
+    reserveDigitCells(digitCount_);
     for (int i = 1; i < digitCount_; ++i) {
-        const Place before = digitPlace(i - 1);
         // Until the next writes of Value and the colours, a new digit looks like the row it
         // joins: a zero in digit 0's colours, not a creation-blue 8.
-        Digit d = digits_[0];
-        d.left_ = before.left + before.width + DigitGap;
-        d.number_ = 0;
-        d.lit_ = patternOf(0);
-        digits_.push_back(d);
+        Digit d(figures::rowDigitLeft(i));
+        d.setColors(digit(0).indColorValue(), digit(0).backColorValue());
+        d.write(0);
+        addDigitCell(d);
     }
     fitSize();
     update();
@@ -247,7 +169,7 @@ void Num::writeValue(std::int32_t value, const QString& refusal) {
 
 void Num::spread(std::int32_t value) {
     rules::spreadValue(value, digitCount_,
-                       [this](int i, std::int16_t number) { writeDigit(i, number); });
+                       [this](int i, std::int16_t number) { writeDigitCell(i, number); });
 }
 
 // After a write of Max or Min: a stored Value within the bounds is what the row shows.
@@ -267,7 +189,7 @@ void Num::setMin(std::int32_t value) {
 QString Num::shownText() const {
     QString figures;
     for (int i = 0; i < std::max<int>(digitCount_, 1); ++i)
-        figures += QChar(u'0' + figures::digitOfPattern(digits_[i].lit_));
+        figures += QChar(digit(i).shownDigit());
     const qsizetype zeros = figures.size() - 1;
     qsizetype lead = 0;
     while (lead < zeros && figures.at(lead) == u'0')
@@ -297,7 +219,7 @@ void Num::setNumColor(Color color) {
     const Color before = numColor_;
     numColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
-        setDigitColors(i, color, digits_[i].backColor_);
+        setDigitCellColors(i, color, digit(i).backColorValue());
     propertyChanged(IdNumColor, colorChanged(before, numColor_));
 }
 
@@ -305,7 +227,7 @@ void Num::setBackColor(Color color) {
     const Color before = backColor_;
     backColor_ = color;
     for (int i = 0; i < digitCount_; ++i)
-        setDigitColors(i, digits_[i].indColor_, color);
+        setDigitCellColors(i, digit(i).indColorValue(), color);
     setSurfaceColor(color);
     propertyChanged(IdBackColor, colorChanged(before, backColor_));
 }
@@ -319,39 +241,6 @@ void Num::onShow() {
     // does not fit the row instead of throwing into Qt's event loop.
     members().rewrite(*this, std::span(showWrites).first(std::size(showWrites) - 1));
     setValue(value_);
-}
-
-SurfaceControl::MouseSource Num::mouseSourceAt(QPointF pixel) const {
-    const DigitPixels& pixels = digitPixels();
-    for (int i = digitElements() - 1; i >= 0; --i) {
-        const QRect cell = digitRect(i);
-        const QPointF at = pixel - QPointF(cell.topLeft());
-        if (at.x() < 0 || at.x() >= cell.width() || at.y() < 0 || at.y() >= cell.height())
-            continue;
-        const Digit& d = digits_[i];
-        // As an Ind finds its elements: the last one lies on top.
-        for (int s = Ind::SegmentCount - 1; s >= 0; --s) {
-            const QRect& r = pixels.segments[s];
-            if ((d.lit_ >> s & 1) != 0 && at.x() >= r.left() && at.x() < r.left() + r.width() &&
-                at.y() >= r.top() && at.y() < r.top() + r.height())
-                return {i * keysPerDigit + 1 + s, cell.topLeft() + r.topLeft(), cell};
-        }
-        return {i * keysPerDigit, cell.topLeft(), cell};
-    }
-    return SurfaceControl::mouseSourceAt(pixel);
-}
-
-void Num::paintParts(QPainter& painter) {
-    const DigitPixels& pixels = digitPixels();
-    for (int i = 0; i < digitElements(); ++i) {
-        const Digit& d = digits_[i];
-        const QRect cell = digitRect(i);
-        painter.fillRect(cell, platform::toQColor(d.backColor_));
-        const QColor segment = platform::toQColor(d.indColor_);
-        for (int s = 0; s < Ind::SegmentCount; ++s)
-            if ((d.lit_ >> s & 1) != 0)
-                painter.fillRect(pixels.segments[s].translated(cell.topLeft()), segment);
-    }
 }
 
 } // namespace sevlit

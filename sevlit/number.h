@@ -3,8 +3,8 @@
 /// \file
 /// Num: a whole number shown right-aligned with leading zeros on a row of Ind digits (the control
 /// array Ind1, index 0 leftmost), kept within Min and Max.
-// The digits are Num's own records, drawn and hit-tested by Num, each with what an embedded Ind
-// keeps: a widget per digit would weigh more than the whole of a QLCDNumber.
+// The digits are records (figures::Digit), drawn and hit-tested by SurfaceControl, each with what
+// an embedded Ind keeps: a widget per digit would weigh more than the whole of a QLCDNumber.
 
 #include "digit.h"
 
@@ -135,51 +135,22 @@ public:
     void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
     ///@}
 
-    /// One element of Ind1, as an embedded Ind keeps itself, in a few bytes and no widget: its
-    /// Number (any value; only 0 to 9 change the figure), its colours, the segments it shows,
-    /// and its left in the row. Num draws it, and its cell and each shown segment raise Num's
-    /// mouse events, X and Y measured from their own top-left corner.
-    class Digit {
-    public:
-        /// The digit's Number, as last written (0 in a new digit of the row).
-        std::int16_t number() const { return number_; }
-        /// The colour of its segments and of its cell, as colour values (as Ind's
-        /// indColorValue() and backColorValue()) and as QColors (system colours through the
-        /// palette).
-        ///@{
-        Color indColorValue() const { return indColor_; }
-        Color backColorValue() const { return backColor_; }
-        QColor indColor() const;
-        QColor backColor() const;
-        ///@}
-        /// Whether a segment is lit: the figure that the digit shows.
-        bool segmentVisible(Ind::Segment segment) const { return (lit_ >> segment & 1) != 0; }
-
-    private:
-        friend class Num;
-        int left_ = 0; // twips
-        Color indColor_ = Ind::DefaultIndColor;
-        Color backColor_ = ButtonFace;
-        std::int16_t number_ = 0;
-        std::uint8_t lit_ = 0x7F; // bit i: figures::digitSegments[i]; all seven at creation
-    };
-
     /// \name The row
     ///@{
 
     /// The digits in use (0 until the first write of Max); the elements of the control array
     /// Ind1, digit 0 leftmost, which always exists; a digit.
     int digitCount() const { return digitCount_; }
-    int digitElements() const { return static_cast<int>(digits_.size()); }
-    const Digit& digit(int index) const { return digits_[index]; }
+    int digitElements() const { return digitCellCount(); }
+    const Digit& digit(int index) const { return digitCell(index); }
     /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the figure
     /// and others leave it. A write of Value goes through it. Announced to assistive technology
     /// as a change of what Num shows.
     void setDigitNumber(int index, std::int16_t number);
     /// The place of a digit in twips, and its cell in pixels (where it is drawn and takes the
     /// mouse).
-    Place digitPlace(int index) const;
-    QRect digitRect(int index) const;
+    Place digitPlace(int index) const { return digitCell(index).place(); }
+    QRect digitRect(int index) const { return digitCellRect(index); }
     ///@}
 
     /// The number that the digits show, as a person reads it: their figures without the leading
@@ -208,21 +179,11 @@ signals:
     void backColorChanged(const QColor& color);
     ///@}
 
-protected:
-    /// The digit under a point, as an embedded Ind would take the mouse: its lit segment there
-    /// (the last on top), or else its cell; the gaps are Num's surface.
-    MouseSource mouseSourceAt(QPointF pixel) const override;
-    /// Draws every element of Ind1: its cell in its back colour, its lit segments in its
-    /// segments' colour.
-    void paintParts(QPainter& painter) override;
-
 private:
     // The component face's write of Value: an overflow throws.
     void writeValue(std::int32_t value);
     // Value written, or refused with refusal's box when it is not empty.
     void writeValue(std::int32_t value, const QString& refusal);
-    void writeDigit(int index, std::int16_t number);
-    void setDigitColors(int index, Color indColor, Color backColor);
     void spread(std::int32_t value);
     void showValueInBounds();
     void fitSize();
@@ -230,7 +191,6 @@ private:
     bool refuse(const QString& prompt);
 
     platform::ModuleObject counted_;
-    std::vector<Digit> digits_; // Ind1
     std::int16_t digitCount_ = 0;
     Color backColor_ = ButtonFace;
     Color numColor_ = 0;

@@ -106,23 +106,14 @@ const platform::ClassInfo& Sec::info() {
 }
 
 Sec::Sec(QWidget* parent)
-    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
+    : WithMembers(parent, QSize(figures::clockWidth, figures::clockHeight)),
       counted_(serverModule()), startTime_(zeroTime()), value_(zeroTime()), timer1_(this) {
     setObjectName(QStringLiteral("Sec"));
     for (const figures::Element& d : figures::clockDots)
         addElement(QLatin1String(d.name), d.place, DefaultDotColor, false);
-    for (int i = 0; i < DigitCount; ++i) {
-        auto* d = new Ind(this);
-        d->setObjectName(QStringLiteral("Ind%1").arg(i + 1));
-        d->setSite(embeddedSite());
-        d->initProperties();
-        placeEmbedded(d, figures::clockDigitLefts[i], 0);
-        d->onResize();
-        d->show();
-        digits_[i] = d;
-    }
-    const Place last = digitPlace(0);
-    setFigureSize(QSize(last.right(), last.height));
+    reserveDigitCells(DigitCount);
+    for (int left : figures::clockDigitLefts)
+        addDigitCell(Digit(left));
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(TickInterval);
@@ -131,14 +122,13 @@ Sec::Sec(QWidget* parent)
 
 Sec::~Sec() {
     timer1_.setEnabled(false);
-    // The digits go first, while the site that they report to still exists.
-    for (Ind* d : digits_)
-        destroyEmbedded(d);
 }
 
-Place Sec::digitPlace(int index) const {
-    const QSize size = digits_[index]->figureSize();
-    return {figures::clockDigitLefts[index], 0, size.width(), size.height()};
+void Sec::setDigitNumber(int index, std::int16_t number) {
+    const ShownChange change(*this);
+    const QString before = qtSignalsConnected() ? composedValue() : QString();
+    writeDigitCell(index, number);
+    valueWritten(before);
 }
 
 void Sec::setSecOn(bool on) {
@@ -168,8 +158,8 @@ void Sec::setBackColor(const QColor& color) {
 void Sec::setSecColor(Color color) {
     const Color before = secColor_;
     secColor_ = color;
-    for (Ind* d : digits_)
-        d->setIndColor(color);
+    for (int i = 0; i < DigitCount; ++i)
+        setDigitCellColors(i, color, digit(i).backColorValue());
     for (int dot = 0; dot < DotCount; ++dot)
         setElementColor(dot, color);
     propertyChanged(IdSecColor, colorChanged(before, secColor_));
@@ -178,8 +168,8 @@ void Sec::setSecColor(Color color) {
 void Sec::setBackColor(Color color) {
     const Color before = backColor_;
     backColor_ = color;
-    for (Ind* d : digits_)
-        d->setBackColor(color);
+    for (int i = 0; i < DigitCount; ++i)
+        setDigitCellColors(i, digit(i).indColorValue(), color);
     setSurfaceColor(color);
     propertyChanged(IdBackColor, colorChanged(before, backColor_));
 }
@@ -204,7 +194,7 @@ void Sec::setStartTime(const QString& text) {
     }
     startTime_ = checked.text;
     for (int i = 0; i < DigitCount; ++i)
-        digits_[i]->setNumber(rules::clockDigit(startTime_, rules::startTimePlaces[i]));
+        writeDigitCell(i, rules::clockDigit(startTime_, rules::startTimePlaces[i]));
     valueWritten(before);
     if (watch.alive())
         propertyChanged(IdStartTime, startTime_ != startBefore);
@@ -222,12 +212,12 @@ QString Sec::value() const {
 }
 
 QString Sec::composedValue() const {
-    auto n = [this](int i) { return QString::number(digits_[i]->number()); };
+    auto n = [this](int i) { return QString::number(digit(i).number()); };
     return n(5) + n(4) + u':' + n(3) + n(2) + u':' + n(1) + n(0);
 }
 
 QString Sec::shownText() const {
-    auto n = [this](int i) { return QChar(u'0' + digits_[i]->shownDigit()); };
+    auto n = [this](int i) { return QChar(digit(i).shownDigit()); };
     const QChar text[] = {n(5), n(4), u':', n(3), n(2), u':', n(1), n(0)};
     return QString(text, std::size(text));
 }
@@ -249,7 +239,7 @@ void Sec::showCounters() {
     const ShownChange change(*this);
     const QString before = qtSignalsConnected() ? composedValue() : QString();
     for (int i = 0; i < DigitCount; ++i)
-        digits_[i]->setNumber(clock_.counters[i]);
+        writeDigitCell(i, clock_.counters[i]);
     valueWritten(before);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 /// \file
-/// Sec: a time of day hh:mm:ss on six embedded Ind digits with two colons between the pairs,
+/// Sec: a time of day hh:mm:ss on six digits (Ind1 to Ind6) with two colons between the pairs,
 /// moved one second forward or back once a second while it is switched on.
 
 #include "digit.h"
@@ -164,12 +164,19 @@ public:
     /// \name The face
     ///@{
 
-    /// Ind1 (index 0) to Ind6 (index 5) and their places in twips; the six time counters, units
-    /// of seconds first; Timer1, whose tick moves them.
-    Ind* digit(int index) const { return digits_[index]; }
-    Place digitPlace(int index) const;
+    /// Ind1 (index 0) to Ind6 (index 5), records as Num's digits are (each with what an Ind
+    /// keeps: its Number, its colours, the segments it lights), their places in twips and their
+    /// cells in pixels; the six time counters, units of seconds first; Timer1, whose tick moves
+    /// them.
+    const Digit& digit(int index) const { return digitCell(index); }
+    Place digitPlace(int index) const { return digitCell(index).place(); }
+    QRect digitRect(int index) const { return digitCellRect(index); }
     std::array<std::int16_t, DigitCount> counters() const { return clock_.counters; }
     platform::Timer& timer1() { return timer1_; }
+    /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the
+    /// figure and others leave it; what the counters hold stays. Announced to assistive
+    /// technology as a change of what Sec shows.
+    void setDigitNumber(int index, std::int16_t number);
     ///@}
 
     /// Show: writes SecColor, BackColor, StartTime and TrafficRoute with what they hold, then
@@ -200,7 +207,6 @@ private:
     void valueWritten(const QString& before);
 
     platform::ModuleObject counted_;
-    std::array<Ind*, DigitCount> digits_{};
     rules::Clock clock_;
     QString startTime_;
     // What value() gave last, or what ReadProperties read.

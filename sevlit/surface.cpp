@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -173,16 +174,82 @@ int SurfaceControl::elementAt(QPointF pixel) const {
     return NoElement;
 }
 
-SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
-    const int element = elementAt(pixel);
-    return {element, element >= 0 ? pixels_[element].topLeft() : QPoint(), {}};
+namespace {
+
+// The mouse keys of a digit cell: its cell, then its seven segments.
+constexpr int keysPerDigit = 1 + static_cast<int>(figures::digitSegments.size());
+
+// A digit's cell and segments in pixels at the screen's dpi, from the cell's top-left corner:
+// the same for every digit of every control.
+struct DigitPixels {
+    double dpiX = 0;
+    double dpiY = 0;
+    QSize cell;
+    std::array<QRect, figures::digitSegments.size()> segments;
+};
+
+const DigitPixels& digitPixels() {
+    static DigitPixels p;
+    const double dpiX = platform::logicalDpiX();
+    const double dpiY = platform::logicalDpiY();
+    if (dpiX != p.dpiX || dpiY != p.dpiY) {
+        p.cell = QSize(platform::twipsToPixelsX(figures::digitWidth),
+                       platform::twipsToPixelsY(figures::digitHeight));
+        for (std::size_t s = 0; s < p.segments.size(); ++s)
+            p.segments[s] = SurfaceControl::pixelRect(figures::digitSegments[s].place);
+        p.dpiX = dpiX;
+        p.dpiY = dpiY;
+    }
+    return p;
 }
 
-void SurfaceControl::forgetMouseSources(int fromKey) {
+} // namespace
+
+QRect SurfaceControl::digitCellRect(int index) const {
+    const Place place = digits_[index].place();
+    return QRect(QPoint(platform::twipsToPixelsX(place.left), platform::twipsToPixelsY(place.top)),
+                 digitPixels().cell);
+}
+
+void SurfaceControl::setDigitCellColors(int index, Color segments, Color back) {
+    digits_[index].setColors(segments, back);
+    update(digitCellRect(index));
+}
+
+void SurfaceControl::keepDigitCells(int count) {
+    if (digitCellCount() <= count)
+        return;
+    digits_.resize(static_cast<std::size_t>(count));
+    // As with a widget destroyed under the mouse: the rest of its press goes nowhere.
+    const int fromKey = elementCount() + count * keysPerDigit;
     if (pressSource_.key >= fromKey)
         pressSource_.key = Swallowed;
     if (answering_ >= fromKey)
         answering_ = Swallowed;
+    update();
+}
+
+SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
+    // The digit cells lie on top of the elements, the last one on top.
+    const DigitPixels& pixels = digitPixels();
+    for (int i = digitCellCount() - 1; i >= 0; --i) {
+        const QRect cell = digitCellRect(i);
+        const QPointF at = pixel - QPointF(cell.topLeft());
+        if (at.x() < 0 || at.x() >= cell.width() || at.y() < 0 || at.y() >= cell.height())
+            continue;
+        const Digit& d = digits_[i];
+        const int key = elementCount() + i * keysPerDigit;
+        // As the elements are found: the last segment lies on top.
+        for (int s = static_cast<int>(pixels.segments.size()) - 1; s >= 0; --s) {
+            const QRect& r = pixels.segments[s];
+            if (d.segmentVisible(s) && at.x() >= r.left() && at.x() < r.left() + r.width() &&
+                at.y() >= r.top() && at.y() < r.top() + r.height())
+                return {key + 1 + s, cell.topLeft() + r.topLeft(), cell};
+        }
+        return {key, cell.topLeft(), cell};
+    }
+    const int element = elementAt(pixel);
+    return {element, element >= 0 ? pixels_[element].topLeft() : QPoint(), {}};
 }
 
 QSize SurfaceControl::sizeHint() const {
@@ -204,26 +271,6 @@ void SurfaceControl::pinSize() {
         setFixedSize(size);
     else if (this->size() != size)
         resize(size);
-}
-
-void SurfaceControl::placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips) {
-    child->part_ = true;
-    child->move(platform::twipsToPixelsX(leftTwips), platform::twipsToPixelsY(topTwips));
-}
-
-void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
-    child->hide();
-    child->setSite(nullptr);
-    // Deleting a control inside its own event handler would pull the ground from under it.
-    if (child->isRaisingEvent())
-        child->deleteLater();
-    else
-        delete child;
-}
-
-void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
-    const Raising raising(owner_);
-    owner_.raise(id, args);
 }
 
 void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
@@ -292,7 +339,16 @@ void SurfaceControl::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < elements_.size(); ++i)
         if (elements_[i].visible)
             painter.fillRect(pixels_[i], platform::toQColor(elements_[i].color));
-    paintParts(painter);
+    const DigitPixels& digit = digitPixels();
+    for (int i = 0; i < digitCellCount(); ++i) {
+        const Digit& d = digits_[i];
+        const QRect cell = digitCellRect(i);
+        painter.fillRect(cell, platform::toQColor(d.backColorValue()));
+        const QColor segment = platform::toQColor(d.indColorValue());
+        for (std::size_t s = 0; s < digit.segments.size(); ++s)
+            if (d.segmentVisible(static_cast<int>(s)))
+                painter.fillRect(digit.segments[s].translated(cell.topLeft()), segment);
+    }
 }
 
 bool SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event,

@@ -62,19 +62,19 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* pageClassId, int toolboxResource);
 
 /// A control of the library: a control surface of its own colour with fixed elements on it,
-/// rectangles in twips painted by one routine, and, for composite controls, embedded controls
-/// (child widgets) whose events it raises as its own, or parts that the control draws and finds
-/// the mouse on itself (paintParts(), mouseSourceAt()).
+/// rectangles in twips painted by one routine, and, for the controls made of digits (Num, Sec),
+/// digit cells (figures::Digit records, not widgets) on top, drawn and hit-tested by the same
+/// routine.
 ///
 /// What it does for every control:
 /// - paints the surface in surfaceColor() and every visible element in its colour (system
 ///   colours through the application palette, so they follow it);
 /// - forwards click, double click, mouse down, move and up from the surface and from each
-///   element (and part) as the control's events, X and Y in twips from the top-left corner of the
-///   element that the mouse is over (of the one that took the press, while a button is held); a
-///   hidden element takes no mouse input, the surface beneath it does; an element made without
-///   events swallows the input; Click and DblClick come as the signals clicked() and
-///   doubleClicked() as well;
+///   element and digit cell as the control's events, X and Y in twips from the top-left corner
+///   of what the mouse is over (a segment, a mark, a digit's cell, the surface; of the one that
+///   took the press, while a button is held); a hidden element takes no mouse input, the
+///   surface beneath it does; an element made without events swallows the input; Click and DblClick
+///   come as the signals clicked() and doubleClicked() as well;
 /// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum
 ///   and maximum) that no host can stretch;
 /// - answers About;
@@ -141,6 +141,19 @@ public:
     /// An element's rectangle in pixels, at the screen's dpi: the same for every control.
     static QRect pixelRect(const Place& place);
 
+    /// \name Digit cells
+    /// Num's and Sec's digits: records drawn on top of the elements, each its cell in its back
+    /// colour and its lit segments in their colour. The mouse over a lit segment is measured from
+    /// the segment's corner, over the rest of the cell from the cell's; a release clicks only over
+    /// the cell that took the press.
+    ///@{
+    using Digit = figures::Digit;
+    int digitCellCount() const { return static_cast<int>(digits_.size()); }
+    const Digit& digitCell(int index) const { return digits_[index]; }
+    /// A digit's cell in pixels, where it is drawn and takes the mouse.
+    QRect digitCellRect(int index) const;
+    ///@}
+
     /// The figure's size in pixels, which the control keeps.
     ///@{
     QSize sizeHint() const override;
@@ -187,24 +200,26 @@ protected:
     /// A control whose figure is this large, in twips.
     explicit SurfaceControl(QWidget* parent, QSize figureTwips);
 
-    /// What takes the mouse at a point: key, an element's index (NoElement for the surface,
-    /// Swallowed), or one of the control's own parts (keys from 0 up, with no elements of its
-    /// own); origin, the pixel that X and Y are measured from; frame, where a release clicks: a
-    /// part's own rectangle, as a widget's would be, or none for the control's whole rectangle
-    /// at the release.
-    struct MouseSource {
-        int key = NoElement; ///< an element, NoElement, Swallowed, or a part's key
-        QPoint origin;       ///< in pixels, from the control's top-left corner
-        QRect frame;         ///< in pixels; none: the control's whole rectangle
-    };
-    /// By default the element under the point, or the surface.
-    virtual MouseSource mouseSourceAt(QPointF pixel) const;
-    /// The parts with keys from fromKey up are gone (a handler rebuilt them): the rest of a press
-    /// that one of them took goes nowhere, and one that is answering a release makes no Click,
-    /// as with an embedded control destroyed under the mouse.
-    void forgetMouseSources(int fromKey);
-    /// Paints the control's own parts, after the surface and the elements.
-    virtual void paintParts(QPainter&) {}
+    /// \name Digit cells
+    ///@{
+    /// Adds a digit cell on top of the others; makes room for count of them.
+    ///@{
+    void addDigitCell(const Digit& digit) { digits_.push_back(digit); }
+    void reserveDigitCells(int count) { digits_.reserve(static_cast<std::size_t>(count)); }
+    ///@}
+    /// Keeps the first count digit cells and drops the rest: the rest of a press that one of
+    /// them took goes nowhere, and a release that one of them is answering makes no Click (a
+    /// handler rebuilt the row under the mouse).
+    void keepDigitCells(int count);
+    /// Writes a digit's Number (Digit::write()); a changed figure is drawn at the next paint.
+    // Inline: Num's and Sec's writes go through it for every digit.
+    void writeDigitCell(int index, std::int16_t number) {
+        if (digits_[index].write(number))
+            update(digitCellRect(index));
+    }
+    /// Colours a digit's segments and cell.
+    void setDigitCellColors(int index, Color segments, Color back);
+    ///@}
 
     /// Around a write that may change what the control shows: at its end, assistive technology
     /// hears of the change, if there is one and one listens.
@@ -213,7 +228,7 @@ protected:
         /// Takes what the control shows now.
         // Inline, and nothing made while nobody listens: every digit's write goes through it.
         explicit ShownChange(SurfaceControl& control) {
-            if (!control.part_ && QAccessible::isActive())
+            if (QAccessible::isActive())
                 begin(control);
         }
         /// Announces what it shows then, if that is another.
@@ -258,17 +273,6 @@ protected:
     void pinSize();
     ///@}
 
-    /// Composite controls: an embedded control's site. Its events are raised as this control's
-    /// own, with the same arguments (by reference); its notifications stay inside.
-    platform::Site* embeddedSite() { return &embedded_; }
-    /// Places an embedded control (twips from this control's top-left corner). It is a part of
-    /// this control from then on: it is not its own host, and says nothing of its own to
-    /// assistive technology.
-    void placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips);
-    /// Destroys an embedded control; one that is raising an event just now goes once it
-    /// returns.
-    void destroyEmbedded(SurfaceControl* child);
-
     /// For the write of a checked text (member id, Qt property): true when the host holds it
     /// (typedTextHold); the setter then stores the text as written and returns.
     /// current is what the property holds before the write.
@@ -297,15 +301,16 @@ protected:
     ///@}
 
 private:
-    class EmbeddedSite : public platform::Site {
-    public:
-        explicit EmbeddedSite(SurfaceControl& owner) : owner_(owner) {}
-        void propertyChanged(const QString&) override {}
-        void event(std::int32_t id, std::span<platform::Variant> args) override;
-
-    private:
-        SurfaceControl& owner_;
+    // What takes the mouse at a point: key, an element's index (NoElement for the surface,
+    // Swallowed), or a digit cell's (keys from elementCount() up: the cell, then its seven
+    // segments); origin, the pixel that X and Y are measured from; frame, where a release
+    // clicks: a digit's cell, or none for the control's whole rectangle at the release.
+    struct MouseSource {
+        int key = NoElement;
+        QPoint origin;
+        QRect frame;
     };
+    MouseSource mouseSourceAt(QPointF pixel) const;
 
     // Counts the control as raising an event while it lives, and watches it: a handler may
     // destroy the control.
@@ -340,6 +345,7 @@ private:
     QSize figure_;
     Color surfaceColor_ = ButtonFace;
     std::vector<Element> elements_;
+    std::vector<Digit> digits_;
     // Pixel rectangles of the elements, for the dpi they were computed at.
     mutable std::vector<QRect> pixels_;
     mutable double pixelsDpiX_ = 0;
@@ -348,7 +354,6 @@ private:
     int answering_ = NoElement; // the source of the release being answered
     bool pressed_ = false;
     bool afterDoubleClick_ = false;
-    bool part_ = false;           // embedded in another control
     bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
     bool signalsConnected_ = false;
     int raising_ = 0;
@@ -360,7 +365,6 @@ private:
     std::optional<HeldText> held_;           // a text held by typedTextHold
     std::optional<QString> committedBefore_; // while a held text is committed
     bool committing_ = false;
-    EmbeddedSite embedded_{*this};
 };
 
 } // namespace sevlit
