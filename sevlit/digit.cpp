@@ -81,9 +81,7 @@ bool Ind::segmentLit(int digit, Segment segment) {
 Ind::Ind(QWidget* parent)
     : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
       counted_(serverModule()) {
-    setObjectName(QStringLiteral("Ind"));
-    for (const figures::Element& s : figures::digitSegments)
-        addElement(QLatin1String(s.name), s.place, DefaultIndColor);
+    setFigure(figures::indFigure, DefaultIndColor);
 }
 
 void Ind::setNumber(std::int16_t value) {
@@ -119,7 +117,7 @@ QColor Ind::indColor() const {
 void Ind::setIndColor(Color color) {
     const Color before = indColor_;
     indColor_ = color;
-    setAllElementsColor(color);
+    setElementsColor(color);
     propertyChanged(IdIndColor, colorChanged(before, indColor_));
 }
 

@@ -96,8 +96,8 @@ const platform::ClassInfo& Num::info() {
 Num::Num(QWidget* parent)
     : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
       counted_(serverModule()) {
-    setObjectName(QStringLiteral("Num"));
-    addDigitCell(Digit(0)); // digit 0, as a new Ind: an 8 in blue on the button face
+    setFigure(figures::rowFigure, 0);
+    addDigitCell(Digit()); // digit 0, as a new Ind: an 8 in blue on the button face
     setFigureSize(QSize(figures::digitWidth, figures::digitHeight));
 }
 
@@ -118,7 +118,7 @@ void Num::setMax(std::int32_t value) {
     for (int i = 1; i < digitCount_; ++i) {
         // Until the next writes of Value and the colours, a new digit looks like the row it
         // joins: a zero in digit 0's colours, not a creation-blue 8.
-        Digit d(figures::rowDigitLeft(i));
+        Digit d;
         d.setColors(digit(0).indColorValue(), digit(0).backColorValue());
         d.write(0);
         addDigitCell(d);

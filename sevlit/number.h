@@ -149,7 +149,7 @@ public:
     void setDigitNumber(int index, std::int16_t number);
     /// The place of a digit in twips, and its cell in pixels (where it is drawn and takes the
     /// mouse).
-    Place digitPlace(int index) const { return digitCell(index).place(); }
+    Place digitPlace(int index) const { return digitCellPlace(index); }
     QRect digitRect(int index) const { return digitCellRect(index); }
     ///@}
 

@@ -77,9 +77,7 @@ const platform::ClassInfo& Punct::info() {
 Punct::Punct(QWidget* parent)
     : WithMembers(parent, QSize(figures::punctWidth, figures::punctHeight)),
       counted_(serverModule()) {
-    setObjectName(QStringLiteral("Punct"));
-    for (const figures::Element& m : figures::punctMarks)
-        addElement(QLatin1String(m.name), m.place, DefaultPunctColor);
+    setFigure(figures::punctFigure, DefaultPunctColor);
 }
 
 void Punct::setEntries(const QString& text) {
@@ -142,7 +140,7 @@ void Punct::setBackColor(const QColor& color) {
 void Punct::setPunctColor(Color color) {
     const Color before = punctColor_;
     punctColor_ = color;
-    setAllElementsColor(color);
+    setElementsColor(color);
     propertyChanged(IdPunctColor, colorChanged(before, punctColor_));
 }
 

@@ -108,12 +108,11 @@ const platform::ClassInfo& Sec::info() {
 Sec::Sec(QWidget* parent)
     : WithMembers(parent, QSize(figures::clockWidth, figures::clockHeight)),
       counted_(serverModule()), startTime_(zeroTime()), value_(zeroTime()), timer1_(this) {
-    setObjectName(QStringLiteral("Sec"));
-    for (const figures::Element& d : figures::clockDots)
-        addElement(QLatin1String(d.name), d.place, DefaultDotColor, false);
+    // The colon dots take the mouse and raise nothing.
+    setFigure(figures::clockFigure, DefaultDotColor);
     reserveDigitCells(DigitCount);
-    for (int left : figures::clockDigitLefts)
-        addDigitCell(Digit(left));
+    for (int i = 0; i < DigitCount; ++i)
+        addDigitCell(Digit());
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(TickInterval);
@@ -160,8 +159,7 @@ void Sec::setSecColor(Color color) {
     secColor_ = color;
     for (int i = 0; i < DigitCount; ++i)
         setDigitCellColors(i, color, digit(i).backColorValue());
-    for (int dot = 0; dot < DotCount; ++dot)
-        setElementColor(dot, color);
+    setElementsColor(color); // the colon dots
     propertyChanged(IdSecColor, colorChanged(before, secColor_));
 }
 

@@ -169,7 +169,7 @@ public:
     /// cells in pixels; the six time counters, units of seconds first; Timer1, whose tick moves
     /// them.
     const Digit& digit(int index) const { return digitCell(index); }
-    Place digitPlace(int index) const { return digitCell(index).place(); }
+    Place digitPlace(int index) const { return digitCellPlace(index); }
     QRect digitRect(int index) const { return digitCellRect(index); }
     std::array<std::int16_t, DigitCount> counters() const { return clock_.counters; }
     platform::Timer& timer1() { return timer1_; }

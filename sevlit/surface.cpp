@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -124,21 +125,18 @@ bool SurfaceControl::colorChanged(Color before, Color after) {
     return before != after && platform::toQColor(before) != platform::toQColor(after);
 }
 
-int SurfaceControl::addElement(QLatin1String name, Place place, Color color, bool raisesEvents) {
-    elements_.push_back({name, place, color, true, raisesEvents});
-    pixelsDpiX_ = 0; // recomputed at the next use
-    update();
-    return static_cast<int>(elements_.size()) - 1;
-}
-
-void SurfaceControl::setElementColor(int index, Color color) {
-    elements_[index].color = color;
+void SurfaceControl::setFigure(const figures::Figure& figure, Color elementColor) {
+    const std::size_t count = figure.elements.size();
+    Q_ASSERT(count <= 32);
+    layout_ = &figure;
+    elementColor_ = elementColor;
+    shown_ = count >= 32 ? ~0u : (1u << count) - 1;
+    digits_.clear();
     update();
 }
 
-void SurfaceControl::setAllElementsColor(Color color) {
-    for (Element& e : elements_)
-        e.color = color;
+void SurfaceControl::setElementsColor(Color color) {
+    elementColor_ = color;
     update();
 }
 
@@ -150,26 +148,43 @@ QRect SurfaceControl::pixelRect(const Place& place) {
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void SurfaceControl::refreshPixels() const {
+const std::vector<QRect>& SurfaceControl::elementPixels() const {
+    // One entry per figure table (Ind's segments, Punct's marks, Sec's dots).
+    struct Entry {
+        const figures::Figure* figure = nullptr;
+        double dpiX = 0;
+        double dpiY = 0;
+        std::vector<QRect> rects;
+    };
+    static std::vector<Entry> entries;
+    static const std::vector<QRect> none;
+    const std::span<const figures::Element> table = layout_->elements;
+    if (table.empty())
+        return none;
     const double dpiX = platform::logicalDpiX();
     const double dpiY = platform::logicalDpiY();
-    if (dpiX == pixelsDpiX_ && dpiY == pixelsDpiY_ && pixels_.size() == elements_.size())
-        return;
-    pixels_.clear();
-    for (const Element& e : elements_)
-        pixels_.push_back(pixelRect(e.place));
-    pixelsDpiX_ = dpiX;
-    pixelsDpiY_ = dpiY;
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [this](const Entry& e) { return e.figure == layout_; });
+    if (found == entries.end())
+        found = entries.insert(entries.end(), Entry{layout_, 0, 0, {}});
+    if (found->dpiX != dpiX || found->dpiY != dpiY || found->rects.size() != table.size()) {
+        found->rects.clear();
+        for (const figures::Element& e : table)
+            found->rects.push_back(pixelRect(e.place));
+        found->dpiX = dpiX;
+        found->dpiY = dpiY;
+    }
+    return found->rects;
 }
 
 int SurfaceControl::elementAt(QPointF pixel) const {
-    refreshPixels();
+    const std::vector<QRect>& pixels = elementPixels();
     // The last element of the table lies on top.
     for (int i = elementCount() - 1; i >= 0; --i) {
-        const QRect& r = pixels_[i];
-        if (elements_[i].visible && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
+        const QRect& r = pixels[static_cast<std::size_t>(i)];
+        if (elementVisible(i) && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
             pixel.y() >= r.top() && pixel.y() < r.top() + r.height())
-            return elements_[i].raisesEvents ? i : Swallowed;
+            return layout_->elementsRaiseEvents ? i : Swallowed;
     }
     return NoElement;
 }
@@ -206,7 +221,7 @@ const DigitPixels& digitPixels() {
 } // namespace
 
 QRect SurfaceControl::digitCellRect(int index) const {
-    const Place place = digits_[index].place();
+    const Place place = digitCellPlace(index);
     return QRect(QPoint(platform::twipsToPixelsX(place.left), platform::twipsToPixelsY(place.top)),
                  digitPixels().cell);
 }
@@ -222,8 +237,8 @@ void SurfaceControl::keepDigitCells(int count) {
     digits_.resize(static_cast<std::size_t>(count));
     // As with a widget destroyed under the mouse: the rest of its press goes nowhere.
     const int fromKey = elementCount() + count * keysPerDigit;
-    if (pressSource_.key >= fromKey)
-        pressSource_.key = Swallowed;
+    if (pressKey_ >= fromKey)
+        pressKey_ = Swallowed;
     if (answering_ >= fromKey)
         answering_ = Swallowed;
     update();
@@ -248,8 +263,22 @@ SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
         }
         return {key, cell.topLeft(), cell};
     }
-    const int element = elementAt(pixel);
-    return {element, element >= 0 ? pixels_[element].topLeft() : QPoint(), {}};
+    return sourceOf(elementAt(pixel));
+}
+
+SurfaceControl::MouseSource SurfaceControl::sourceOf(int key) const {
+    if (key < 0)
+        return {key, {}, {}};
+    if (key < elementCount())
+        return {key, elementPixels()[static_cast<std::size_t>(key)].topLeft(), {}};
+    const int digit = (key - elementCount()) / keysPerDigit;
+    const int part = (key - elementCount()) % keysPerDigit; // 0: the cell, then the segments
+    if (digit >= digitCellCount())
+        return {Swallowed, {}, {}};
+    const QRect cell = digitCellRect(digit);
+    const QPoint corner =
+        part == 0 ? cell.topLeft() : cell.topLeft() + digitPixels().segments[part - 1].topLeft();
+    return {key, corner, cell};
 }
 
 QSize SurfaceControl::sizeHint() const {
@@ -284,35 +313,41 @@ void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
         emit doubleClicked();
 }
 
+void SurfaceControl::setTypedTextHold(TypedTextHold hold) {
+    if (!typed_)
+        typed_ = std::make_unique<TypedText>();
+    typed_->hold = std::move(hold);
+}
+
 bool SurfaceControl::holdsTypedText(std::int32_t id, const char* property, const QString& text,
                                     const QString& current) {
-    if (committing_ || !typedTextHold || !typedTextHold(property, text))
+    if (!typed_ || typed_->committing || !typed_->hold || !typed_->hold(property, text))
         return false;
-    if (!held_ || held_->id != id)
-        held_ = HeldText{id, property, current};
+    if (!typed_->held || typed_->held->id != id)
+        typed_->held = HeldText{id, property, current};
     return true;
 }
 
 void SurfaceControl::commitTypedText() {
-    if (!held_)
+    if (!typed_ || !typed_->held)
         return;
-    HeldText held = *std::exchange(held_, std::nullopt);
+    HeldText held = *std::exchange(typed_->held, std::nullopt);
     // The write may destroy the control (a host's handler of its notification).
     const QPointer<SurfaceControl> self(this);
-    committing_ = true;
-    committedBefore_ = std::move(held.before);
+    typed_->committing = true;
+    typed_->committedBefore = std::move(held.before);
     try {
         set(held.id, get(held.id));
     } catch (...) {
         if (self) {
-            committing_ = false;
-            committedBefore_.reset();
+            typed_->committing = false;
+            typed_->committedBefore.reset();
         }
         throw;
     }
     if (self) {
-        committing_ = false;
-        committedBefore_.reset();
+        typed_->committing = false;
+        typed_->committedBefore.reset();
     }
 }
 
@@ -333,12 +368,15 @@ Variant SurfaceControl::invokeMethod(std::int32_t id, std::span<Variant> args) {
 }
 
 void SurfaceControl::paintEvent(QPaintEvent*) {
-    refreshPixels();
     QPainter painter(this);
     painter.fillRect(rect(), platform::toQColor(surfaceColor_));
-    for (std::size_t i = 0; i < elements_.size(); ++i)
-        if (elements_[i].visible)
-            painter.fillRect(pixels_[i], platform::toQColor(elements_[i].color));
+    if (shown_ != 0) {
+        const std::vector<QRect>& pixels = elementPixels();
+        const QColor color = platform::toQColor(elementColor_);
+        for (int i = 0; i < elementCount(); ++i)
+            if (elementVisible(i))
+                painter.fillRect(pixels[static_cast<std::size_t>(i)], color);
+    }
     const DigitPixels& digit = digitPixels();
     for (int i = 0; i < digitCellCount(); ++i) {
         const Digit& d = digits_[i];
@@ -395,22 +433,22 @@ void SurfaceControl::runOwnShow() {
 void SurfaceControl::mousePressEvent(QMouseEvent* event) {
     // The first button down picks the element that gets the mouse until every button is up.
     if (!pressed_) {
-        pressSource_ = mouseSourceAt(event->position());
+        pressKey_ = mouseSourceAt(event->position()).key;
         pressed_ = true;
         afterDoubleClick_ = false;
     }
-    if (pressSource_.key != Swallowed)
-        raiseMouse(platform::EventMouseDown, event, pressSource_);
+    if (pressKey_ != Swallowed)
+        raiseMouse(platform::EventMouseDown, event, sourceOf(pressKey_));
 }
 
 void SurfaceControl::mouseMoveEvent(QMouseEvent* event) {
-    const MouseSource source = pressed_ ? pressSource_ : mouseSourceAt(event->position());
+    const MouseSource source = pressed_ ? sourceOf(pressKey_) : mouseSourceAt(event->position());
     if (source.key != Swallowed)
         raiseMouse(platform::EventMouseMove, event, source);
 }
 
 void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
-    const MouseSource source = pressed_ ? pressSource_ : mouseSourceAt(event->position());
+    const MouseSource source = pressed_ ? sourceOf(pressKey_) : mouseSourceAt(event->position());
     const bool afterDoubleClick = afterDoubleClick_;
     if (event->buttons() == Qt::NoButton) {
         pressed_ = false;
@@ -434,10 +472,10 @@ void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    pressSource_ = mouseSourceAt(event->position());
+    pressKey_ = mouseSourceAt(event->position()).key;
     pressed_ = true;
     afterDoubleClick_ = true;
-    if (pressSource_.key != Swallowed)
+    if (pressKey_ != Swallowed)
         raiseSimple(platform::EventDblClick);
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -127,10 +128,15 @@ public:
         bool visible = true;      ///< drawn, and taking mouse input
         bool raisesEvents = true; ///< its mouse input raises the control's events
     };
-    /// The elements, in the order of the control's figure table.
+    /// The elements, in the order of the control's figure table (which every instance of the
+    /// class shares: only their colour and which of them are shown are the instance's).
     ///@{
-    int elementCount() const { return static_cast<int>(elements_.size()); }
-    const Element& element(int index) const { return elements_[index]; }
+    int elementCount() const { return static_cast<int>(layout_->elements.size()); }
+    Element element(int index) const {
+        const figures::Element& e = layout_->elements[static_cast<std::size_t>(index)];
+        return {QLatin1String(e.name), e.place, elementColor_, elementVisible(index),
+                layout_->elementsRaiseEvents};
+    }
     ///@}
     /// The element index that takes mouse input at a point in pixels, or NoElement for the
     /// surface, or Swallowed when a visible element without events is there.
@@ -150,8 +156,14 @@ public:
     using Digit = figures::Digit;
     int digitCellCount() const { return static_cast<int>(digits_.size()); }
     const Digit& digitCell(int index) const { return digits_[index]; }
-    /// A digit's cell in pixels, where it is drawn and takes the mouse.
+    /// A digit's cell in twips, and in pixels, where it is drawn and takes the mouse.
+    ///@{
+    Place digitCellPlace(int index) const {
+        return {layout_->digitLefts[static_cast<std::size_t>(index)], 0, figures::digitWidth,
+                figures::digitHeight};
+    }
     QRect digitCellRect(int index) const;
+    ///@}
     ///@}
 
     /// The figure's size in pixels, which the control keeps.
@@ -181,11 +193,15 @@ public:
     /// keeps the text as written, unchecked, as a loaded setting is kept until Show: it reads
     /// back as written, and nothing is drawn or notified. commitTypedText() then writes that
     /// text through the property's own write, once: the check, its message and the notification
-    /// come then. At run time nobody sets typedTextHold, and every write is checked at once.
+    /// come then. At run time nobody sets typedTextHold, and every write is checked at once
+    /// (nor does the control keep anything for it then).
     ///@{
-    std::function<bool(const char* property, const QString& text)> typedTextHold;
+    using TypedTextHold = std::function<bool(const char* property, const QString& text)>;
+    void setTypedTextHold(TypedTextHold hold);
     /// The Qt property whose text is held, or nullptr.
-    const char* heldTextProperty() const { return held_ ? held_->property : nullptr; }
+    const char* heldTextProperty() const {
+        return typed_ && typed_->held ? typed_->held->property : nullptr;
+    }
     void commitTypedText();
     ///@}
 
@@ -250,21 +266,20 @@ protected:
         std::optional<Watch> watch_;
     };
 
-    /// Adds an element on top of the others; its index.
-    int addElement(QLatin1String name, Place place, Color color, bool raisesEvents = true);
-    /// Shows or hides an element, and colours one or all of them; drawn at the next paint.
-    // Inline: a digit's write sets all seven segments, and Num's and Sec's writes go through it
-    // for every digit.
+    /// The control's figure (one of the library's, at most 32 elements), its elements all in
+    /// one colour and shown at first, no digit cells yet.
+    void setFigure(const figures::Figure& figure, Color elementColor);
+    /// Shows or hides an element, and colours all of them; drawn at the next paint.
+    // Inline: a digit's write sets all seven segments.
     ///@{
     void setElementVisible(int index, bool visible) {
-        Element& e = elements_[index];
-        if (e.visible == visible)
+        const std::uint32_t bit = 1u << index;
+        if (((shown_ & bit) != 0) == visible)
             return;
-        e.visible = visible;
+        shown_ ^= bit;
         update();
     }
-    void setElementColor(int index, Color color);
-    void setAllElementsColor(Color color);
+    void setElementsColor(Color color);
     ///@}
 
     /// Changes the figure's size and pins the control to it; pins it to the size it has.
@@ -282,7 +297,7 @@ protected:
     /// committed, the text from before the user began to type it, else current. A change
     /// signal then compares the committed text with that.
     QString textBefore(const QString& current) const {
-        return committedBefore_ ? *committedBefore_ : current;
+        return typed_ && typed_->committedBefore ? *typed_->committedBefore : current;
     }
 
     /// The method About (-552), which takes no arguments.
@@ -301,6 +316,7 @@ protected:
     ///@}
 
 private:
+    static constexpr figures::Figure noFigure{};
     // What takes the mouse at a point: key, an element's index (NoElement for the surface,
     // Swallowed), or a digit cell's (keys from elementCount() up: the cell, then its seven
     // segments); origin, the pixel that X and Y are measured from; frame, where a release
@@ -311,6 +327,8 @@ private:
         QRect frame;
     };
     MouseSource mouseSourceAt(QPointF pixel) const;
+    // The source of a key, where it stands now.
+    MouseSource sourceOf(int key) const;
 
     // Counts the control as raising an event while it lives, and watches it: a handler may
     // destroy the control.
@@ -340,31 +358,38 @@ private:
     void raiseSimple(std::int32_t id);
     // Shown by Qt with no host: its own Show.
     void runOwnShow();
-    void refreshPixels() const;
+    bool elementVisible(int index) const { return (shown_ >> index & 1) != 0; }
+    // The elements' rectangles in pixels at the screen's dpi, shared by every control of the
+    // same table.
+    const std::vector<QRect>& elementPixels() const;
 
+    // Packed: every byte of a control counts against the weight of a Qt widget's.
     QSize figure_;
     Color surfaceColor_ = ButtonFace;
-    std::vector<Element> elements_;
-    std::vector<Digit> digits_;
-    // Pixel rectangles of the elements, for the dpi they were computed at.
-    mutable std::vector<QRect> pixels_;
-    mutable double pixelsDpiX_ = 0;
-    mutable double pixelsDpiY_ = 0;
-    MouseSource pressSource_;
+    Color elementColor_ = 0;
+    std::uint32_t shown_ = 0;   // bit i: element i shown
+    int pressKey_ = NoElement;  // what took the press
     int answering_ = NoElement; // the source of the release being answered
-    bool pressed_ = false;
-    bool afterDoubleClick_ = false;
-    bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
-    bool signalsConnected_ = false;
-    int raising_ = 0;
+    const figures::Figure* layout_ = &noFigure;
+    std::vector<Digit> digits_;
     struct HeldText {
         std::int32_t id;
         const char* property;
         QString before; // what the property held before the first held write
     };
-    std::optional<HeldText> held_;           // a text held by typedTextHold
-    std::optional<QString> committedBefore_; // while a held text is committed
-    bool committing_ = false;
+    // Only for a host that holds typed texts (Designer).
+    struct TypedText {
+        TypedTextHold hold;
+        std::optional<HeldText> held;           // a text held by hold
+        std::optional<QString> committedBefore; // while a held text is committed
+        bool committing = false;
+    };
+    std::unique_ptr<TypedText> typed_;
+    std::uint8_t raising_ = 0; // nested: an event's handler may raise another
+    bool pressed_ = false;
+    bool afterDoubleClick_ = false;
+    bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
+    bool signalsConnected_ = false;
 };
 
 } // namespace sevlit
