@@ -112,6 +112,10 @@ public:
     bool segmentVisible(Segment segment) const { return element(segment).visible; }
     int shownDigit() const { return shown_; }
     QString shownText() const override { return QString::number(shown_); }
+    /// An indicator of a number from 0 to 9.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::Indicator, true, 0, 9, false};
+    }
     ///@}
 
     /// Show: writes IndColor, then Number, with what they hold (drawn and notified again).

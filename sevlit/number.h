@@ -156,6 +156,10 @@ public:
     /// The number that the digits show, as a person reads it: their figures without the leading
     /// zeros ("7" for 007); no sign, since the row shows none.
     QString shownText() const override;
+    /// An indicator of a number from Min to Max.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::Indicator, true, min_, max_, false};
+    }
 
     /// Show: writes Max, Min, NumColor, BackColor and Value with what they hold, in that order:
     /// the row is built, coloured and drawn, and a stored Value out of bounds is refused now.

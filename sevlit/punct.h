@@ -107,6 +107,10 @@ public:
     /// ("двоеточие"); empty while it shows none of the five (a new control has all four lit).
     bool markVisible(Mark mark) const { return element(mark).visible; }
     QString shownText() const override;
+    /// A static text, named by the mark it shows.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::StaticText, false, 0, 0, true};
+    }
     ///@}
 
     /// Show: writes PunctColor, then Entries, with what they hold: a stored Entries that is no

@@ -159,6 +159,10 @@ public:
     /// their figures, as a person reads it ("12:34:56"), and keeps nothing.
     QString value() const;
     QString shownText() const override;
+    /// An indicator of a text, hh:mm:ss.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::Indicator, false, 0, 0, false};
+    }
     ///@}
 
     /// \name The face

@@ -97,8 +97,20 @@ public:
     /// figure itself, so that it is what is on the screen.
     virtual QString shownText() const = 0;
 
-    /// What Qt asks the control for, for assistive technology: Ind, Num and Sec as indicators
-    /// of shownText(), Punct as its mark's name.
+    /// What the control is to assistive technology, which every control says of itself: its
+    /// role; whether it is a number within a range (announced as a value) or a text (announced
+    /// as a text change); whether its name, unless the host gives it one, is what it shows.
+    struct AccessibleFace {
+        QAccessible::Role role = QAccessible::Indicator; ///< what it is
+        bool number = false;                             ///< a number, else a text
+        int min = 0;                                     ///< the number's range
+        int max = 0;                                     ///< the number's range
+        bool namedByShown = false;                       ///< its default name is shownText()
+    };
+    virtual AccessibleFace accessibleFace() const = 0;
+
+    /// What Qt asks the control for, for assistive technology: an object of accessibleFace()'s
+    /// role whose value is shownText().
     QAccessibleInterface* makeAccessible() override;
 
     /// The control is its own widget.
