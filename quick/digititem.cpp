@@ -5,13 +5,9 @@
 
 namespace sevlitquick {
 
-namespace {
-constexpr Color DefaultIndColor = 0x00C00000;
-}
-
-IndItem::IndItem(QQuickItem* parent) : FigureItem(parent), indColor_(DefaultIndColor) {
-    for (const sevlit::figures::Element& s : sevlit::figures::digitSegments)
-        addElement(0, s.place, DefaultIndColor);
+IndItem::IndItem(QQuickItem* parent)
+    : FigureItem(parent, sevlit::figures::indLayout, sevlit::defaults::IndColor),
+      indColor_(sevlit::defaults::IndColor) {
     setFigureSize(QSize(sevlit::figures::digitWidth, sevlit::figures::digitHeight));
 }
 

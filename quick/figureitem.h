@@ -5,7 +5,7 @@
 // the element under the pointer; the writes of Show when the element is complete; refusals as a
 // signal; the accessible role, name and value.
 
-#include "sevlit/figures.h"
+#include "sevlit/figure.h"
 
 #include "platform/component/control.h"
 
@@ -26,8 +26,7 @@ namespace sevlitquick {
 
 using platform::Color;
 
-// The system's button face colour, the default surface of every control.
-inline constexpr Color ButtonFace = 0x8000000F;
+using sevlit::ButtonFace;
 
 class FigureItem : public QQuickItem {
     Q_OBJECT
@@ -36,7 +35,7 @@ public:
     ~FigureItem() override;
 
     // The figure's size in twips; the implicit size is that at the screen's dpi.
-    QSize figureSize() const { return figure_; }
+    QSize figureSize() const { return figure_.size(); }
 
     // What a person reads off the element, for accessibility, as the widgets answer it: an
     // indicator with no name of its own (a document may give it one) whose value is what the
@@ -64,35 +63,22 @@ signals:
     void refused(const QString& message);
 
 protected:
-    explicit FigureItem(QQuickItem* parent);
+    // The figure of a layout, its elements in one colour, as the widgets have it.
+    FigureItem(QQuickItem* parent, const sevlit::figures::Layout& layout, Color elementColor);
 
-    // A cell: a surface in twips from the figure's top-left corner, with rectangles on it in
-    // twips from the cell's own. Cell 0 is the control's own surface.
-    struct Element {
-        sevlit::Place place;
-        Color color = 0;
-        bool visible = true;
-        bool raisesEvents = true;
-    };
-    struct Cell {
-        sevlit::Place place;
-        Color back = ButtonFace;
-        std::vector<Element> elements;
-    };
+    // The figure, as every face draws it (sevlit/figure.h): cell 0 is the control's surface
+    // with the layout's elements, cell 1 on digit 0 and so on. A change is drawn after changed().
+    const sevlit::Figure& figure() const { return figure_; }
+    sevlit::Figure& figure() { return figure_; }
 
-    int addCell(sevlit::Place place);
-    void addElement(int cell, sevlit::Place place, Color color, bool raisesEvents = true);
-    // A digit's cell: its surface and its seven segments, all lit.
-    int addDigitCell(sevlit::Place place, Color color);
-    // Digit numbers 0 to 9 light their segments; any other keeps the figure as it is.
-    static bool drawsFigure(std::int16_t number) { return number >= 0 && number <= 9; }
+    // A digit's cell: its surface and its seven segments, all lit, in a colour.
+    void addDigitCell(Color color);
+    // Digit numbers 0 to 9 light their segments; any other keeps the figure as it is. Cell 0:
+    // the elements are a digit's segments (Ind).
     void showDigit(int cell, std::int16_t number);
-    // The digit that a digit cell's segments show ('8' for all seven), as a character.
+    // The digit that a cell's segments show ('8' for all seven), as a character.
     QChar shownDigit(int cell) const;
     void removeCellsFrom(int first);
-    int cellCount() const { return static_cast<int>(cells_.size()); }
-    Cell& cell(int index) { return cells_[index]; }
-    const Cell& cell(int index) const { return cells_[index]; }
     void setElementsColor(int cell, Color color);
     void setCellsBack(Color color);
 
@@ -156,8 +142,7 @@ private:
     void emitMouse(void (FigureItem::*signal)(int, int, qreal, qreal), const QMouseEvent* event,
                    int piece);
 
-    std::vector<Cell> cells_;
-    QSize figure_;
+    sevlit::Figure figure_;
     bool shown_ = false;
     bool constructing_ = false;
     QStringList pendingRefusals_; // by takeInt32() while constructing

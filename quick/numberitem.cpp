@@ -11,21 +11,16 @@ namespace rules = sevlit::rules;
 
 namespace {
 
-// A digit as it is made: all seven segments lit in the creation blue.
-constexpr Color NewDigitColor = 0x00C00000;
-
-sevlit::Place digitPlace(int index) {
-    return {figures::rowDigitLeft(index), 0, figures::digitWidth, figures::digitHeight};
-}
-
 QSize rowSize(int count) {
     return {figures::rowWidth(count), figures::digitHeight};
 }
 
 } // namespace
 
-NumItem::NumItem(QQuickItem* parent) : FigureItem(parent) {
-    addDigitCell(digitPlace(0), NewDigitColor);
+NumItem::NumItem(QQuickItem* parent)
+    : FigureItem(parent, figures::rowLayout, sevlit::defaults::NumColor) {
+    // Digit 0 as it is made: all seven segments lit in the creation blue.
+    addDigitCell(sevlit::figures::Digit::NewSegmentColor);
     setFigureSize(rowSize(0));
 }
 
@@ -50,14 +45,14 @@ void NumItem::writeMax(std::int32_t value) {
     // digit 0's colours) until the next writes of value and the colours.
     removeCellsFrom(FirstDigit + 1);
     digitCount_ = rules::rowLength(value);
-    const Cell& first = cell(FirstDigit);
-    const Color ind = first.elements.front().color;
-    const Color back = first.back;
+    const sevlit::figures::Digit first = figure().digit(0);
     for (int i = 1; i < digitCount_; ++i) {
-        const int c = addDigitCell(digitPlace(i), ind);
-        cell(c).back = back;
-        showDigit(c, 0);
+        sevlit::figures::Digit d;
+        d.setColors(first.indColorValue(), first.backColorValue());
+        d.write(0);
+        figure().addDigit(d);
     }
+    changed();
     setFigureSize(rowSize(digitCount_));
     showValueInBounds();
     if (change)
@@ -156,9 +151,9 @@ void NumItem::writeBackColor(Color color) {
     backColor_ = color;
     if (!isConstructing()) {
         for (int i = 0; i < digitCount_; ++i)
-            cell(FirstDigit + i).back = color;
+            figure().setDigitColors(i, figure().digit(i).indColorValue(), color);
         // The surface shows in the gaps between the digits.
-        cell(0).back = color;
+        figure().setSurfaceColor(color);
         changed();
     }
     if (change)

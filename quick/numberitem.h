@@ -70,9 +70,9 @@ private:
 
     int digitCount_ = 0;
     Color backColor_ = ButtonFace;
-    Color numColor_ = 0;
+    Color numColor_ = sevlit::defaults::NumColor;
     std::int32_t min_ = 0;
-    std::int32_t max_ = 100;
+    std::int32_t max_ = sevlit::defaults::NumMax;
     std::int32_t value_ = 0;
     // The last value accepted, which a value refused at Show goes back to.
     std::int32_t accepted_ = 0;

@@ -9,14 +9,9 @@ namespace sevlitquick {
 namespace figures = sevlit::figures;
 namespace rules = sevlit::rules;
 
-namespace {
-constexpr Color DefaultPunctColor = 0x00C00000;
-}
-
 PunctItem::PunctItem(QQuickItem* parent)
-    : FigureItem(parent), entries_(rules::dashText()), punctColor_(DefaultPunctColor) {
-    for (const figures::Element& m : figures::punctMarks)
-        addElement(0, m.place, DefaultPunctColor);
+    : FigureItem(parent, figures::punctLayout, sevlit::defaults::PunctColor),
+      entries_(rules::dashText()), punctColor_(sevlit::defaults::PunctColor) {
     setFigureSize(QSize(figures::punctWidth, figures::punctHeight));
 }
 
@@ -42,9 +37,8 @@ void PunctItem::writeEntries(const QString& text) {
     }
     const bool change = text != entries_;
     entries_ = text;
-    std::vector<Element>& marks = cell(0).elements;
-    for (std::size_t m = 0; m < marks.size(); ++m)
-        marks[m].visible = shape->lit[m];
+    for (int m = 0; m < figure().elementCount(); ++m)
+        figure().setElementVisible(m, shape->lit[static_cast<std::size_t>(m)]);
     changed();
     if (change) {
         emit entriesChanged();
@@ -77,11 +71,10 @@ void PunctItem::setBackColor(const QColor& color) {
 
 // The name of the mark that the lit marks make.
 QString PunctItem::shownMark() const {
-    const std::vector<Element>& marks = cell(0).elements;
     for (const figures::Punctuation& p : figures::punctuations) {
         bool same = true;
-        for (std::size_t m = 0; m < marks.size(); ++m)
-            same = same && marks[m].visible == p.lit[m];
+        for (int m = 0; m < figure().elementCount(); ++m)
+            same = same && figure().elementVisible(m) == p.lit[static_cast<std::size_t>(m)];
         if (same)
             return QString::fromUtf16(p.name);
     }

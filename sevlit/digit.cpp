@@ -81,7 +81,7 @@ bool Ind::segmentLit(int digit, Segment segment) {
 Ind::Ind(QWidget* parent)
     : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
       counted_(serverModule()) {
-    setFigure(figures::indFigure, DefaultIndColor);
+    setFigure(figures::indLayout, DefaultIndColor);
 }
 
 void Ind::setNumber(std::int16_t value) {

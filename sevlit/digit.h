@@ -44,7 +44,7 @@ public:
     enum Segment : int { CT, CM, CB, LT, LB, RT, RB, SegmentCount };
 
     /// The colour of a new digit's segments: blue, 0x00C00000.
-    static constexpr Color DefaultIndColor = 0x00C00000;
+    static constexpr Color DefaultIndColor = defaults::IndColor;
 
     /// \name The class
     ///@{

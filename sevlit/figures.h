@@ -176,7 +176,7 @@ constexpr int rowWidth(int count) {
 /// What a control's figure is made of apart from its state, the same for every instance of its
 /// class: the elements on its own surface (their places and names) and whether their mouse
 /// input raises the control's events, and where its digit cells stand.
-struct Figure {
+struct Layout {
     std::span<const Element> elements; ///< on the control's surface, the last on top
     bool elementsRaiseEvents = true;   ///< else their mouse input is swallowed
     std::span<const int> digitLefts;   ///< twips: the lefts of as many digits as it may have
@@ -253,10 +253,10 @@ inline constexpr int clockHeight = digitHeight;
 /// The figures of Ind (its seven segments), Num (a row of up to 11 digits), Punct (its four
 /// marks) and Sec (its colon dots, which raise nothing, and six digits).
 ///@{
-inline constexpr Figure indFigure{digitSegments, true, {}};
-inline constexpr Figure rowFigure{{}, true, rowDigitLefts};
-inline constexpr Figure punctFigure{punctMarks, true, {}};
-inline constexpr Figure clockFigure{clockDots, false, clockDigitLefts};
+inline constexpr Layout indLayout{digitSegments, true, {}};
+inline constexpr Layout rowLayout{{}, true, rowDigitLefts};
+inline constexpr Layout punctLayout{punctMarks, true, {}};
+inline constexpr Layout clockLayout{clockDots, false, clockDigitLefts};
 ///@}
 
 } // namespace figures

@@ -46,7 +46,7 @@ const platform::MemberTable<Num>& Num::members() {
              .get = [](const Num& c) { return Variant::color(c.numColor_); },
              .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
              .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
-             .byDefault = savedColor(0),
+             .byDefault = savedColor(defaults::NumColor),
              .load = [](Num& c, const Variant& v) { c.numColor_ = v.toColor(); }},
             {.name = u"Min",
              .id = IdMin,
@@ -96,7 +96,7 @@ const platform::ClassInfo& Num::info() {
 Num::Num(QWidget* parent)
     : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
       counted_(serverModule()) {
-    setFigure(figures::rowFigure, 0);
+    setFigure(figures::rowLayout, 0);
     addDigitCell(Digit()); // digit 0, as a new Ind: an 8 in blue on the button face
     setFigureSize(QSize(figures::digitWidth, figures::digitHeight));
 }

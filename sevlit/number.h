@@ -57,7 +57,7 @@ public:
         IdBackColor = 0x68030004 ///< BackColor
     };
     /// Max of a new control: three digits.
-    static constexpr std::int32_t DefaultMax = 100;
+    static constexpr std::int32_t DefaultMax = defaults::NumMax;
     /// Between two digits of the row, in twips.
     static constexpr int DigitGap = figures::rowGap;
 
@@ -197,7 +197,7 @@ private:
     platform::ModuleObject counted_;
     std::int16_t digitCount_ = 0;
     Color backColor_ = ButtonFace;
-    Color numColor_ = 0;
+    Color numColor_ = defaults::NumColor;
     std::int32_t min_ = 0;
     std::int32_t max_ = DefaultMax;
     std::int32_t value_ = 0;

@@ -77,7 +77,7 @@ const platform::ClassInfo& Punct::info() {
 Punct::Punct(QWidget* parent)
     : WithMembers(parent, QSize(figures::punctWidth, figures::punctHeight)),
       counted_(serverModule()) {
-    setFigure(figures::punctFigure, DefaultPunctColor);
+    setFigure(figures::punctLayout, DefaultPunctColor);
 }
 
 void Punct::setEntries(const QString& text) {

@@ -44,7 +44,7 @@ public:
     enum Mark : int { TT, DM, TB, ZB, MarkCount };
 
     /// The colour of a new control's marks: blue, 0x00C00000.
-    static constexpr Color DefaultPunctColor = 0x00C00000;
+    static constexpr Color DefaultPunctColor = defaults::PunctColor;
 
     /// \name The class
     ///@{

@@ -47,7 +47,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              .get = [](const Sec& c) { return Variant::color(c.secColor_); },
              .set = [](Sec& c, const Variant& v) { c.setSecColor(v.toColor()); },
              .notify = [](Sec& c) { emit c.secColorChanged(c.secColor()); },
-             .byDefault = savedColor(0),
+             .byDefault = savedColor(defaults::SecColor),
              .load = [](Sec& c, const Variant& v) { c.secColor_ = v.toColor(); }},
             {.name = u"BackColor",
              .id = IdBackColor,
@@ -109,7 +109,7 @@ Sec::Sec(QWidget* parent)
     : WithMembers(parent, QSize(figures::clockWidth, figures::clockHeight)),
       counted_(serverModule()), startTime_(zeroTime()), value_(zeroTime()), timer1_(this) {
     // The colon dots take the mouse and raise nothing.
-    setFigure(figures::clockFigure, DefaultDotColor);
+    setFigure(figures::clockLayout, DefaultDotColor);
     reserveDigitCells(DigitCount);
     for (int i = 0; i < DigitCount; ++i)
         addDigitCell(Digit());

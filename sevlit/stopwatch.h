@@ -71,9 +71,9 @@ public:
     /// The colon dots, in the order of figures::clockDots.
     enum Dot : int { L1, L2, R1, R2, DotCount };
     /// The colour of the colon dots until SecColor is first written.
-    static constexpr Color DefaultDotColor = 0x00800000;
+    static constexpr Color DefaultDotColor = defaults::DotColor;
     /// Between two ticks, in milliseconds.
-    static constexpr int TickInterval = 1000;
+    static constexpr int TickInterval = defaults::TickInterval;
 
     /// \name The class
     ///@{
@@ -217,7 +217,7 @@ private:
     mutable QString value_;
     std::int32_t trafficRoute_ = Forvard;
     Color backColor_ = ButtonFace;
-    Color secColor_ = 0;
+    Color secColor_ = defaults::SecColor;
     platform::Timer timer1_;
 };
 

@@ -91,7 +91,7 @@ std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
 // ---- SurfaceControl
 
 SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
-    : QWidget(parent), figure_(figureTwips) {
+    : QWidget(parent), shape_(noFigure, figureTwips, 0) {
     // A .ui file of an older release holds the colours as whole numbers.
     platform::registerColorValueConversion();
     platform::installAccessibleFactory();
@@ -117,7 +117,7 @@ void SurfaceControl::ShownChange::end() {
 }
 
 void SurfaceControl::setSurfaceColor(Color color) {
-    surfaceColor_ = color;
+    shape_.setSurfaceColor(color);
     update();
 }
 
@@ -125,18 +125,16 @@ bool SurfaceControl::colorChanged(Color before, Color after) {
     return before != after && platform::toQColor(before) != platform::toQColor(after);
 }
 
-void SurfaceControl::setFigure(const figures::Figure& figure, Color elementColor) {
-    const std::size_t count = figure.elements.size();
-    Q_ASSERT(count <= 32);
-    layout_ = &figure;
-    elementColor_ = elementColor;
-    shown_ = count >= 32 ? ~0u : (1u << count) - 1;
-    digits_.clear();
+void SurfaceControl::setFigure(const figures::Layout& figure, Color elementColor) {
+    Q_ASSERT(figure.elements.size() <= 32);
+    const Color surface = shape_.surfaceColor();
+    shape_ = Figure(figure, shape_.size(), elementColor);
+    shape_.setSurfaceColor(surface);
     update();
 }
 
 void SurfaceControl::setElementsColor(Color color) {
-    elementColor_ = color;
+    shape_.setElementColor(color);
     update();
 }
 
@@ -151,22 +149,23 @@ QRect SurfaceControl::pixelRect(const Place& place) {
 const std::vector<QRect>& SurfaceControl::elementPixels() const {
     // One entry per figure table (Ind's segments, Punct's marks, Sec's dots).
     struct Entry {
-        const figures::Figure* figure = nullptr;
+        const figures::Layout* figure = nullptr;
         double dpiX = 0;
         double dpiY = 0;
         std::vector<QRect> rects;
     };
     static std::vector<Entry> entries;
     static const std::vector<QRect> none;
-    const std::span<const figures::Element> table = layout_->elements;
+    const figures::Layout* layout = &shape_.layout();
+    const std::span<const figures::Element> table = layout->elements;
     if (table.empty())
         return none;
     const double dpiX = platform::logicalDpiX();
     const double dpiY = platform::logicalDpiY();
     auto found = std::find_if(entries.begin(), entries.end(),
-                              [this](const Entry& e) { return e.figure == layout_; });
+                              [layout](const Entry& e) { return e.figure == layout; });
     if (found == entries.end())
-        found = entries.insert(entries.end(), Entry{layout_, 0, 0, {}});
+        found = entries.insert(entries.end(), Entry{layout, 0, 0, {}});
     if (found->dpiX != dpiX || found->dpiY != dpiY || found->rects.size() != table.size()) {
         found->rects.clear();
         for (const figures::Element& e : table)
@@ -182,9 +181,9 @@ int SurfaceControl::elementAt(QPointF pixel) const {
     // The last element of the table lies on top.
     for (int i = elementCount() - 1; i >= 0; --i) {
         const QRect& r = pixels[static_cast<std::size_t>(i)];
-        if (elementVisible(i) && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
+        if (shape_.elementVisible(i) && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
             pixel.y() >= r.top() && pixel.y() < r.top() + r.height())
-            return layout_->elementsRaiseEvents ? i : Swallowed;
+            return shape_.layout().elementsRaiseEvents ? i : Swallowed;
     }
     return NoElement;
 }
@@ -227,14 +226,13 @@ QRect SurfaceControl::digitCellRect(int index) const {
 }
 
 void SurfaceControl::setDigitCellColors(int index, Color segments, Color back) {
-    digits_[index].setColors(segments, back);
+    shape_.setDigitColors(index, segments, back);
     update(digitCellRect(index));
 }
 
 void SurfaceControl::keepDigitCells(int count) {
-    if (digitCellCount() <= count)
+    if (!shape_.keepDigits(count))
         return;
-    digits_.resize(static_cast<std::size_t>(count));
     // As with a widget destroyed under the mouse: the rest of its press goes nowhere.
     const int fromKey = elementCount() + count * keysPerDigit;
     if (pressKey_ >= fromKey)
@@ -252,7 +250,7 @@ SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
         const QPointF at = pixel - QPointF(cell.topLeft());
         if (at.x() < 0 || at.x() >= cell.width() || at.y() < 0 || at.y() >= cell.height())
             continue;
-        const Digit& d = digits_[i];
+        const Digit& d = shape_.digit(i);
         const int key = elementCount() + i * keysPerDigit;
         // As the elements are found: the last segment lies on top.
         for (int s = static_cast<int>(pixels.segments.size()) - 1; s >= 0; --s) {
@@ -282,12 +280,12 @@ SurfaceControl::MouseSource SurfaceControl::sourceOf(int key) const {
 }
 
 QSize SurfaceControl::sizeHint() const {
-    return QSize(platform::twipsToPixelsX(figure_.width()),
-                 platform::twipsToPixelsY(figure_.height()));
+    return QSize(platform::twipsToPixelsX(shape_.size().width()),
+                 platform::twipsToPixelsY(shape_.size().height()));
 }
 
 void SurfaceControl::setFigureSize(QSize twips) {
-    figure_ = twips;
+    shape_.setSize(twips);
     updateGeometry();
     pinSize();
 }
@@ -369,17 +367,17 @@ Variant SurfaceControl::invokeMethod(std::int32_t id, std::span<Variant> args) {
 
 void SurfaceControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::toQColor(surfaceColor_));
-    if (shown_ != 0) {
+    painter.fillRect(rect(), platform::toQColor(shape_.surfaceColor()));
+    if (shape_.elementsShown() != 0) {
         const std::vector<QRect>& pixels = elementPixels();
-        const QColor color = platform::toQColor(elementColor_);
+        const QColor color = platform::toQColor(shape_.elementColor());
         for (int i = 0; i < elementCount(); ++i)
-            if (elementVisible(i))
+            if (shape_.elementVisible(i))
                 painter.fillRect(pixels[static_cast<std::size_t>(i)], color);
     }
     const DigitPixels& digit = digitPixels();
     for (int i = 0; i < digitCellCount(); ++i) {
-        const Digit& d = digits_[i];
+        const Digit& d = shape_.digit(i);
         const QRect cell = digitCellRect(i);
         painter.fillRect(cell, platform::toQColor(d.backColorValue()));
         const QColor segment = platform::toQColor(d.indColorValue());

@@ -5,7 +5,7 @@
 /// fixed elements on it (SurfaceControl), and what every control's class table holds besides
 /// its members.
 
-#include "figures.h"
+#include "figure.h"
 
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
@@ -35,9 +35,6 @@ namespace sevlit {
 /// The Qt face of a control gives it as a QColor (system colours through the application's
 /// palette); its setters take either.
 using platform::Color;
-
-/// The system's button face colour, the default surface of every control.
-inline constexpr Color ButtonFace = 0x8000000F;
 
 /// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
@@ -107,6 +104,7 @@ public:
         int max = 0;                                     ///< the number's range
         bool namedByShown = false;                       ///< its default name is shownText()
     };
+    /// What the control is to assistive technology: each control says it of itself.
     virtual AccessibleFace accessibleFace() const = 0;
 
     /// What Qt asks the control for, for assistive technology: an object of accessibleFace()'s
@@ -120,7 +118,7 @@ public:
 
     /// The colour of the control surface, a colour value; set without a notification.
     ///@{
-    Color surfaceColor() const { return surfaceColor_; }
+    Color surfaceColor() const { return shape_.surfaceColor(); }
     void setSurfaceColor(Color color);
     ///@}
 
@@ -130,7 +128,9 @@ public:
     static bool colorChanged(Color before, Color after);
 
     /// The size that the control keeps, in twips.
-    QSize figureSize() const { return figure_; }
+    QSize figureSize() const { return shape_.size(); }
+    /// The figure as it stands, as every face of the controls draws it.
+    const Figure& figure() const { return shape_; }
 
     /// A rectangle that the control draws (a segment, a mark, a colon dot).
     struct Element {
@@ -143,11 +143,11 @@ public:
     /// The elements, in the order of the control's figure table (which every instance of the
     /// class shares: only their colour and which of them are shown are the instance's).
     ///@{
-    int elementCount() const { return static_cast<int>(layout_->elements.size()); }
+    int elementCount() const { return shape_.elementCount(); }
     Element element(int index) const {
-        const figures::Element& e = layout_->elements[static_cast<std::size_t>(index)];
-        return {QLatin1String(e.name), e.place, elementColor_, elementVisible(index),
-                layout_->elementsRaiseEvents};
+        const figures::Element& e = shape_.layout().elements[static_cast<std::size_t>(index)];
+        return {QLatin1String(e.name), e.place, shape_.elementColor(), shape_.elementVisible(index),
+                shape_.layout().elementsRaiseEvents};
     }
     ///@}
     /// The element index that takes mouse input at a point in pixels, or NoElement for the
@@ -166,14 +166,11 @@ public:
     /// the cell that took the press.
     ///@{
     using Digit = figures::Digit;
-    int digitCellCount() const { return static_cast<int>(digits_.size()); }
-    const Digit& digitCell(int index) const { return digits_[index]; }
+    int digitCellCount() const { return shape_.digitCount(); }
+    const Digit& digitCell(int index) const { return shape_.digit(index); }
     /// A digit's cell in twips, and in pixels, where it is drawn and takes the mouse.
     ///@{
-    Place digitCellPlace(int index) const {
-        return {layout_->digitLefts[static_cast<std::size_t>(index)], 0, figures::digitWidth,
-                figures::digitHeight};
-    }
+    Place digitCellPlace(int index) const { return shape_.digitPlace(index); }
     QRect digitCellRect(int index) const;
     ///@}
     ///@}
@@ -232,8 +229,8 @@ protected:
     ///@{
     /// Adds a digit cell on top of the others; makes room for count of them.
     ///@{
-    void addDigitCell(const Digit& digit) { digits_.push_back(digit); }
-    void reserveDigitCells(int count) { digits_.reserve(static_cast<std::size_t>(count)); }
+    void addDigitCell(const Digit& digit) { shape_.addDigit(digit); }
+    void reserveDigitCells(int count) { shape_.reserveDigits(count); }
     ///@}
     /// Keeps the first count digit cells and drops the rest: the rest of a press that one of
     /// them took goes nowhere, and a release that one of them is answering makes no Click (a
@@ -242,7 +239,7 @@ protected:
     /// Writes a digit's Number (Digit::write()); a changed figure is drawn at the next paint.
     // Inline: Num's and Sec's writes go through it for every digit.
     void writeDigitCell(int index, std::int16_t number) {
-        if (digits_[index].write(number))
+        if (shape_.writeDigit(index, number))
             update(digitCellRect(index));
     }
     /// Colours a digit's segments and cell.
@@ -280,16 +277,13 @@ protected:
 
     /// The control's figure (one of the library's, at most 32 elements), its elements all in
     /// one colour and shown at first, no digit cells yet.
-    void setFigure(const figures::Figure& figure, Color elementColor);
+    void setFigure(const figures::Layout& figure, Color elementColor);
     /// Shows or hides an element, and colours all of them; drawn at the next paint.
     // Inline: a digit's write sets all seven segments.
     ///@{
     void setElementVisible(int index, bool visible) {
-        const std::uint32_t bit = 1u << index;
-        if (((shown_ & bit) != 0) == visible)
-            return;
-        shown_ ^= bit;
-        update();
+        if (shape_.setElementVisible(index, visible))
+            update();
     }
     void setElementsColor(Color color);
     ///@}
@@ -328,7 +322,7 @@ protected:
     ///@}
 
 private:
-    static constexpr figures::Figure noFigure{};
+    static constexpr figures::Layout noFigure{};
     // What takes the mouse at a point: key, an element's index (NoElement for the surface,
     // Swallowed), or a digit cell's (keys from elementCount() up: the cell, then its seven
     // segments); origin, the pixel that X and Y are measured from; frame, where a release
@@ -370,20 +364,14 @@ private:
     void raiseSimple(std::int32_t id);
     // Shown by Qt with no host: its own Show.
     void runOwnShow();
-    bool elementVisible(int index) const { return (shown_ >> index & 1) != 0; }
     // The elements' rectangles in pixels at the screen's dpi, shared by every control of the
     // same table.
     const std::vector<QRect>& elementPixels() const;
 
     // Packed: every byte of a control counts against the weight of a Qt widget's.
-    QSize figure_;
-    Color surfaceColor_ = ButtonFace;
-    Color elementColor_ = 0;
-    std::uint32_t shown_ = 0;   // bit i: element i shown
+    Figure shape_;
     int pressKey_ = NoElement;  // what took the press
     int answering_ = NoElement; // the source of the release being answered
-    const figures::Figure* layout_ = &noFigure;
-    std::vector<Digit> digits_;
     struct HeldText {
         std::int32_t id;
         const char* property;
