@@ -220,8 +220,8 @@ const DigitPixels& digitPixels() {
 } // namespace
 
 QRect SurfaceControl::digitCellRect(int index) const {
-    const Place place = digitCellPlace(index);
-    return QRect(QPoint(platform::twipsToPixelsX(place.left), platform::twipsToPixelsY(place.top)),
+    // The digits stand on the control's top edge.
+    return QRect(QPoint(platform::twipsToPixelsX(digitCellPlace(index).left), 0),
                  digitPixels().cell);
 }
 
