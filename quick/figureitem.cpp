@@ -195,6 +195,21 @@ void FigureItem::refuseNumber(double number, std::int64_t min, std::int64_t max)
         emit refused(message);
 }
 
+bool FigureItem::refused(const sevlit::Refusal& refusal) {
+    modelRefusals_ << refusal.prompt;
+    return true;
+}
+
+void FigureItem::flushRefusals() {
+    const QStringList refusals = std::exchange(modelRefusals_, {});
+    for (const QString& message : refusals) {
+        if (constructing_)
+            pendingRefusals_ << message;
+        else
+            emit refused(message);
+    }
+}
+
 // ---- The figure
 
 void FigureItem::addDigitCell(Color color) {

@@ -6,6 +6,7 @@
 // signal; the accessible role, name and value.
 
 #include "sevlit/figure.h"
+#include "sevlit/model.h"
 
 #include "platform/component/control.h"
 
@@ -28,7 +29,7 @@ using platform::Color;
 
 using sevlit::ButtonFace;
 
-class FigureItem : public QQuickItem {
+class FigureItem : public QQuickItem, protected sevlit::ModelListener {
     Q_OBJECT
     QML_ANONYMOUS
 public:
@@ -118,6 +119,15 @@ protected:
     // Refuses a number beyond a property's range, as takeInt32() does.
     void refuseNumber(double number, std::int64_t min, std::int64_t max);
 
+    // The face of a control's model: its refusals are kept until the write is done and then
+    // emitted (flushRefusals()), so that a handler of refused() reads the fallback the model put
+    // in place; its redraws are changed(). written() is the type's own: only a real change
+    // notifies.
+    bool refused(const sevlit::Refusal& refusal) override;
+    void redraw() override { changed(); }
+    void written(std::int32_t, bool) override {}
+    void flushRefusals();
+
 private:
     // A rectangle as drawn: device pixels of the window, from the item's top-left corner.
     struct Piece {
@@ -146,6 +156,7 @@ private:
     bool shown_ = false;
     bool constructing_ = false;
     QStringList pendingRefusals_; // by takeInt32() while constructing
+    QStringList modelRefusals_;   // by the model, during its write
     // What the scene graph takes at its next sync, made on the GUI thread.
     struct Drawn {
         QRectF rect;

@@ -288,6 +288,9 @@ protected:
     void setElementsColor(Color color);
     ///@}
 
+    /// The figure, for the control's model to write what it shows (drawn after update()).
+    Figure& figureToWrite() { return shape_; }
+
     /// Changes the figure's size and pins the control to it; pins it to the size it has.
     ///@{
     void setFigureSize(QSize twips);

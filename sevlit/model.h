@@ -1,0 +1,39 @@
+#pragma once
+
+/// \file
+/// What a control's model tells the face that shows it. A model (sevlit/punct_model.h, ...)
+/// holds a control's state and rules and writes what it shows into the face's Figure; it knows
+/// no widget, no item and no message box.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace sevlit {
+
+/// A write that a model refused, as the faces show it: the widget and component face as a
+/// message box of the runtime, the Qt Quick face as its signal refused(prompt).
+struct Refusal {
+    QString prompt;       ///< the message
+    QString title;        ///< the box's own title; empty: the library's
+    bool warning = false; ///< a warning's icon, else none
+};
+
+/// The face of a model, which the model tells what happened.
+class ModelListener {
+public:
+    /// A write was refused; the model goes on with the write's fallback (if it has one) when
+    /// this returns true. False: the face is gone meanwhile (a handler destroyed it while its
+    /// box was up), and the model touches nothing more.
+    virtual bool refused(const Refusal& refusal) = 0;
+    /// A member's write is done, also a refused one and one of the value it held; changed:
+    /// whether the value is another (a colour, as its QColor).
+    virtual void written(std::int32_t id, bool changed) = 0;
+    /// What the figure shows has changed: it must be drawn again.
+    virtual void redraw() = 0;
+
+protected:
+    ~ModelListener() = default;
+};
+
+} // namespace sevlit
