@@ -5,11 +5,20 @@
 /// holds a control's state and rules and writes what it shows into the face's Figure; it knows
 /// no widget, no item and no message box.
 
+#include "platform/forms/color.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace sevlit {
+
+/// Whether a write of a colour changed what the Qt faces give (a QColor, a system colour as the
+/// palette gives it): a system colour replaced by the same colour as a fixed one is no change
+/// there, so its change signal stays away.
+inline bool colorChanged(platform::Color before, platform::Color after) {
+    return before != after && platform::toQColor(before) != platform::toQColor(after);
+}
 
 /// A write that a model refused, as the faces show it: the widget and component face as a
 /// message box of the runtime, the Qt Quick face as its signal refused(prompt).

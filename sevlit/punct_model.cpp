@@ -8,14 +8,6 @@
 
 namespace sevlit {
 
-namespace {
-
-bool colorChanged(platform::Color before, platform::Color after) {
-    return before != after && platform::toQColor(before) != platform::toQColor(after);
-}
-
-} // namespace
-
 PunctModel::PunctModel(Figure& figure, ModelListener& face)
     : figure_(figure), face_(face), entries_(rules::dashText()) {}
 

@@ -3,6 +3,7 @@
 #include "about.h"
 #include "accessible.h"
 #include "kit.h"
+#include "model.h"
 #include "pictures.h"
 
 #include "platform/component/error.h"
@@ -122,7 +123,7 @@ void SurfaceControl::setSurfaceColor(Color color) {
 }
 
 bool SurfaceControl::colorChanged(Color before, Color after) {
-    return before != after && platform::toQColor(before) != platform::toQColor(after);
+    return sevlit::colorChanged(before, after);
 }
 
 void SurfaceControl::setFigure(const figures::Layout& figure, Color elementColor) {
