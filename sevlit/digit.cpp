@@ -71,10 +71,9 @@ bool Ind::segmentLit(int digit, Segment segment) {
 }
 
 Ind::Ind(QWidget* parent)
-    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
-      counted_(serverModule()), model_(figureToWrite(), *this) {
-    setFigure(figures::indLayout, DefaultIndColor);
-}
+    : WithMembers(parent, figures::indLayout, QSize(figures::digitWidth, figures::digitHeight),
+                  DefaultIndColor),
+      counted_(serverModule()), model_(figureToWrite(), *this) {}
 
 void Ind::setNumber(std::int16_t value) {
     const ShownChange change(*this);

@@ -40,6 +40,14 @@ public:
     virtual void written(std::int32_t id, bool changed) = 0;
     /// What the figure shows has changed: it must be drawn again.
     virtual void redraw() = 0;
+    /// What one digit cell shows has changed: it must be drawn again.
+    virtual void redrawDigit(int index) {
+        (void)index;
+        redraw();
+    }
+    /// The digit cells from this one on were dropped and made anew (a rebuilt row): what the
+    /// mouse held on them is gone. The figure's size may have changed with them.
+    virtual void digitsRebuilt(int from) { (void)from; }
 
 protected:
     ~ModelListener() = default;

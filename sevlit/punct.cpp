@@ -67,10 +67,9 @@ const platform::ClassInfo& Punct::info() {
 }
 
 Punct::Punct(QWidget* parent)
-    : WithMembers(parent, QSize(figures::punctWidth, figures::punctHeight)),
-      counted_(serverModule()), model_(figureToWrite(), *this) {
-    setFigure(figures::punctLayout, DefaultPunctColor);
-}
+    : WithMembers(parent, figures::punctLayout, QSize(figures::punctWidth, figures::punctHeight),
+                  DefaultPunctColor),
+      counted_(serverModule()), model_(figureToWrite(), *this) {}
 
 void Punct::setEntries(const QString& text) {
     if (holdsTypedText(IdEntries, "Entries", text, entries())) {

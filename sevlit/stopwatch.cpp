@@ -106,10 +106,10 @@ const platform::ClassInfo& Sec::info() {
 }
 
 Sec::Sec(QWidget* parent)
-    : WithMembers(parent, QSize(figures::clockWidth, figures::clockHeight)),
+    : WithMembers(parent, figures::clockLayout, QSize(figures::clockWidth, figures::clockHeight),
+                  DefaultDotColor),
       counted_(serverModule()), startTime_(zeroTime()), value_(zeroTime()), timer1_(this) {
     // The colon dots take the mouse and raise nothing.
-    setFigure(figures::clockLayout, DefaultDotColor);
     reserveDigitCells(DigitCount);
     for (int i = 0; i < DigitCount; ++i)
         addDigitCell(Digit());

@@ -91,8 +91,10 @@ std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
 
 // ---- SurfaceControl
 
-SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
-    : QWidget(parent), shape_(noFigure, figureTwips, 0) {
+SurfaceControl::SurfaceControl(QWidget* parent, const figures::Layout& layout, QSize figureTwips,
+                               Color elementColor)
+    : QWidget(parent), shape_(layout, figureTwips, elementColor) {
+    Q_ASSERT(layout.elements.size() <= 32);
     // A .ui file of an older release holds the colours as whole numbers.
     platform::registerColorValueConversion();
     platform::installAccessibleFactory();
@@ -124,14 +126,6 @@ void SurfaceControl::setSurfaceColor(Color color) {
 
 bool SurfaceControl::colorChanged(Color before, Color after) {
     return sevlit::colorChanged(before, after);
-}
-
-void SurfaceControl::setFigure(const figures::Layout& figure, Color elementColor) {
-    Q_ASSERT(figure.elements.size() <= 32);
-    const Color surface = shape_.surfaceColor();
-    shape_ = Figure(figure, shape_.size(), elementColor);
-    shape_.setSurfaceColor(surface);
-    update();
 }
 
 void SurfaceControl::setElementsColor(Color color) {
@@ -234,13 +228,17 @@ void SurfaceControl::setDigitCellColors(int index, Color segments, Color back) {
 void SurfaceControl::keepDigitCells(int count) {
     if (!shape_.keepDigits(count))
         return;
+    forgetDigitSources(count);
+    update();
+}
+
+void SurfaceControl::forgetDigitSources(int from) {
     // As with a widget destroyed under the mouse: the rest of its press goes nowhere.
-    const int fromKey = elementCount() + count * keysPerDigit;
+    const int fromKey = elementCount() + from * keysPerDigit;
     if (pressKey_ >= fromKey)
         pressKey_ = Swallowed;
     if (answering_ >= fromKey)
         answering_ = Swallowed;
-    update();
 }
 
 SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {

@@ -222,8 +222,10 @@ signals:
     void doubleClicked();
 
 protected:
-    /// A control whose figure is this large, in twips.
-    explicit SurfaceControl(QWidget* parent, QSize figureTwips);
+    /// A control of a layout (one of the library's, at most 32 elements), its figure this large
+    /// in twips, its elements all in one colour and shown at first, no digit cells yet.
+    SurfaceControl(QWidget* parent, const figures::Layout& layout, QSize figureTwips,
+                   Color elementColor);
 
     /// \name Digit cells
     ///@{
@@ -275,9 +277,10 @@ protected:
         std::optional<Watch> watch_;
     };
 
-    /// The control's figure (one of the library's, at most 32 elements), its elements all in
-    /// one colour and shown at first, no digit cells yet.
-    void setFigure(const figures::Layout& figure, Color elementColor);
+    /// The digit cells from this one on were made anew (a model rebuilt them): the rest of a
+    /// press that one of them took goes nowhere, and a release that one of them is answering
+    /// makes no Click.
+    void forgetDigitSources(int from);
     /// Shows or hides an element, and colours all of them; drawn at the next paint.
     // Inline: a digit's write sets all seven segments.
     ///@{
@@ -325,7 +328,6 @@ protected:
     ///@}
 
 private:
-    static constexpr figures::Layout noFigure{};
     // What takes the mouse at a point: key, an element's index (NoElement for the surface,
     // Swallowed), or a digit cell's (keys from elementCount() up: the cell, then its seven
     // segments); origin, the pixel that X and Y are measured from; frame, where a release
