@@ -290,7 +290,7 @@ void FigureItem::announceName() {
 
 // The figure at the item's size, uniformly scaled and centred, every edge on a device pixel:
 // each cell's corner rounded first, then each rectangle's edges from it, as the widgets round
-// an embedded digit's place and then its segments.
+// a digit cell's place and then its segments.
 FigureItem::Layout FigureItem::layout() const {
     Layout l;
     const double iw = implicitWidth();

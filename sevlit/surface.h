@@ -78,7 +78,7 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 /// - answers About;
 /// - answers assistive technology (QAccessible): Ind, Num and Sec as indicators whose value is
 ///   what they show as a person reads it, Punct as its mark's name; a change of what a control
-///   shows is announced (the digits inside Num and Sec are parts of theirs, and say nothing).
+///   shows is announced (the digits of Num and Sec are records of their figure, no objects).
 ///
 /// A control used as a plain Qt widget (made by a form that uic compiled, or by code of one's
 /// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
@@ -196,13 +196,13 @@ public:
     /// \name Typed text
     /// An editor that writes a text property at every keystroke of its user (Qt Designer's
     /// property editor does) would have each keystroke checked. Its host holds the check of such
-    /// a text until the user is done, as with any Qt widget's text: typedTextHold, when the host
-    /// sets it, is asked at every write of a text that the control checks (Punct's Entries, Sec's
-    /// StartTime), with the Qt property's name and the text. When it answers true, the control
-    /// keeps the text as written, unchecked, as a loaded setting is kept until Show: it reads
-    /// back as written, and nothing is drawn or notified. commitTypedText() then writes that
+    /// a text until the user is done, as with any Qt widget's text: the hold that the host sets
+    /// (setTypedTextHold()) is asked at every write of a text that the control checks (Punct's
+    /// Entries, Sec's StartTime), with the Qt property's name and the text. When it answers true,
+    /// the control keeps the text as written, unchecked, as a loaded setting is kept until Show: it
+    /// reads back as written, and nothing is drawn or notified. commitTypedText() then writes that
     /// text through the property's own write, once: the check, its message and the notification
-    /// come then. At run time nobody sets typedTextHold, and every write is checked at once
+    /// come then. At run time nobody sets a hold, and every write is checked at once
     /// (nor does the control keep anything for it then).
     ///@{
     using TypedTextHold = std::function<bool(const char* property, const QString& text)>;
@@ -301,7 +301,7 @@ protected:
     ///@}
 
     /// For the write of a checked text (member id, Qt property): true when the host holds it
-    /// (typedTextHold); the setter then stores the text as written and returns.
+    /// (setTypedTextHold()); the setter then stores the text as written and returns.
     /// current is what the property holds before the write.
     bool holdsTypedText(std::int32_t id, const char* property, const QString& text,
                         const QString& current);
