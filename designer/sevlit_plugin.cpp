@@ -32,9 +32,8 @@ class TypedText : public QObject {
 public:
     TypedText(QDesignerFormEditorInterface* core, sevlit::SurfaceControl* control)
         : QObject(control), core_(core), control_(control) {
-        control->typedTextHold = [this](const char* property, const QString& text) {
-            return hold(property, text);
-        };
+        control->setTypedTextHold(
+            [this](const char* property, const QString& text) { return hold(property, text); });
     }
 
 private:

@@ -5,13 +5,10 @@
 
 namespace sevlitquick {
 
-namespace {
-constexpr Color DefaultIndColor = 0x00C00000;
-}
+using sevlit::IndModel;
 
-IndItem::IndItem(QQuickItem* parent) : FigureItem(parent), indColor_(DefaultIndColor) {
-    for (const sevlit::figures::Element& s : sevlit::figures::digitSegments)
-        addElement(0, s.place, DefaultIndColor);
+IndItem::IndItem(QQuickItem* parent)
+    : FigureItem(parent, sevlit::figures::indLayout, sevlit::defaults::IndColor) {
     setFigureSize(QSize(sevlit::figures::digitWidth, sevlit::figures::digitHeight));
 }
 
@@ -23,54 +20,60 @@ void IndItem::setNumber(double number) {
         refuseNumber(number, min, max);
         return;
     }
-    writeNumber(static_cast<std::int16_t>(whole));
-}
-
-void IndItem::writeNumber(std::int16_t value) {
-    const bool change = value != number_;
-    const QChar before = shownDigit(0);
-    number_ = value;
-    if (!isConstructing())
-        showDigit(0, value);
-    if (change)
-        emit numberChanged();
-    if (shownDigit(0) != before)
+    const auto value = static_cast<std::int16_t>(whole);
+    if (isConstructing()) {
+        if (model_.storeNumber(value))
+            emit numberChanged();
+        return;
+    }
+    const int before = model_.shownDigit();
+    model_.writeNumber(value);
+    if (model_.shownDigit() != before)
         announceValue();
 }
 
 void IndItem::setIndColor(const QColor& color) {
-    writeIndColor(colorOf(color));
-}
-
-void IndItem::writeIndColor(Color color) {
-    const bool change = color != indColor_;
-    indColor_ = color;
-    if (!isConstructing())
-        setElementsColor(0, color);
-    if (change)
-        emit indColorChanged();
+    if (isConstructing()) {
+        if (model_.storeIndColor(colorOf(color)))
+            emit indColorChanged();
+        return;
+    }
+    model_.writeIndColor(colorOf(color));
 }
 
 void IndItem::setBackColor(const QColor& color) {
-    writeBackColor(colorOf(color));
+    model_.writeBackColor(colorOf(color));
 }
 
-void IndItem::writeBackColor(Color color) {
-    const bool change = color != backColor_;
-    backColor_ = color;
-    setCellsBack(color);
-    if (change)
+void IndItem::written(std::int32_t id, bool changed) {
+    if (!changed)
+        return;
+    switch (id) {
+    case IndModel::IdNumber:
+        emit numberChanged();
+        break;
+    case IndModel::IdIndColor:
+        emit indColorChanged();
+        break;
+    case IndModel::IdBackColor:
         emit backColorChanged();
+        break;
+    default:
+        break;
+    }
 }
 
 QString IndItem::accessibleValue() const {
     // Until a number of 0 to 9 comes, all seven segments are lit: an 8.
-    return QString(shownDigit(0));
+    return model_.shownText();
 }
 
 void IndItem::show() {
-    writeIndColor(indColor_);
-    writeNumber(number_);
+    const int before = model_.shownDigit();
+    for (std::int32_t id : IndModel::showWrites)
+        model_.rewrite(id);
+    if (model_.shownDigit() != before)
+        announceValue();
 }
 
 } // namespace sevlitquick

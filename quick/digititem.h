@@ -4,6 +4,8 @@
 
 #include "figureitem.h"
 
+#include "sevlit/digit_model.h"
+
 namespace sevlitquick {
 
 class IndItem : public sevlitquick::FigureItem {
@@ -18,11 +20,11 @@ class IndItem : public sevlitquick::FigureItem {
 public:
     explicit IndItem(QQuickItem* parent = nullptr);
 
-    int number() const { return number_; }
+    int number() const { return model_.number(); }
     void setNumber(double number);
-    QColor indColor() const { return qColor(indColor_); }
+    QColor indColor() const { return qColor(model_.indColor()); }
     void setIndColor(const QColor& color);
-    QColor backColor() const { return qColor(backColor_); }
+    QColor backColor() const { return qColor(model_.backColor()); }
     void setBackColor(const QColor& color);
 
     QString accessibleValue() const override;
@@ -41,13 +43,9 @@ protected:
     void show() override;
 
 private:
-    void writeNumber(std::int16_t value);
-    void writeIndColor(Color color);
-    void writeBackColor(Color color);
+    void written(std::int32_t id, bool changed) override;
 
-    std::int16_t number_ = 0;
-    Color indColor_;
-    Color backColor_ = ButtonFace;
+    sevlit::IndModel model_{figure(), *this};
 };
 
 } // namespace sevlitquick

@@ -141,7 +141,9 @@ QAccessibleInterface* figureAccessible(const QString&, QObject* object) {
 
 } // namespace
 
-FigureItem::FigureItem(QQuickItem* parent) : QQuickItem(parent) {
+FigureItem::FigureItem(QQuickItem* parent, const sevlit::figures::Layout& layout,
+                       Color elementColor)
+    : QQuickItem(parent), figure_(layout, {}, elementColor) {
     static const bool factory = [] {
         QAccessible::installFactory(figureAccessible);
         return true;
@@ -149,7 +151,6 @@ FigureItem::FigureItem(QQuickItem* parent) : QQuickItem(parent) {
     (void)factory;
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
-    addCell({});
 }
 
 FigureItem::~FigureItem() = default;
@@ -194,70 +195,74 @@ void FigureItem::refuseNumber(double number, std::int64_t min, std::int64_t max)
         emit refused(message);
 }
 
+bool FigureItem::refused(const sevlit::Refusal& refusal) {
+    modelRefusals_ << refusal.prompt;
+    return true;
+}
+
+void FigureItem::flushRefusals() {
+    const QStringList refusals = std::exchange(modelRefusals_, {});
+    for (const QString& message : refusals) {
+        if (constructing_)
+            pendingRefusals_ << message;
+        else
+            emit refused(message);
+    }
+}
+
 // ---- The figure
 
-int FigureItem::addCell(sevlit::Place place) {
-    cells_.push_back({place, ButtonFace, {}});
+void FigureItem::addDigitCell(Color color) {
+    sevlit::figures::Digit d;
+    d.setColors(color, ButtonFace);
+    figure_.addDigit(d);
     changed();
-    return cellCount() - 1;
-}
-
-void FigureItem::addElement(int cell, sevlit::Place place, Color color, bool raisesEvents) {
-    cells_[cell].elements.push_back({place, color, true, raisesEvents});
-    changed();
-}
-
-int FigureItem::addDigitCell(sevlit::Place place, Color color) {
-    const int c = addCell(place);
-    for (const sevlit::figures::Element& s : sevlit::figures::digitSegments)
-        addElement(c, s.place, color);
-    return c;
 }
 
 void FigureItem::showDigit(int cell, std::int16_t number) {
-    if (!drawsFigure(number))
+    if (cell > 0) {
+        if (figure_.writeDigit(cell - 1, number))
+            changed();
         return;
-    std::vector<Element>& segments = cells_[cell].elements;
-    bool any = false;
-    for (int s = 0; s < static_cast<int>(sevlit::figures::digitSegments.size()); ++s) {
-        const bool on = sevlit::figures::segmentLit(number, s);
-        any = any || segments[s].visible != on;
-        segments[s].visible = on;
     }
+    if (number < 0 || number > 9)
+        return;
+    bool any = false;
+    for (int s = 0; s < static_cast<int>(sevlit::figures::digitSegments.size()); ++s)
+        any = figure_.setElementVisible(s, sevlit::figures::segmentLit(number, s)) || any;
     if (any)
         changed();
 }
 
 QChar FigureItem::shownDigit(int cell) const {
-    unsigned pattern = 0;
-    const std::vector<Element>& segments = cells_[cell].elements;
-    for (std::size_t s = 0; s < segments.size(); ++s)
-        if (segments[s].visible)
-            pattern |= 1u << s;
-    const int digit = sevlit::figures::digitOfPattern(pattern);
+    if (cell > 0)
+        return QChar(figure_.digit(cell - 1).shownDigit());
+    const int digit = sevlit::figures::digitOfPattern(figure_.elementsShown());
     return digit < 0 ? QChar(u'?') : QChar(u'0' + digit);
 }
 
 void FigureItem::removeCellsFrom(int first) {
-    cells_.resize(first);
+    figure_.keepDigits(first - 1);
     changed();
 }
 
 void FigureItem::setElementsColor(int cell, Color color) {
-    for (Element& e : cells_[cell].elements)
-        e.color = color;
+    if (cell == 0)
+        figure_.setElementColor(color);
+    else
+        figure_.setDigitColors(cell - 1, color, figure_.digit(cell - 1).backColorValue());
     changed();
 }
 
 void FigureItem::setCellsBack(Color color) {
-    for (Cell& c : cells_)
-        c.back = color;
+    figure_.setSurfaceColor(color);
+    for (int i = 0; i < figure_.digitCount(); ++i)
+        figure_.setDigitColors(i, figure_.digit(i).indColorValue(), color);
     changed();
 }
 
 void FigureItem::setFigureSize(QSize twips) {
-    figure_ = twips;
-    cells_[0].place = {0, 0, twips.width(), twips.height()};
+    figure_.setSize(twips);
     // As the widgets size themselves: the figure in whole pixels at the screen's dpi.
     setImplicitSize(platform::twipsToPixelsX(twips.width()),
                     platform::twipsToPixelsY(twips.height()));
@@ -285,7 +290,7 @@ void FigureItem::announceName() {
 
 // The figure at the item's size, uniformly scaled and centred, every edge on a device pixel:
 // each cell's corner rounded first, then each rectangle's edges from it, as the widgets round
-// an embedded digit's place and then its segments.
+// a digit cell's place and then its segments.
 FigureItem::Layout FigureItem::layout() const {
     Layout l;
     const double iw = implicitWidth();
@@ -303,17 +308,29 @@ FigureItem::Layout FigureItem::layout() const {
     l.figure = QRect(origin, size);
     auto x = [&l](int twips) { return rounded(twips * l.perTwipX); };
     auto y = [&l](int twips) { return rounded(twips * l.perTwipY); };
-    for (const Cell& c : cells_) {
-        const QPoint corner = origin + QPoint(x(c.place.left), y(c.place.top));
-        const QSize cellSize =
-            &c == &cells_.front() ? size : QSize(x(c.place.width), y(c.place.height));
-        l.pieces.push_back({QRect(corner, cellSize), c.back, true, true});
-        for (const Element& e : c.elements) {
-            const QPoint from = corner + QPoint(x(e.place.left), y(e.place.top));
-            const QPoint to = corner + QPoint(x(e.place.right()), y(e.place.bottom()));
-            l.pieces.push_back({QRect(from, QSize(to.x() - from.x(), to.y() - from.y())), e.color,
-                                e.visible, e.raisesEvents});
-        }
+    auto rectangle = [&x, &y](QPoint corner, const sevlit::Place& p) {
+        const QPoint from = corner + QPoint(x(p.left), y(p.top));
+        const QPoint to = corner + QPoint(x(p.right()), y(p.bottom()));
+        return QRect(from, QSize(to.x() - from.x(), to.y() - from.y()));
+    };
+    const sevlit::Figure& f = figure_;
+    // Cell 0, the control's own surface, and its elements.
+    l.pieces.push_back({QRect(origin, size), f.surfaceColor(), true, true});
+    const auto& elements = f.layout().elements;
+    for (int i = 0; i < f.elementCount(); ++i)
+        l.pieces.push_back({rectangle(origin, elements[static_cast<std::size_t>(i)].place),
+                            f.elementColor(), f.elementVisible(i), f.layout().elementsRaiseEvents});
+    // The digit cells, each with its seven segments.
+    for (int d = 0; d < f.digitCount(); ++d) {
+        const sevlit::figures::Digit& digit = f.digit(d);
+        const sevlit::Place place = f.digitPlace(d);
+        const QPoint corner = origin + QPoint(x(place.left), y(place.top));
+        l.pieces.push_back({QRect(corner, QSize(x(place.width), y(place.height))),
+                            digit.backColorValue(), true, true});
+        for (std::size_t s = 0; s < sevlit::figures::digitSegments.size(); ++s)
+            l.pieces.push_back({rectangle(corner, sevlit::figures::digitSegments[s].place),
+                                digit.indColorValue(), digit.segmentVisible(static_cast<int>(s)),
+                                true});
     }
     return l;
 }

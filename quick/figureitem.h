@@ -5,7 +5,8 @@
 // the element under the pointer; the writes of Show when the element is complete; refusals as a
 // signal; the accessible role, name and value.
 
-#include "sevlit/figures.h"
+#include "sevlit/figure.h"
+#include "sevlit/model.h"
 
 #include "platform/component/control.h"
 
@@ -26,17 +27,16 @@ namespace sevlitquick {
 
 using platform::Color;
 
-// The system's button face colour, the default surface of every control.
-inline constexpr Color ButtonFace = 0x8000000F;
+using sevlit::ButtonFace;
 
-class FigureItem : public QQuickItem {
+class FigureItem : public QQuickItem, protected sevlit::ModelListener {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     ~FigureItem() override;
 
     // The figure's size in twips; the implicit size is that at the screen's dpi.
-    QSize figureSize() const { return figure_; }
+    QSize figureSize() const { return figure_.size(); }
 
     // What a person reads off the element, for accessibility, as the widgets answer it: an
     // indicator with no name of its own (a document may give it one) whose value is what the
@@ -64,35 +64,22 @@ signals:
     void refused(const QString& message);
 
 protected:
-    explicit FigureItem(QQuickItem* parent);
+    // The figure of a layout, its elements in one colour, as the widgets have it.
+    FigureItem(QQuickItem* parent, const sevlit::figures::Layout& layout, Color elementColor);
 
-    // A cell: a surface in twips from the figure's top-left corner, with rectangles on it in
-    // twips from the cell's own. Cell 0 is the control's own surface.
-    struct Element {
-        sevlit::Place place;
-        Color color = 0;
-        bool visible = true;
-        bool raisesEvents = true;
-    };
-    struct Cell {
-        sevlit::Place place;
-        Color back = ButtonFace;
-        std::vector<Element> elements;
-    };
+    // The figure, as every face draws it (sevlit/figure.h): cell 0 is the control's surface
+    // with the layout's elements, cell 1 on digit 0 and so on. A change is drawn after changed().
+    const sevlit::Figure& figure() const { return figure_; }
+    sevlit::Figure& figure() { return figure_; }
 
-    int addCell(sevlit::Place place);
-    void addElement(int cell, sevlit::Place place, Color color, bool raisesEvents = true);
-    // A digit's cell: its surface and its seven segments, all lit.
-    int addDigitCell(sevlit::Place place, Color color);
-    // Digit numbers 0 to 9 light their segments; any other keeps the figure as it is.
-    static bool drawsFigure(std::int16_t number) { return number >= 0 && number <= 9; }
+    // A digit's cell: its surface and its seven segments, all lit, in a colour.
+    void addDigitCell(Color color);
+    // Digit numbers 0 to 9 light their segments; any other keeps the figure as it is. Cell 0:
+    // the elements are a digit's segments (Ind).
     void showDigit(int cell, std::int16_t number);
-    // The digit that a digit cell's segments show ('8' for all seven), as a character.
+    // The digit that a cell's segments show ('8' for all seven), as a character.
     QChar shownDigit(int cell) const;
     void removeCellsFrom(int first);
-    int cellCount() const { return static_cast<int>(cells_.size()); }
-    Cell& cell(int index) { return cells_[index]; }
-    const Cell& cell(int index) const { return cells_[index]; }
     void setElementsColor(int cell, Color color);
     void setCellsBack(Color color);
 
@@ -132,6 +119,15 @@ protected:
     // Refuses a number beyond a property's range, as takeInt32() does.
     void refuseNumber(double number, std::int64_t min, std::int64_t max);
 
+    // The face of a control's model: its refusals are kept until the write is done and then
+    // emitted (flushRefusals()), so that a handler of refused() reads the fallback the model put
+    // in place; its redraws are changed(). written() is the type's own: only a real change
+    // notifies.
+    bool refused(const sevlit::Refusal& refusal) override;
+    void redraw() override { changed(); }
+    void written(std::int32_t, bool) override {}
+    void flushRefusals();
+
 private:
     // A rectangle as drawn: device pixels of the window, from the item's top-left corner.
     struct Piece {
@@ -156,11 +152,11 @@ private:
     void emitMouse(void (FigureItem::*signal)(int, int, qreal, qreal), const QMouseEvent* event,
                    int piece);
 
-    std::vector<Cell> cells_;
-    QSize figure_;
+    sevlit::Figure figure_;
     bool shown_ = false;
     bool constructing_ = false;
     QStringList pendingRefusals_; // by takeInt32() while constructing
+    QStringList modelRefusals_;   // by the model, during its write
     // What the scene graph takes at its next sync, made on the GUI thread.
     struct Drawn {
         QRectF rect;

@@ -1,32 +1,13 @@
 #include "numberitem.h"
 
-#include "sevlit/rules.h"
-
-#include <algorithm>
-
 namespace sevlitquick {
 
 namespace figures = sevlit::figures;
-namespace rules = sevlit::rules;
+using sevlit::NumModel;
 
-namespace {
-
-// A digit as it is made: all seven segments lit in the creation blue.
-constexpr Color NewDigitColor = 0x00C00000;
-
-sevlit::Place digitPlace(int index) {
-    return {figures::rowDigitLeft(index), 0, figures::digitWidth, figures::digitHeight};
-}
-
-QSize rowSize(int count) {
-    return {figures::rowWidth(count), figures::digitHeight};
-}
-
-} // namespace
-
-NumItem::NumItem(QQuickItem* parent) : FigureItem(parent) {
-    addDigitCell(digitPlace(0), NewDigitColor);
-    setFigureSize(rowSize(0));
+NumItem::NumItem(QQuickItem* parent)
+    : FigureItem(parent, figures::rowLayout, sevlit::defaults::NumColor) {
+    setFigureSize(model_.rowSize());
 }
 
 void NumItem::setMax(double number) {
@@ -34,34 +15,11 @@ void NumItem::setMax(double number) {
     if (!takeInt32(number, value))
         return;
     if (isConstructing()) {
-        if (value != max_) {
-            max_ = value;
+        if (model_.storeMax(value))
             emit maxChanged();
-        }
         return;
     }
-    writeMax(value);
-}
-
-void NumItem::writeMax(std::int32_t value) {
-    const bool change = value != max_;
-    max_ = value;
-    // Digit 0 stays; the others are made anew, looking like the row they join (a zero in
-    // digit 0's colours) until the next writes of value and the colours.
-    removeCellsFrom(FirstDigit + 1);
-    digitCount_ = rules::rowLength(value);
-    const Cell& first = cell(FirstDigit);
-    const Color ind = first.elements.front().color;
-    const Color back = first.back;
-    for (int i = 1; i < digitCount_; ++i) {
-        const int c = addDigitCell(digitPlace(i), ind);
-        cell(c).back = back;
-        showDigit(c, 0);
-    }
-    setFigureSize(rowSize(digitCount_));
-    showValueInBounds();
-    if (change)
-        emit maxChanged();
+    model_.writeMax(value);
 }
 
 void NumItem::setMin(double number) {
@@ -69,21 +27,11 @@ void NumItem::setMin(double number) {
     if (!takeInt32(number, value))
         return;
     if (isConstructing()) {
-        if (value != min_) {
-            min_ = value;
+        if (model_.storeMin(value))
             emit minChanged();
-        }
         return;
     }
-    writeMin(value);
-}
-
-void NumItem::writeMin(std::int32_t value) {
-    const bool change = value != min_;
-    min_ = value;
-    showValueInBounds();
-    if (change)
-        emit minChanged();
+    model_.writeMin(value);
 }
 
 void NumItem::setValue(double number) {
@@ -92,101 +40,81 @@ void NumItem::setValue(double number) {
         return;
     if (isConstructing()) {
         // Checked by Show, against the bounds as they are then.
-        if (value != value_) {
-            value_ = value;
+        if (model_.storeValue(value))
             emit valueChanged();
-        }
         return;
     }
-    writeValue(value);
-}
-
-bool NumItem::writeValue(std::int32_t value) {
-    if (const QString refusal = rules::qtValueRefusal(value, min_, max_, digitCount_);
-        !refusal.isEmpty()) {
-        emit refused(refusal);
-        return false;
-    }
-    const bool change = value != value_;
-    value_ = value;
-    accepted_ = value;
-    spread(value);
-    if (change) {
-        emit valueChanged();
-        announceValue();
-    }
-    return true;
-}
-
-// The digits' numbers by the row's rule, for a value that fits the row (the writes refuse one
-// that does not, so nothing is thrown into QML's property system).
-void NumItem::spread(std::int32_t value) {
-    rules::spreadValue(value, digitCount_,
-                       [this](int i, std::int16_t number) { showDigit(FirstDigit + i, number); });
-}
-
-// After a write of max or min: a value within the bounds, that fits the row, is what the row
-// shows; one outside them stays unshown, for the next Show to refuse.
-void NumItem::showValueInBounds() {
-    if (rules::valueRefusal(value_, min_, max_).isEmpty() &&
-        rules::valueFitsRow(value_, digitCount_))
-        spread(value_);
+    if (model_.writeValue(value, NumModel::Check::Qt))
+        accepted_ = value;
+    flushRefusals();
 }
 
 void NumItem::setNumColor(const QColor& color) {
-    writeNumColor(colorOf(color));
-}
-
-void NumItem::writeNumColor(Color color) {
-    const bool change = color != numColor_;
-    numColor_ = color;
-    if (!isConstructing())
-        for (int i = 0; i < digitCount_; ++i)
-            setElementsColor(FirstDigit + i, color);
-    if (change)
-        emit numColorChanged();
+    if (isConstructing()) {
+        if (model_.storeNumColor(colorOf(color)))
+            emit numColorChanged();
+        return;
+    }
+    model_.writeNumColor(colorOf(color));
 }
 
 void NumItem::setBackColor(const QColor& color) {
-    writeBackColor(colorOf(color));
+    if (isConstructing()) {
+        if (model_.storeBackColor(colorOf(color)))
+            emit backColorChanged();
+        return;
+    }
+    model_.writeBackColor(colorOf(color));
 }
 
-void NumItem::writeBackColor(Color color) {
-    const bool change = color != backColor_;
-    backColor_ = color;
-    if (!isConstructing()) {
-        for (int i = 0; i < digitCount_; ++i)
-            cell(FirstDigit + i).back = color;
-        // The surface shows in the gaps between the digits.
-        cell(0).back = color;
-        changed();
-    }
-    if (change)
+void NumItem::written(std::int32_t id, bool changed) {
+    if (!changed)
+        return;
+    switch (id) {
+    case NumModel::IdMax:
+        emit maxChanged();
+        break;
+    case NumModel::IdMin:
+        emit minChanged();
+        break;
+    case NumModel::IdValue:
+        emit valueChanged();
+        announceValue();
+        break;
+    case NumModel::IdNumColor:
+        emit numColorChanged();
+        break;
+    case NumModel::IdBackColor:
         emit backColorChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void NumItem::digitsRebuilt(int) {
+    setFigureSize(model_.rowSize());
 }
 
 // The row's figures as a person reads them: "007" is 7.
 QString NumItem::accessibleValue() const {
-    QString figures;
-    for (int i = 0; i < std::max(digitCount_, 1); ++i)
-        figures += shownDigit(FirstDigit + i);
-    qsizetype lead = 0;
-    while (lead < figures.size() - 1 && figures.at(lead) == u'0')
-        ++lead;
-    return figures.mid(lead);
+    return model_.shownText();
 }
 
 void NumItem::show() {
-    writeMax(max_);
-    writeMin(min_);
-    writeNumColor(numColor_);
-    writeBackColor(backColor_);
-    if (!writeValue(value_) && value_ != accepted_) {
+    for (std::int32_t id : NumModel::showWrites)
+        if (id != NumModel::IdValue)
+            model_.rewrite(id, NumModel::Check::Qt);
+    const std::int32_t value = model_.value();
+    if (model_.writeValue(value, NumModel::Check::Qt)) {
+        accepted_ = value;
+    } else if (value != accepted_) {
         // A value refused here was written while QML made the element: the old one stays.
-        value_ = accepted_;
-        showValueInBounds();
+        model_.storeValue(accepted_);
+        model_.showValueInBounds();
         emit valueChanged();
     }
+    flushRefusals();
 }
 
 } // namespace sevlitquick

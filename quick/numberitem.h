@@ -5,6 +5,8 @@
 
 #include "figureitem.h"
 
+#include "sevlit/number_model.h"
+
 #include <vector>
 
 namespace sevlitquick {
@@ -26,24 +28,24 @@ class NumItem : public sevlitquick::FigureItem {
 public:
     explicit NumItem(QQuickItem* parent = nullptr);
 
-    int max() const { return max_; }
+    int max() const { return model_.max(); }
     void setMax(double number);
-    int min() const { return min_; }
+    int min() const { return model_.min(); }
     void setMin(double number);
-    int value() const { return value_; }
+    int value() const { return model_.value(); }
     void setValue(double number);
-    QColor numColor() const { return qColor(numColor_); }
+    QColor numColor() const { return qColor(model_.numColor()); }
     void setNumColor(const QColor& color);
-    QColor backColor() const { return qColor(backColor_); }
+    QColor backColor() const { return qColor(model_.backColor()); }
     void setBackColor(const QColor& color);
 
     // The digits in use: 0 until the first write of max takes effect.
-    int digitCount() const { return digitCount_; }
+    int digitCount() const { return model_.digitCount(); }
 
     QString accessibleValue() const override;
     bool accessibleRange(int* min, int* max) const override {
-        *min = min_;
-        *max = max_;
+        *min = model_.min();
+        *max = model_.max();
         return true;
     }
 
@@ -58,22 +60,10 @@ protected:
     void show() override;
 
 private:
-    static constexpr int FirstDigit = 1; // the cell of digit 0; cell 0 is the surface
+    void written(std::int32_t id, bool changed) override;
+    void digitsRebuilt(int from) override;
 
-    void writeMax(std::int32_t value);
-    void writeMin(std::int32_t value);
-    bool writeValue(std::int32_t value);
-    void writeNumColor(Color color);
-    void writeBackColor(Color color);
-    void spread(std::int32_t value);
-    void showValueInBounds();
-
-    int digitCount_ = 0;
-    Color backColor_ = ButtonFace;
-    Color numColor_ = 0;
-    std::int32_t min_ = 0;
-    std::int32_t max_ = 100;
-    std::int32_t value_ = 0;
+    sevlit::NumModel model_{figure(), *this};
     // The last value accepted, which a value refused at Show goes back to.
     std::int32_t accepted_ = 0;
 };

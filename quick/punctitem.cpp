@@ -1,96 +1,63 @@
 #include "punctitem.h"
 
-#include "sevlit/rules.h"
-
-#include "sevlit/figures.h"
-
 namespace sevlitquick {
 
 namespace figures = sevlit::figures;
-namespace rules = sevlit::rules;
-
-namespace {
-constexpr Color DefaultPunctColor = 0x00C00000;
-}
+using sevlit::PunctModel;
 
 PunctItem::PunctItem(QQuickItem* parent)
-    : FigureItem(parent), entries_(rules::dashText()), punctColor_(DefaultPunctColor) {
-    for (const figures::Element& m : figures::punctMarks)
-        addElement(0, m.place, DefaultPunctColor);
+    : FigureItem(parent, figures::punctLayout, sevlit::defaults::PunctColor) {
     setFigureSize(QSize(figures::punctWidth, figures::punctHeight));
 }
 
 void PunctItem::setEntries(const QString& text) {
     if (isConstructing()) {
         // Checked by Show.
-        if (text != entries_) {
-            entries_ = text;
+        if (model_.storeEntries(text))
             emit entriesChanged();
-        }
         return;
     }
-    writeEntries(text);
-}
-
-void PunctItem::writeEntries(const QString& text) {
-    const figures::Punctuation* shape = figures::punctuationOf(text);
-    if (!shape) {
-        // The dash first, so that a handler of refused() reads what the item now holds.
-        writeEntries(rules::dashText());
-        emit refused(rules::entriesPrompt());
-        return;
-    }
-    const bool change = text != entries_;
-    entries_ = text;
-    std::vector<Element>& marks = cell(0).elements;
-    for (std::size_t m = 0; m < marks.size(); ++m)
-        marks[m].visible = shape->lit[m];
-    changed();
-    if (change) {
-        emit entriesChanged();
-        announceName();
-        announceValue();
-    }
+    model_.writeEntries(text, model_.entries());
+    flushRefusals();
 }
 
 void PunctItem::setPunctColor(const QColor& color) {
-    writePunctColor(colorOf(color));
-}
-
-void PunctItem::writePunctColor(Color color) {
-    const bool change = color != punctColor_;
-    punctColor_ = color;
-    if (!isConstructing())
-        setElementsColor(0, color);
-    if (change)
-        emit punctColorChanged();
+    if (isConstructing()) {
+        if (model_.storePunctColor(colorOf(color)))
+            emit punctColorChanged();
+        return;
+    }
+    model_.writePunctColor(colorOf(color));
 }
 
 void PunctItem::setBackColor(const QColor& color) {
-    const Color c = colorOf(color);
-    const bool change = c != backColor_;
-    backColor_ = c;
-    setCellsBack(c);
-    if (change)
-        emit backColorChanged();
+    model_.writeBackColor(colorOf(color));
 }
 
-// The name of the mark that the lit marks make.
-QString PunctItem::shownMark() const {
-    const std::vector<Element>& marks = cell(0).elements;
-    for (const figures::Punctuation& p : figures::punctuations) {
-        bool same = true;
-        for (std::size_t m = 0; m < marks.size(); ++m)
-            same = same && marks[m].visible == p.lit[m];
-        if (same)
-            return QString::fromUtf16(p.name);
+void PunctItem::written(std::int32_t id, bool changed) {
+    if (!changed)
+        return;
+    switch (id) {
+    case PunctModel::IdEntries:
+        emit entriesChanged();
+        announceName();
+        announceValue();
+        break;
+    case PunctModel::IdPunctColor:
+        emit punctColorChanged();
+        break;
+    case PunctModel::IdBackColor:
+        emit backColorChanged();
+        break;
+    default:
+        break;
     }
-    return {};
 }
 
 void PunctItem::show() {
-    writePunctColor(punctColor_);
-    writeEntries(entries_);
+    for (std::int32_t id : PunctModel::showWrites)
+        model_.rewrite(id);
+    flushRefusals();
 }
 
 } // namespace sevlitquick

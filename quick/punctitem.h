@@ -5,6 +5,8 @@
 
 #include "figureitem.h"
 
+#include "sevlit/punct_model.h"
+
 namespace sevlitquick {
 
 class PunctItem : public sevlitquick::FigureItem {
@@ -18,17 +20,17 @@ class PunctItem : public sevlitquick::FigureItem {
 public:
     explicit PunctItem(QQuickItem* parent = nullptr);
 
-    QString entries() const { return entries_; }
+    QString entries() const { return model_.entries(); }
     void setEntries(const QString& text);
-    QColor punctColor() const { return qColor(punctColor_); }
+    QColor punctColor() const { return qColor(model_.punctColor()); }
     void setPunctColor(const QColor& color);
-    QColor backColor() const { return qColor(backColor_); }
+    QColor backColor() const { return qColor(model_.backColor()); }
     void setBackColor(const QColor& color);
 
     // Static text: the mark's name, as a person reads it ("двоеточие"), is its name and value.
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleName() const override { return shownMark(); }
-    QString accessibleValue() const override { return shownMark(); }
+    QString accessibleName() const override { return model_.shownText(); }
+    QString accessibleValue() const override { return model_.shownText(); }
 
 signals:
     void entriesChanged();
@@ -39,13 +41,9 @@ protected:
     void show() override;
 
 private:
-    void writeEntries(const QString& text);
-    QString shownMark() const;
-    void writePunctColor(Color color);
+    void written(std::int32_t id, bool changed) override;
 
-    QString entries_;
-    Color punctColor_;
-    Color backColor_ = ButtonFace;
+    sevlit::PunctModel model_{figure(), *this};
 };
 
 } // namespace sevlitquick

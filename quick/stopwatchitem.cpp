@@ -8,23 +8,17 @@ namespace sevlitquick {
 namespace figures = sevlit::figures;
 namespace rules = sevlit::rules;
 
-namespace {
-constexpr Color NewDigitColor = 0x00C00000;
-constexpr Color DefaultDotColor = 0x00800000;
-constexpr int TickInterval = 1000; // ms
-} // namespace
-
 SecItem::SecItem(QQuickItem* parent)
-    : FigureItem(parent), startTime_(rules::zeroTime()), timer1_(this) {
-    // The colon dots raise no mouse events.
-    for (const figures::Element& d : figures::clockDots)
-        addElement(0, d.place, DefaultDotColor, false);
-    for (int left : figures::clockDigitLefts)
-        addDigitCell({left, 0, figures::digitWidth, figures::digitHeight}, NewDigitColor);
+    : FigureItem(parent, figures::clockLayout, sevlit::defaults::DotColor),
+      startTime_(rules::zeroTime()), timer1_(this) {
+    // The colon dots raise no mouse events (the layout says so).
+    figure().reserveDigits(DigitCount);
+    for (int i = 0; i < DigitCount; ++i)
+        addDigitCell(sevlit::figures::Digit::NewSegmentColor);
     setFigureSize(QSize(figures::clockWidth, figures::clockHeight));
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
-    timer1_.setInterval(TickInterval);
+    timer1_.setInterval(sevlit::defaults::TickInterval);
     timer1_.onTimer = [this] { tick(); };
 }
 

@@ -82,7 +82,7 @@ private:
     QString startTime_;
     std::int32_t trafficRoute_ = sevlit::rules::Forvard;
     Color backColor_ = ButtonFace;
-    Color secColor_ = 0;
+    Color secColor_ = sevlit::defaults::SecColor;
     platform::Timer timer1_;
 };
 

@@ -1,9 +1,6 @@
 #include "accessible.h"
 
-#include "digit.h"
-#include "number.h"
-#include "punct.h"
-#include "stopwatch.h"
+#include "surface.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -47,7 +44,9 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
 protected:
-    virtual QString defaultName() const { return {}; }
+    QString defaultName() const {
+        return control()->accessibleFace().namedByShown ? control()->shownText() : QString();
+    }
 };
 
 // Ind and Num: a number, with its range.
@@ -62,14 +61,8 @@ public:
     }
     QVariant currentValue() const override { return control()->shownText().toInt(); }
     void setCurrentValue(const QVariant&) override {} // an indicator: read only
-    QVariant maximumValue() const override {
-        const auto* num = qobject_cast<const Num*>(control());
-        return num ? num->max() : 9;
-    }
-    QVariant minimumValue() const override {
-        const auto* num = qobject_cast<const Num*>(control());
-        return num ? num->min() : 0;
-    }
+    QVariant maximumValue() const override { return control()->accessibleFace().max; }
+    QVariant minimumValue() const override { return control()->accessibleFace().min; }
     QVariant minimumStepSize() const override { return 1; }
 };
 
@@ -107,31 +100,23 @@ public:
     }
 };
 
-class PunctAccessible : public TextAccessible {
-public:
-    using TextAccessible::TextAccessible;
-
-protected:
-    QString defaultName() const override { return control()->shownText(); }
-};
-
 } // namespace
 
 QAccessibleInterface* makeControlAccessible(SurfaceControl* control) {
-    if (qobject_cast<Punct*>(control))
-        return new PunctAccessible(control, QAccessible::StaticText);
-    if (qobject_cast<Sec*>(control))
-        return new TextAccessible(control, QAccessible::Indicator);
-    return new NumberAccessible(control, QAccessible::Indicator);
+    const SurfaceControl::AccessibleFace face = control->accessibleFace();
+    if (face.number)
+        return new NumberAccessible(control, face.role);
+    return new TextAccessible(control, face.role);
 }
 
 void announceShown(SurfaceControl* control, const QString& before, const QString& after) {
     if (before == after)
         return;
-    if (qobject_cast<Sec*>(control) || qobject_cast<Punct*>(control)) {
+    const SurfaceControl::AccessibleFace face = control->accessibleFace();
+    if (!face.number) {
         QAccessibleTextUpdateEvent text(control, 0, before, after);
         QAccessible::updateAccessibility(&text);
-        if (qobject_cast<Punct*>(control) && control->accessibleName().isEmpty()) {
+        if (face.namedByShown && control->accessibleName().isEmpty()) {
             QAccessibleEvent name(control, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&name);
         }

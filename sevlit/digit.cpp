@@ -12,15 +12,7 @@ namespace sevlit {
 using platform::Variant;
 using platform::VarType;
 
-namespace {
-
 static_assert(Ind::SegmentCount == figures::digitSegments.size());
-
-// The order of the saved settings, and of the writes of Show.
-constexpr std::int32_t saveOrder[] = {Ind::IdBackColor, Ind::IdIndColor, Ind::IdNumber};
-constexpr std::int32_t showWrites[] = {Ind::IdIndColor, Ind::IdNumber};
-
-} // namespace
 
 const platform::MemberTable<Ind>& Ind::members() {
     static const platform::MemberTable<Ind> table(
@@ -40,22 +32,22 @@ const platform::MemberTable<Ind>& Ind::members() {
              .id = IdIndColor,
              .type = VarType::Color,
              .help = "Цвет индикатора",
-             .get = [](const Ind& c) { return Variant::color(c.indColor_); },
+             .get = [](const Ind& c) { return Variant::color(c.indColorValue()); },
              .set = [](Ind& c, const Variant& v) { c.setIndColor(v.toColor()); },
              .notify = [](Ind& c) { emit c.indColorChanged(c.indColor()); },
              .byDefault = savedColor(DefaultIndColor),
-             .load = [](Ind& c, const Variant& v) { c.indColor_ = v.toColor(); }},
+             .load = [](Ind& c, const Variant& v) { c.model_.storeIndColor(v.toColor()); }},
             {.name = u"Number",
              .id = IdNumber,
              .type = VarType::Int16,
              .help = "Число, высвечиваемое индикатором",
-             .get = [](const Ind& c) { return Variant(c.number_); },
+             .get = [](const Ind& c) { return Variant(c.number()); },
              .set = [](Ind& c, const Variant& v) { c.setNumber(v.toInt16()); },
-             .notify = [](Ind& c) { emit c.numberChanged(c.number_); },
+             .notify = [](Ind& c) { emit c.numberChanged(c.number()); },
              .byDefault = Variant(std::int16_t(0)),
-             .load = [](Ind& c, const Variant& v) { c.number_ = v.toInt16(); }},
+             .load = [](Ind& c, const Variant& v) { c.model_.storeNumber(v.toInt16()); }},
         },
-        saveOrder);
+        IndModel::saveOrder);
     return table;
 }
 
@@ -79,23 +71,13 @@ bool Ind::segmentLit(int digit, Segment segment) {
 }
 
 Ind::Ind(QWidget* parent)
-    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
-      counted_(serverModule()) {
-    setObjectName(QStringLiteral("Ind"));
-    for (const figures::Element& s : figures::digitSegments)
-        addElement(QLatin1String(s.name), s.place, DefaultIndColor);
-}
+    : WithMembers(parent, figures::indLayout, QSize(figures::digitWidth, figures::digitHeight),
+                  DefaultIndColor),
+      counted_(serverModule()), model_(figureToWrite(), *this) {}
 
 void Ind::setNumber(std::int16_t value) {
     const ShownChange change(*this);
-    const std::int16_t before = number_;
-    number_ = value;
-    if (value >= 0 && value <= 9) {
-        for (int s = 0; s < SegmentCount; ++s)
-            setElementVisible(s, segmentLit(value, static_cast<Segment>(s)));
-        shown_ = static_cast<std::int8_t>(value);
-    }
-    propertyChanged(IdNumber, number_ != before);
+    model_.writeNumber(value);
 }
 
 void Ind::setNumber(int value) {
@@ -113,14 +95,11 @@ void Ind::setNumber(int value) {
 }
 
 QColor Ind::indColor() const {
-    return platform::toQColor(indColor_);
+    return platform::toQColor(indColorValue());
 }
 
 void Ind::setIndColor(Color color) {
-    const Color before = indColor_;
-    indColor_ = color;
-    setAllElementsColor(color);
-    propertyChanged(IdIndColor, colorChanged(before, indColor_));
+    model_.writeIndColor(color);
 }
 
 void Ind::setIndColor(const QColor& color) {
@@ -133,9 +112,7 @@ QColor Ind::backColor() const {
 }
 
 void Ind::setBackColor(Color color) {
-    const Color before = surfaceColor();
-    setSurfaceColor(color);
-    propertyChanged(IdBackColor, colorChanged(before, color));
+    model_.writeBackColor(color);
 }
 
 void Ind::setBackColor(const QColor& color) {
@@ -144,7 +121,7 @@ void Ind::setBackColor(const QColor& color) {
 }
 
 void Ind::onShow() {
-    members().rewrite(*this, showWrites);
+    members().rewrite(*this, IndModel::showWrites);
 }
 
 } // namespace sevlit

@@ -3,6 +3,7 @@
 /// \file
 /// Ind: one decimal digit as a seven-segment figure of 210 x 390 twips.
 
+#include "digit_model.h"
 #include "surface.h"
 
 #include "platform/component/members.h"
@@ -28,7 +29,7 @@ namespace sevlit {
 /// Every write draws at once and then notifies the host's site by the member's name ("Number"),
 /// also when the value is the same as before; the Qt signal of the property (numberChanged())
 /// comes when the value is another, as a Qt property's does.
-class Ind : public platform::WithMembers<Ind, SurfaceControl> {
+class Ind : public platform::WithMembers<Ind, SurfaceControl>, private ModelListener {
     Q_OBJECT
     Q_PROPERTY(int Number READ number WRITE setNumber NOTIFY numberChanged)
     Q_PROPERTY(QColor IndColor READ indColor WRITE setIndColor NOTIFY indColorChanged)
@@ -36,15 +37,15 @@ class Ind : public platform::WithMembers<Ind, SurfaceControl> {
 public:
     /// The member ids of the dispatch interface _Ind.
     enum : std::int32_t {
-        IdNumber = 0x68030000,   ///< Number
-        IdIndColor = 0x68030001, ///< IndColor
-        IdBackColor = 0x68030002 ///< BackColor
+        IdNumber = IndModel::IdNumber,      ///< Number
+        IdIndColor = IndModel::IdIndColor,  ///< IndColor
+        IdBackColor = IndModel::IdBackColor ///< BackColor
     };
     /// The segments, in the order of figures::digitSegments.
     enum Segment : int { CT, CM, CB, LT, LB, RT, RB, SegmentCount };
 
     /// The colour of a new digit's segments: blue, 0x00C00000.
-    static constexpr Color DefaultIndColor = 0x00C00000;
+    static constexpr Color DefaultIndColor = defaults::IndColor;
 
     /// \name The class
     ///@{
@@ -73,7 +74,7 @@ public:
     /// any 16-bit value is stored, and one outside 0 to 9 leaves the figure as it is. The Qt
     /// face's write (an int) refuses a value beyond 16 bits: nothing changes, nothing is
     /// notified.
-    std::int16_t number() const { return number_; }
+    std::int16_t number() const { return model_.number(); }
     void setNumber(std::int16_t value);
     void setNumber(int value);
     ///@}
@@ -87,7 +88,7 @@ public:
     /// written as a colour value, a QColor (whose alpha is not kept; an invalid one is refused)
     /// or a Qt colour name.
     QColor indColor() const;
-    Color indColorValue() const { return indColor_; }
+    Color indColorValue() const { return model_.indColor(); }
     void setIndColor(Color color);
     void setIndColor(const QColor& color);
     void setIndColor(Qt::GlobalColor color) { setIndColor(QColor(color)); }
@@ -98,7 +99,7 @@ public:
 
     /// The colour of the surface (the button face at first), as IndColor is given and written.
     QColor backColor() const;
-    Color backColorValue() const { return surfaceColor(); }
+    Color backColorValue() const { return model_.backColor(); }
     void setBackColor(Color color);
     void setBackColor(const QColor& color);
     void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
@@ -110,8 +111,12 @@ public:
     /// Whether a segment is lit; the digit that the segments show (8 on a new digit, then the
     /// last value from 0 to 9 written); and that digit as text, as a screen reader reads it.
     bool segmentVisible(Segment segment) const { return element(segment).visible; }
-    int shownDigit() const { return shown_; }
-    QString shownText() const override { return QString::number(shown_); }
+    int shownDigit() const { return model_.shownDigit(); }
+    QString shownText() const override { return model_.shownText(); }
+    /// An indicator of a number from 0 to 9.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::Indicator, true, 0, 9, false};
+    }
     ///@}
 
     /// Show: writes IndColor, then Number, with what they hold (drawn and notified again).
@@ -130,10 +135,13 @@ signals:
     ///@}
 
 private:
+    // The model's face: a write is the site's notification, a redraw a repaint.
+    bool refused(const Refusal&) override { return true; } // Ind's model refuses nothing
+    void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
+    void redraw() override { update(); }
+
     platform::ModuleObject counted_;
-    std::int16_t number_ = 0;
-    std::int8_t shown_ = 8;
-    Color indColor_ = DefaultIndColor;
+    IndModel model_;
 };
 
 } // namespace sevlit

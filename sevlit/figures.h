@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace sevlit {
 
@@ -85,6 +86,69 @@ constexpr int digitOfPattern(unsigned pattern) {
     return -1;
 }
 
+/// A digit of a row or a clock (Num's Ind1, Sec's Ind1 to Ind6) as a record of 12 bytes, the
+/// same for every face: its colours, its Number and the segments that it lights (where its cell
+/// stands is the control's table: rowDigitLefts, clockDigitLefts). A face draws the cell in its
+/// back colour and each lit segment in its segments' colour, and finds the mouse on them.
+class Digit {
+public:
+    /// The colour of a new digit's segments (blue) and of its cell (the button face), as colour
+    /// values (0x00BBGGRR, or 0x80000000 + index for a system colour).
+    ///@{
+    static constexpr std::uint32_t NewSegmentColor = 0x00C00000;
+    static constexpr std::uint32_t NewBackColor = 0x8000000F;
+    ///@}
+
+    /// A new digit: an 8, all seven segments lit, in the colours of a new digit, Number 0.
+    constexpr Digit() = default;
+
+    /// The digit's Number, as last written (0 in a new digit).
+    constexpr std::int16_t number() const { return number_; }
+    /// The colour values of its segments and of its cell.
+    ///@{
+    constexpr std::uint32_t indColorValue() const { return indColor_; }
+    constexpr std::uint32_t backColorValue() const { return backColor_; }
+    ///@}
+    /// Whether a segment (0 to 6, as digitSegments) is lit: the figure that the digit shows.
+    constexpr bool segmentVisible(int segment) const { return (lit_ >> segment & 1) != 0; }
+    /// The segments lit, bit i for digitSegments[i].
+    constexpr std::uint8_t pattern() const { return lit_; }
+    /// The digit that the segments show, as a character ('8' for all seven), or '?' for a set
+    /// that is no digit's.
+    constexpr char16_t shownDigit() const;
+
+    /// Writes the Number: any value is kept, 0 to 9 set the figure and any other leaves it.
+    /// True when the figure changed.
+    constexpr bool write(std::int16_t number);
+    /// Sets the colours.
+    constexpr void setColors(std::uint32_t segments, std::uint32_t back) {
+        indColor_ = segments;
+        backColor_ = back;
+    }
+
+private:
+    std::uint32_t indColor_ = NewSegmentColor;
+    std::uint32_t backColor_ = NewBackColor;
+    std::int16_t number_ = 0;
+    std::uint8_t lit_ = 0x7F;
+};
+
+constexpr char16_t Digit::shownDigit() const {
+    const int d = digitOfPattern(lit_);
+    return d < 0 ? u'?' : static_cast<char16_t>(u'0' + d);
+}
+
+constexpr bool Digit::write(std::int16_t number) {
+    number_ = number;
+    if (number < 0 || number > 9)
+        return false; // the figure stays
+    const std::uint8_t lit = digitPatterns[static_cast<std::size_t>(number)];
+    if (lit_ == lit)
+        return false;
+    lit_ = lit;
+    return true;
+}
+
 // ---- Num: a row of digits.
 
 /// The gap between two digits of a row of Num.
@@ -95,11 +159,28 @@ constexpr int rowDigitLeft(int index) {
     return index * (digitWidth + rowGap);
 }
 
+/// The lefts of the digits of the longest row, 11 digits.
+inline constexpr std::array<int, 11> rowDigitLefts = {
+    rowDigitLeft(0), rowDigitLeft(1), rowDigitLeft(2), rowDigitLeft(3),
+    rowDigitLeft(4), rowDigitLeft(5), rowDigitLeft(6), rowDigitLeft(7),
+    rowDigitLeft(8), rowDigitLeft(9), rowDigitLeft(10)};
+
 /// The width of a row of count digits: (270 x count - 60) twips; a row of none is as wide as
 /// one digit.
 constexpr int rowWidth(int count) {
     return rowDigitLeft(count > 0 ? count - 1 : 0) + digitWidth;
 }
+
+// ---- The figures of the controls as a whole
+
+/// What a control's figure is made of apart from its state, the same for every instance of its
+/// class: the elements on its own surface (their places and names) and whether their mouse
+/// input raises the control's events, and where its digit cells stand.
+struct Layout {
+    std::span<const Element> elements; ///< on the control's surface, the last on top
+    bool elementsRaiseEvents = true;   ///< else their mouse input is swallowed
+    std::span<const int> digitLefts;   ///< twips: the lefts of as many digits as it may have
+};
 
 // ---- Punct: one punctuation mark.
 
@@ -167,6 +248,15 @@ inline constexpr std::array<Element, 4> clockDots = {{
 ///@{
 inline constexpr int clockWidth = clockDigitLefts[0] + digitWidth;
 inline constexpr int clockHeight = digitHeight;
+///@}
+
+/// The figures of Ind (its seven segments), Num (a row of up to 11 digits), Punct (its four
+/// marks) and Sec (its colon dots, which raise nothing, and six digits).
+///@{
+inline constexpr Layout indLayout{digitSegments, true, {}};
+inline constexpr Layout rowLayout{{}, true, rowDigitLefts};
+inline constexpr Layout punctLayout{punctMarks, true, {}};
+inline constexpr Layout clockLayout{clockDots, false, clockDigitLefts};
 ///@}
 
 } // namespace figures

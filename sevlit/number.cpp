@@ -8,10 +8,7 @@
 #include "platform/forms/messagebox.h"
 #include "platform/forms/twips.h"
 
-#include <QPainter>
-
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <span>
 
@@ -19,16 +16,6 @@ namespace sevlit {
 
 using platform::Variant;
 using platform::VarType;
-
-namespace {
-
-// The order of the saved settings, and of the writes of Show.
-constexpr std::int32_t saveOrder[] = {Num::IdBackColor, Num::IdNumColor, Num::IdMin, Num::IdMax,
-                                      Num::IdValue};
-constexpr std::int32_t showWrites[] = {Num::IdMax, Num::IdMin, Num::IdNumColor, Num::IdBackColor,
-                                       Num::IdValue};
-
-} // namespace
 
 const platform::MemberTable<Num>& Num::members() {
     static const platform::MemberTable<Num> table(
@@ -38,49 +25,49 @@ const platform::MemberTable<Num>& Num::members() {
              .type = VarType::Color,
              .help = "Returns/sets the background color used to display text and graphics in an "
                      "object.",
-             .get = [](const Num& c) { return Variant::color(c.backColor_); },
+             .get = [](const Num& c) { return Variant::color(c.backColorValue()); },
              .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
              .notify = [](Num& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
-             .load = [](Num& c, const Variant& v) { c.backColor_ = v.toColor(); }},
+             .load = [](Num& c, const Variant& v) { c.model_.storeBackColor(v.toColor()); }},
             {.name = u"NumColor",
              .id = IdNumColor,
              .type = VarType::Color,
              .help = "Цвет индикатора",
-             .get = [](const Num& c) { return Variant::color(c.numColor_); },
+             .get = [](const Num& c) { return Variant::color(c.numColorValue()); },
              .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
              .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
-             .byDefault = savedColor(0),
-             .load = [](Num& c, const Variant& v) { c.numColor_ = v.toColor(); }},
+             .byDefault = savedColor(defaults::NumColor),
+             .load = [](Num& c, const Variant& v) { c.model_.storeNumColor(v.toColor()); }},
             {.name = u"Min",
              .id = IdMin,
              .type = VarType::Int32,
              .help = "Минимально допустимое значение",
-             .get = [](const Num& c) { return Variant(c.min_); },
+             .get = [](const Num& c) { return Variant(c.min()); },
              .set = [](Num& c, const Variant& v) { c.setMin(v.toInt32()); },
-             .notify = [](Num& c) { emit c.minChanged(c.min_); },
+             .notify = [](Num& c) { emit c.minChanged(c.min()); },
              .byDefault = Variant(std::int32_t(0)),
-             .load = [](Num& c, const Variant& v) { c.min_ = v.toInt32(); }},
+             .load = [](Num& c, const Variant& v) { c.model_.storeMin(v.toInt32()); }},
             {.name = u"Max",
              .id = IdMax,
              .type = VarType::Int32,
              .help = "Максимально допустимое значение",
-             .get = [](const Num& c) { return Variant(c.max_); },
+             .get = [](const Num& c) { return Variant(c.max()); },
              .set = [](Num& c, const Variant& v) { c.setMax(v.toInt32()); },
-             .notify = [](Num& c) { emit c.maxChanged(c.max_); },
+             .notify = [](Num& c) { emit c.maxChanged(c.max()); },
              .byDefault = Variant(DefaultMax),
-             .load = [](Num& c, const Variant& v) { c.max_ = v.toInt32(); }},
+             .load = [](Num& c, const Variant& v) { c.model_.storeMax(v.toInt32()); }},
             {.name = u"Value",
              .id = IdValue,
              .type = VarType::Int32,
              .help = "Текущее значение",
-             .get = [](const Num& c) { return Variant(c.value_); },
+             .get = [](const Num& c) { return Variant(c.value()); },
              .set = [](Num& c, const Variant& v) { c.writeValue(v.toInt32()); },
-             .notify = [](Num& c) { emit c.valueChanged(c.value_); },
+             .notify = [](Num& c) { emit c.valueChanged(c.value()); },
              .byDefault = Variant(std::int32_t(0)),
-             .load = [](Num& c, const Variant& v) { c.value_ = v.toInt32(); }},
+             .load = [](Num& c, const Variant& v) { c.model_.storeValue(v.toInt32()); }},
         },
-        saveOrder);
+        NumModel::saveOrder);
     return table;
 }
 
@@ -97,187 +84,68 @@ const platform::ClassInfo& Num::info() {
     return c;
 }
 
-namespace {
-
-// The keys of the mouse sources on the digits: a digit's surface, then its seven segments.
-constexpr int keysPerDigit = 1 + Ind::SegmentCount;
-
-// A digit's cell and segments in pixels at the screen's dpi, from the digit's top-left corner:
-// the same for every digit of every Num.
-struct DigitPixels {
-    double dpiX = 0;
-    double dpiY = 0;
-    QSize cell;
-    std::array<QRect, Ind::SegmentCount> segments;
-};
-
-const DigitPixels& digitPixels() {
-    static DigitPixels p;
-    const double dpiX = platform::logicalDpiX();
-    const double dpiY = platform::logicalDpiY();
-    if (dpiX != p.dpiX || dpiY != p.dpiY) {
-        p.cell = QSize(platform::twipsToPixelsX(figures::digitWidth),
-                       platform::twipsToPixelsY(figures::digitHeight));
-        for (int s = 0; s < Ind::SegmentCount; ++s)
-            p.segments[s] = SurfaceControl::pixelRect(figures::digitSegments[s].place);
-        p.dpiX = dpiX;
-        p.dpiY = dpiY;
-    }
-    return p;
-}
-
-std::uint8_t patternOf(int digit) {
-    return figures::digitPatterns[static_cast<std::size_t>(digit)];
-}
-
-} // namespace
-
 Num::Num(QWidget* parent)
-    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
-      counted_(serverModule()) {
-    setObjectName(QStringLiteral("Num"));
-    digits_.emplace_back(); // digit 0, as a new Ind: an 8 in blue on the button face
-    setFigureSize(QSize(figures::digitWidth, figures::digitHeight));
-}
+    : WithMembers(parent, figures::rowLayout, QSize(figures::digitWidth, figures::digitHeight),
+                  defaults::NumColor),
+      counted_(serverModule()), model_(figureToWrite(), *this) {}
 
 Num::~Num() = default;
 
-Place Num::digitPlace(int index) const {
-    return {digits_[index].left_, 0, figures::digitWidth, figures::digitHeight};
-}
-
-QRect Num::digitRect(int index) const {
-    return QRect(QPoint(platform::twipsToPixelsX(digits_[index].left_), 0), digitPixels().cell);
-}
-
-QColor Num::Digit::indColor() const {
-    return platform::toQColor(indColor_);
-}
-
-QColor Num::Digit::backColor() const {
-    return platform::toQColor(backColor_);
-}
-
 void Num::setDigitNumber(int index, std::int16_t number) {
     const ShownChange change(*this);
-    writeDigit(index, number);
-}
-
-// A write of Value announces once, around all of its digits.
-void Num::writeDigit(int index, std::int16_t number) {
-    Digit& d = digits_[index];
-    d.number_ = number;
-    if (number < 0 || number > 9)
-        return; // the figure stays
-    const std::uint8_t lit = patternOf(number);
-    if (d.lit_ != lit) {
-        d.lit_ = lit;
-        update(digitRect(index));
-    }
-}
-
-void Num::setDigitColors(int index, Color indColor, Color backColor) {
-    digits_[index].indColor_ = indColor;
-    digits_[index].backColor_ = backColor;
-    update(digitRect(index));
+    model_.writeDigit(index, number);
 }
 
 void Num::setMax(std::int32_t value) {
     const ShownChange change(*this);
-    const std::int32_t before = max_;
-    max_ = value;
-    if (digits_.size() > 1) {
-        digits_.resize(1);
-        forgetMouseSources(keysPerDigit); // digit 1's first key
-    }
-    digitCount_ = static_cast<std::int16_t>(rules::rowLength(value));
-    digits_.reserve(static_cast<std::size_t>(digitCount_));
-    for (int i = 1; i < digitCount_; ++i) {
-        const Place before = digitPlace(i - 1);
-        // Until the next writes of Value and the colours, a new digit looks like the row it
-        // joins: a zero in digit 0's colours, not a creation-blue 8.
-        Digit d = digits_[0];
-        d.left_ = before.left + before.width + DigitGap;
-        d.number_ = 0;
-        d.lit_ = patternOf(0);
-        digits_.push_back(d);
-    }
+    model_.writeMax(value);
+}
+
+void Num::setMin(std::int32_t value) {
+    const ShownChange change(*this);
+    model_.writeMin(value);
+}
+
+void Num::writeValue(std::int32_t value) {
+    const ShownChange change(*this);
+    model_.writeValue(value, NumModel::Check::Component);
+}
+
+void Num::setValue(std::int32_t value) {
+    const ShownChange change(*this);
+    model_.writeValue(value, NumModel::Check::Qt);
+}
+
+void Num::setNumColor(Color color) {
+    model_.writeNumColor(color);
+}
+
+void Num::setBackColor(Color color) {
+    model_.writeBackColor(color);
+}
+
+bool Num::refused(const Refusal& refusal) {
+    // While the box is up, a timer of the host's may destroy the control or its window.
+    const Watch watch(*this);
+    platform::messageBox({refusal.prompt, platform::MessageIcon::None, QString(), appTitle()});
+    return watch.alive();
+}
+
+void Num::digitsRebuilt(int from) {
+    forgetDigitSources(from);
     fitSize();
-    update();
-    showValueInBounds();
-    propertyChanged(IdMax, max_ != before);
 }
 
 void Num::fitSize() {
-    const Place first = digitPlace(0);
-    const Place last = digitPlace(digitCount_ > 0 ? digitCount_ - 1 : 0);
-    setFigureSize(QSize(last.left + last.width, first.height));
+    setFigureSize(model_.rowSize());
 }
 
 void Num::onResize() {
     fitSize();
 }
 
-bool Num::refuse(const QString& prompt) {
-    // While the box is up, a timer of the host's may destroy the control or its window.
-    const Watch watch(*this);
-    platform::messageBox({prompt, platform::MessageIcon::None, QString(), appTitle()});
-    return watch.alive();
-}
-
-void Num::writeValue(std::int32_t value) {
-    writeValue(value, rules::valueRefusal(value, min_, max_));
-}
-
-void Num::setValue(std::int32_t value) {
-    writeValue(value, rules::qtValueRefusal(value, min_, max_, digitCount_));
-}
-
-void Num::writeValue(std::int32_t value, const QString& refusal) {
-    const ShownChange change(*this);
-    const std::int32_t before = value_;
-    if (!refusal.isEmpty()) {
-        if (!refuse(refusal))
-            return;
-    } else {
-        value_ = value;
-        spread(value); // may throw: after the digits to its left, before the notification
-    }
-    propertyChanged(IdValue, value_ != before);
-}
-
-void Num::spread(std::int32_t value) {
-    rules::spreadValue(value, digitCount_,
-                       [this](int i, std::int16_t number) { writeDigit(i, number); });
-}
-
-// After a write of Max or Min: a stored Value within the bounds is what the row shows.
-void Num::showValueInBounds() {
-    if (value_ >= min_ && value_ <= max_ && rules::valueFitsRow(value_, digitCount_))
-        spread(value_);
-}
-
-void Num::setMin(std::int32_t value) {
-    const ShownChange change(*this);
-    const std::int32_t before = min_;
-    min_ = value;
-    showValueInBounds();
-    propertyChanged(IdMin, min_ != before);
-}
-
-QString Num::shownText() const {
-    QString figures;
-    for (int i = 0; i < std::max<int>(digitCount_, 1); ++i)
-        figures += QChar(u'0' + figures::digitOfPattern(digits_[i].lit_));
-    const qsizetype zeros = figures.size() - 1;
-    qsizetype lead = 0;
-    while (lead < zeros && figures.at(lead) == u'0')
-        ++lead;
-    return figures.mid(lead);
-}
-
 QColor Num::numColor() const {
-    return platform::toQColor(numColor_);
+    return platform::toQColor(numColorValue());
 }
 
 void Num::setNumColor(const QColor& color) {
@@ -286,7 +154,7 @@ void Num::setNumColor(const QColor& color) {
 }
 
 QColor Num::backColor() const {
-    return platform::toQColor(backColor_);
+    return platform::toQColor(backColorValue());
 }
 
 void Num::setBackColor(const QColor& color) {
@@ -294,65 +162,16 @@ void Num::setBackColor(const QColor& color) {
         setBackColor(platform::fromQColor(color));
 }
 
-void Num::setNumColor(Color color) {
-    const Color before = numColor_;
-    numColor_ = color;
-    for (int i = 0; i < digitCount_; ++i)
-        setDigitColors(i, color, digits_[i].backColor_);
-    propertyChanged(IdNumColor, colorChanged(before, numColor_));
-}
-
-void Num::setBackColor(Color color) {
-    const Color before = backColor_;
-    backColor_ = color;
-    for (int i = 0; i < digitCount_; ++i)
-        setDigitColors(i, digits_[i].indColor_, color);
-    setSurfaceColor(color);
-    propertyChanged(IdBackColor, colorChanged(before, backColor_));
-}
-
 void Num::onShow() {
+    const std::span<const std::int32_t> writes(NumModel::showWrites);
     if (site()) {
-        members().rewrite(*this, showWrites);
+        members().rewrite(*this, writes);
         return;
     }
     // Shown by Qt with no host: Value last, through the Qt face, which refuses a value that
     // does not fit the row instead of throwing into Qt's event loop.
-    members().rewrite(*this, std::span(showWrites).first(std::size(showWrites) - 1));
-    setValue(value_);
-}
-
-SurfaceControl::MouseSource Num::mouseSourceAt(QPointF pixel) const {
-    const DigitPixels& pixels = digitPixels();
-    for (int i = digitElements() - 1; i >= 0; --i) {
-        const QRect cell = digitRect(i);
-        const QPointF at = pixel - QPointF(cell.topLeft());
-        if (at.x() < 0 || at.x() >= cell.width() || at.y() < 0 || at.y() >= cell.height())
-            continue;
-        const Digit& d = digits_[i];
-        // As an Ind finds its elements: the last one lies on top.
-        for (int s = Ind::SegmentCount - 1; s >= 0; --s) {
-            const QRect& r = pixels.segments[s];
-            if ((d.lit_ >> s & 1) != 0 && at.x() >= r.left() && at.x() < r.left() + r.width() &&
-                at.y() >= r.top() && at.y() < r.top() + r.height())
-                return {i * keysPerDigit + 1 + s, cell.topLeft() + r.topLeft(), cell};
-        }
-        return {i * keysPerDigit, cell.topLeft(), cell};
-    }
-    return SurfaceControl::mouseSourceAt(pixel);
-}
-
-void Num::paintParts(QPainter& painter) {
-    const DigitPixels& pixels = digitPixels();
-    for (int i = 0; i < digitElements(); ++i) {
-        const Digit& d = digits_[i];
-        const QRect cell = digitRect(i);
-        painter.fillRect(cell, platform::toQColor(d.backColor_));
-        const QColor segment = platform::toQColor(d.indColor_);
-        for (int s = 0; s < Ind::SegmentCount; ++s)
-            if ((d.lit_ >> s & 1) != 0)
-                painter.fillRect(pixels.segments[s].translated(cell.topLeft()), segment);
-    }
+    members().rewrite(*this, writes.first(writes.size() - 1));
+    setValue(value());
 }
 
 } // namespace sevlit

@@ -3,10 +3,11 @@
 /// \file
 /// Num: a whole number shown right-aligned with leading zeros on a row of Ind digits (the control
 /// array Ind1, index 0 leftmost), kept within Min and Max.
-// The digits are Num's own records, drawn and hit-tested by Num, each with what an embedded Ind
-// keeps: a widget per digit would weigh more than the whole of a QLCDNumber.
+// The digits are records (figures::Digit), drawn and hit-tested by SurfaceControl, each with what
+// an embedded Ind keeps: a widget per digit would weigh more than the whole of a QLCDNumber.
 
 #include "digit.h"
+#include "number_model.h"
 
 #include "platform/component/members.h"
 
@@ -38,7 +39,7 @@ namespace sevlit {
 /// Every write notifies the host's site by the member's name ("Value"), also when it was refused
 /// or changed nothing; the Qt signal of the property (valueChanged()) comes when the value is
 /// another, as a Qt property's does.
-class Num : public platform::WithMembers<Num, SurfaceControl> {
+class Num : public platform::WithMembers<Num, SurfaceControl>, private ModelListener {
     Q_OBJECT
     // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
     // them in this order, and Value is checked against them.
@@ -50,14 +51,14 @@ class Num : public platform::WithMembers<Num, SurfaceControl> {
 public:
     /// The member ids of the dispatch interface _Num.
     enum : std::int32_t {
-        IdValue = 0x68030000,    ///< Value
-        IdMax = 0x68030001,      ///< Max
-        IdMin = 0x68030002,      ///< Min
-        IdNumColor = 0x68030003, ///< NumColor
-        IdBackColor = 0x68030004 ///< BackColor
+        IdValue = NumModel::IdValue,        ///< Value
+        IdMax = NumModel::IdMax,            ///< Max
+        IdMin = NumModel::IdMin,            ///< Min
+        IdNumColor = NumModel::IdNumColor,  ///< NumColor
+        IdBackColor = NumModel::IdBackColor ///< BackColor
     };
     /// Max of a new control: three digits.
-    static constexpr std::int32_t DefaultMax = 100;
+    static constexpr std::int32_t DefaultMax = defaults::NumMax;
     /// Between two digits of the row, in twips.
     static constexpr int DigitGap = figures::rowGap;
 
@@ -90,7 +91,7 @@ public:
     /// digits) is refused the same way ("Значение -4000000 не помещается на индикаторе"): this
     /// setter, the Qt property, never throws. A host's write by member id throws
     /// platform::Error (Overflow) for it instead, after storing it, as the component face does.
-    std::int32_t value() const { return value_; }
+    std::int32_t value() const { return model_.value(); }
     void setValue(std::int32_t value);
     ///@}
 
@@ -103,9 +104,9 @@ public:
     /// width. After a write of either, the row shows a stored Value that lies within the bounds
     /// (and fits the row) without a message or a notification of its own; a Value outside them
     /// stays unshown, for the next Show to refuse.
-    std::int32_t max() const { return max_; }
+    std::int32_t max() const { return model_.max(); }
     void setMax(std::int32_t value);
-    std::int32_t min() const { return min_; }
+    std::int32_t min() const { return model_.min(); }
     void setMin(std::int32_t value);
     ///@}
 
@@ -117,7 +118,7 @@ public:
     /// and the saved settings have. It is written as a colour value, a QColor (whose alpha is
     /// not kept; an invalid one is refused) or a Qt colour name.
     QColor numColor() const;
-    Color numColorValue() const { return numColor_; }
+    Color numColorValue() const { return model_.numColor(); }
     void setNumColor(Color color);
     void setNumColor(const QColor& color);
     void setNumColor(Qt::GlobalColor color) { setNumColor(QColor(color)); }
@@ -129,62 +130,37 @@ public:
     /// The colour of the digits and of the gaps between them (the button face at first), as
     /// NumColor is given and written.
     QColor backColor() const;
-    Color backColorValue() const { return backColor_; }
+    Color backColorValue() const { return model_.backColor(); }
     void setBackColor(Color color);
     void setBackColor(const QColor& color);
     void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
     ///@}
-
-    /// One element of Ind1, as an embedded Ind keeps itself, in a few bytes and no widget: its
-    /// Number (any value; only 0 to 9 change the figure), its colours, the segments it shows,
-    /// and its left in the row. Num draws it, and its cell and each shown segment raise Num's
-    /// mouse events, X and Y measured from their own top-left corner.
-    class Digit {
-    public:
-        /// The digit's Number, as last written (0 in a new digit of the row).
-        std::int16_t number() const { return number_; }
-        /// The colour of its segments and of its cell, as colour values (as Ind's
-        /// indColorValue() and backColorValue()) and as QColors (system colours through the
-        /// palette).
-        ///@{
-        Color indColorValue() const { return indColor_; }
-        Color backColorValue() const { return backColor_; }
-        QColor indColor() const;
-        QColor backColor() const;
-        ///@}
-        /// Whether a segment is lit: the figure that the digit shows.
-        bool segmentVisible(Ind::Segment segment) const { return (lit_ >> segment & 1) != 0; }
-
-    private:
-        friend class Num;
-        int left_ = 0; // twips
-        Color indColor_ = Ind::DefaultIndColor;
-        Color backColor_ = ButtonFace;
-        std::int16_t number_ = 0;
-        std::uint8_t lit_ = 0x7F; // bit i: figures::digitSegments[i]; all seven at creation
-    };
 
     /// \name The row
     ///@{
 
     /// The digits in use (0 until the first write of Max); the elements of the control array
     /// Ind1, digit 0 leftmost, which always exists; a digit.
-    int digitCount() const { return digitCount_; }
-    int digitElements() const { return static_cast<int>(digits_.size()); }
-    const Digit& digit(int index) const { return digits_[index]; }
+    int digitCount() const { return model_.digitCount(); }
+    int digitElements() const { return digitCellCount(); }
+    const Digit& digit(int index) const { return digitCell(index); }
     /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the figure
     /// and others leave it. A write of Value goes through it. Announced to assistive technology
     /// as a change of what Num shows.
     void setDigitNumber(int index, std::int16_t number);
     /// The place of a digit in twips, and its cell in pixels (where it is drawn and takes the
     /// mouse).
-    Place digitPlace(int index) const;
-    QRect digitRect(int index) const;
+    Place digitPlace(int index) const { return digitCellPlace(index); }
+    QRect digitRect(int index) const { return digitCellRect(index); }
     ///@}
 
     /// The number that the digits show, as a person reads it: their figures without the leading
     /// zeros ("7" for 007); no sign, since the row shows none.
-    QString shownText() const override;
+    QString shownText() const override { return model_.shownText(); }
+    /// An indicator of a number from Min to Max.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::Indicator, true, model_.min(), model_.max(), false};
+    }
 
     /// Show: writes Max, Min, NumColor, BackColor and Value with what they hold, in that order:
     /// the row is built, coloured and drawn, and a stored Value out of bounds is refused now.
@@ -208,35 +184,21 @@ signals:
     void backColorChanged(const QColor& color);
     ///@}
 
-protected:
-    /// The digit under a point, as an embedded Ind would take the mouse: its lit segment there
-    /// (the last on top), or else its cell; the gaps are Num's surface.
-    MouseSource mouseSourceAt(QPointF pixel) const override;
-    /// Draws every element of Ind1: its cell in its back colour, its lit segments in its
-    /// segments' colour.
-    void paintParts(QPainter& painter) override;
-
 private:
     // The component face's write of Value: an overflow throws.
     void writeValue(std::int32_t value);
-    // Value written, or refused with refusal's box when it is not empty.
-    void writeValue(std::int32_t value, const QString& refusal);
-    void writeDigit(int index, std::int16_t number);
-    void setDigitColors(int index, Color indColor, Color backColor);
-    void spread(std::int32_t value);
-    void showValueInBounds();
     void fitSize();
-    // The refusal's box; false when the control was destroyed while it was up.
-    bool refuse(const QString& prompt);
+
+    // The model's face: a refusal is the runtime's message box, a write the site's
+    // notification, a changed digit the repaint of its cell, a rebuilt row a new size.
+    bool refused(const Refusal& refusal) override;
+    void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
+    void redraw() override { update(); }
+    void redrawDigit(int index) override { update(digitRect(index)); }
+    void digitsRebuilt(int from) override;
 
     platform::ModuleObject counted_;
-    std::vector<Digit> digits_; // Ind1
-    std::int16_t digitCount_ = 0;
-    Color backColor_ = ButtonFace;
-    Color numColor_ = 0;
-    std::int32_t min_ = 0;
-    std::int32_t max_ = DefaultMax;
-    std::int32_t value_ = 0;
+    NumModel model_;
 };
 
 } // namespace sevlit

@@ -12,15 +12,7 @@ namespace sevlit {
 using platform::Variant;
 using platform::VarType;
 
-namespace {
-
 static_assert(Punct::MarkCount == figures::punctMarks.size());
-
-// The order of the saved settings, and of the writes of Show.
-constexpr std::int32_t saveOrder[] = {Punct::IdBackColor, Punct::IdPunctColor, Punct::IdEntries};
-constexpr std::int32_t showWrites[] = {Punct::IdPunctColor, Punct::IdEntries};
-
-} // namespace
 
 const platform::MemberTable<Punct>& Punct::members() {
     static const platform::MemberTable<Punct> table(
@@ -40,23 +32,23 @@ const platform::MemberTable<Punct>& Punct::members() {
              .id = IdPunctColor,
              .type = VarType::Color,
              .help = "Цвет индикатора",
-             .get = [](const Punct& c) { return Variant::color(c.punctColor_); },
+             .get = [](const Punct& c) { return Variant::color(c.punctColorValue()); },
              .set = [](Punct& c, const Variant& v) { c.setPunctColor(v.toColor()); },
              .notify = [](Punct& c) { emit c.punctColorChanged(c.punctColor()); },
              .byDefault = savedColor(DefaultPunctColor),
-             .load = [](Punct& c, const Variant& v) { c.punctColor_ = v.toColor(); }},
+             .load = [](Punct& c, const Variant& v) { c.model_.storePunctColor(v.toColor()); }},
             {.name = u"Entries",
              .id = IdEntries,
              .type = VarType::String,
              .help = "Значение индикатора",
-             .get = [](const Punct& c) { return Variant(c.entries_); },
+             .get = [](const Punct& c) { return Variant(c.entries()); },
              .set = [](Punct& c, const Variant& v) { c.setEntries(v.toString()); },
-             .notify = [](Punct& c) { emit c.entriesChanged(c.entries_); },
+             .notify = [](Punct& c) { emit c.entriesChanged(c.entries()); },
              .byDefault = Variant(rules::dashText()),
              // Checked at the next Show, like every other write.
-             .load = [](Punct& c, const Variant& v) { c.entries_ = v.toString(); }},
+             .load = [](Punct& c, const Variant& v) { c.model_.storeEntries(v.toString()); }},
         },
-        saveOrder);
+        PunctModel::saveOrder);
     return table;
 }
 
@@ -75,54 +67,31 @@ const platform::ClassInfo& Punct::info() {
 }
 
 Punct::Punct(QWidget* parent)
-    : WithMembers(parent, QSize(figures::punctWidth, figures::punctHeight)),
-      counted_(serverModule()) {
-    setObjectName(QStringLiteral("Punct"));
-    for (const figures::Element& m : figures::punctMarks)
-        addElement(QLatin1String(m.name), m.place, DefaultPunctColor);
-}
+    : WithMembers(parent, figures::punctLayout, QSize(figures::punctWidth, figures::punctHeight),
+                  DefaultPunctColor),
+      counted_(serverModule()), model_(figureToWrite(), *this) {}
 
 void Punct::setEntries(const QString& text) {
-    if (holdsTypedText(IdEntries, "Entries", text, entries_)) {
-        entries_ = text;
+    if (holdsTypedText(IdEntries, "Entries", text, entries())) {
+        model_.storeEntries(text);
         return;
     }
     const ShownChange change(*this);
-    const QString before = textBefore(entries_);
-    writeEntries(text, before);
+    model_.writeEntries(text, textBefore(entries()));
 }
 
-void Punct::writeEntries(const QString& text, const QString& before) {
-    const figures::Punctuation* shape = figures::punctuationOf(text);
-    if (!shape) {
-        // While the box is up, a timer of the host's may destroy the control or its window.
-        const Watch watch(*this);
-        platform::messageBox({rules::entriesPrompt(), platform::MessageIcon::Warning,
-                              rules::entriesTitle(), appTitle()});
-        if (!watch.alive())
-            return;
-        writeEntries(rules::dashText(), before);
-        return;
-    }
-    entries_ = text;
-    for (int m = 0; m < MarkCount; ++m)
-        setElementVisible(m, shape->lit[m]);
-    propertyChanged(IdEntries, entries_ != before);
-}
-
-QString Punct::shownText() const {
-    for (const figures::Punctuation& p : figures::punctuations) {
-        bool same = true;
-        for (int m = 0; m < MarkCount; ++m)
-            same = same && markVisible(static_cast<Mark>(m)) == p.lit[m];
-        if (same)
-            return QString::fromUtf16(p.name);
-    }
-    return {};
+bool Punct::refused(const Refusal& refusal) {
+    // While the box is up, a timer of the host's may destroy the control or its window.
+    const Watch watch(*this);
+    platform::messageBox(
+        {refusal.prompt,
+         refusal.warning ? platform::MessageIcon::Warning : platform::MessageIcon::None,
+         refusal.title, appTitle()});
+    return watch.alive();
 }
 
 QColor Punct::punctColor() const {
-    return platform::toQColor(punctColor_);
+    return platform::toQColor(model_.punctColor());
 }
 
 void Punct::setPunctColor(const QColor& color) {
@@ -140,20 +109,15 @@ void Punct::setBackColor(const QColor& color) {
 }
 
 void Punct::setPunctColor(Color color) {
-    const Color before = punctColor_;
-    punctColor_ = color;
-    setAllElementsColor(color);
-    propertyChanged(IdPunctColor, colorChanged(before, punctColor_));
+    model_.writePunctColor(color);
 }
 
 void Punct::setBackColor(Color color) {
-    const Color before = surfaceColor();
-    setSurfaceColor(color);
-    propertyChanged(IdBackColor, colorChanged(before, color));
+    model_.writeBackColor(color);
 }
 
 void Punct::onShow() {
-    members().rewrite(*this, showWrites);
+    members().rewrite(*this, PunctModel::showWrites);
 }
 
 } // namespace sevlit

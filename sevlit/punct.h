@@ -4,6 +4,7 @@
 /// Punct: one punctuation mark (dash, colon, semicolon, point or comma) in the LED style and in
 /// the 210 x 390 twip cell of a digit, so that a host can set it between digits.
 
+#include "punct_model.h"
 #include "surface.h"
 
 #include "platform/component/members.h"
@@ -28,7 +29,7 @@ namespace sevlit {
 ///
 /// Every write draws at once and then notifies the host's site by the member's name ("Entries");
 /// the Qt signal of the property (entriesChanged()) comes when the value is another.
-class Punct : public platform::WithMembers<Punct, SurfaceControl> {
+class Punct : public platform::WithMembers<Punct, SurfaceControl>, private ModelListener {
     Q_OBJECT
     Q_PROPERTY(QString Entries READ entries WRITE setEntries NOTIFY entriesChanged)
     Q_PROPERTY(QColor PunctColor READ punctColor WRITE setPunctColor NOTIFY punctColorChanged)
@@ -36,15 +37,15 @@ class Punct : public platform::WithMembers<Punct, SurfaceControl> {
 public:
     /// The member ids of the dispatch interface _Punct.
     enum : std::int32_t {
-        IdEntries = 0x68030000,    ///< Entries
-        IdPunctColor = 0x68030001, ///< PunctColor
-        IdBackColor = 0x68030002   ///< BackColor
+        IdEntries = PunctModel::IdEntries,       ///< Entries
+        IdPunctColor = PunctModel::IdPunctColor, ///< PunctColor
+        IdBackColor = PunctModel::IdBackColor    ///< BackColor
     };
     /// The marks, in the order of figures::punctMarks.
     enum Mark : int { TT, DM, TB, ZB, MarkCount };
 
     /// The colour of a new control's marks: blue, 0x00C00000.
-    static constexpr Color DefaultPunctColor = 0x00C00000;
+    static constexpr Color DefaultPunctColor = defaults::PunctColor;
 
     /// \name The class
     ///@{
@@ -70,7 +71,7 @@ public:
     /// trimming. Any other text is refused with the message box "Разрешается только введение
     /// 'тире, двоеточие, точка с запятой, точка, запятая'" (title "Недопустимое значение!"),
     /// and then the dash is written instead, drawn and notified.
-    QString entries() const { return entries_; }
+    QString entries() const { return model_.entries(); }
     void setEntries(const QString& text);
     ///@}
 
@@ -82,7 +83,7 @@ public:
     /// colour value that hosts and the saved settings have. It is written as a colour value, a
     /// QColor (whose alpha is not kept; an invalid one is refused) or a Qt colour name.
     QColor punctColor() const;
-    Color punctColorValue() const { return punctColor_; }
+    Color punctColorValue() const { return model_.punctColor(); }
     void setPunctColor(Color color);
     void setPunctColor(const QColor& color);
     void setPunctColor(Qt::GlobalColor color) { setPunctColor(QColor(color)); }
@@ -94,7 +95,7 @@ public:
     /// The colour of the surface (the button face at first), as PunctColor is given and
     /// written.
     QColor backColor() const;
-    Color backColorValue() const { return surfaceColor(); }
+    Color backColorValue() const { return model_.backColor(); }
     void setBackColor(Color color);
     void setBackColor(const QColor& color);
     void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
@@ -106,7 +107,11 @@ public:
     /// Whether a mark is lit, and the mark that the control shows as its name is said
     /// ("двоеточие"); empty while it shows none of the five (a new control has all four lit).
     bool markVisible(Mark mark) const { return element(mark).visible; }
-    QString shownText() const override;
+    QString shownText() const override { return model_.shownText(); }
+    /// A static text, named by the mark it shows.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::StaticText, false, 0, 0, true};
+    }
     ///@}
 
     /// Show: writes PunctColor, then Entries, with what they hold: a stored Entries that is no
@@ -126,12 +131,13 @@ signals:
     ///@}
 
 private:
-    // before: what Entries held before the write that brought this one.
-    void writeEntries(const QString& text, const QString& before);
+    // The model's face: a refusal is the runtime's message box, a write the site's notification.
+    bool refused(const Refusal& refusal) override;
+    void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
+    void redraw() override { update(); }
 
     platform::ModuleObject counted_;
-    QString entries_ = QStringLiteral("-");
-    Color punctColor_ = DefaultPunctColor;
+    PunctModel model_;
 };
 
 } // namespace sevlit

@@ -49,7 +49,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              .get = [](const Sec& c) { return Variant::color(c.secColor_); },
              .set = [](Sec& c, const Variant& v) { c.setSecColor(v.toColor()); },
              .notify = [](Sec& c) { emit c.secColorChanged(c.secColor()); },
-             .byDefault = savedColor(0),
+             .byDefault = savedColor(defaults::SecColor),
              .load = [](Sec& c, const Variant& v) { c.secColor_ = v.toColor(); }},
             {.name = u"BackColor",
              .id = IdBackColor,
@@ -108,23 +108,13 @@ const platform::ClassInfo& Sec::info() {
 }
 
 Sec::Sec(QWidget* parent)
-    : WithMembers(parent, QSize(figures::digitWidth, figures::digitHeight)),
+    : WithMembers(parent, figures::clockLayout, QSize(figures::clockWidth, figures::clockHeight),
+                  DefaultDotColor),
       counted_(serverModule()), startTime_(zeroTime()), value_(zeroTime()), timer1_(this) {
-    setObjectName(QStringLiteral("Sec"));
-    for (const figures::Element& d : figures::clockDots)
-        addElement(QLatin1String(d.name), d.place, DefaultDotColor, false);
-    for (int i = 0; i < DigitCount; ++i) {
-        auto* d = new Ind(this);
-        d->setObjectName(QStringLiteral("Ind%1").arg(i + 1));
-        d->setSite(embeddedSite());
-        d->initProperties();
-        placeEmbedded(d, figures::clockDigitLefts[i], 0);
-        d->onResize();
-        d->show();
-        digits_[i] = d;
-    }
-    const Place last = digitPlace(0);
-    setFigureSize(QSize(last.right(), last.height));
+    // The colon dots take the mouse and raise nothing.
+    reserveDigitCells(DigitCount);
+    for (int i = 0; i < DigitCount; ++i)
+        addDigitCell(Digit());
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(TickInterval);
@@ -133,14 +123,13 @@ Sec::Sec(QWidget* parent)
 
 Sec::~Sec() {
     timer1_.setEnabled(false);
-    // The digits go first, while the site that they report to still exists.
-    for (Ind* d : digits_)
-        destroyEmbedded(d);
 }
 
-Place Sec::digitPlace(int index) const {
-    const QSize size = digits_[index]->figureSize();
-    return {figures::clockDigitLefts[index], 0, size.width(), size.height()};
+void Sec::setDigitNumber(int index, std::int16_t number) {
+    const ShownChange change(*this);
+    const QString before = qtSignalsConnected() ? composedValue() : QString();
+    writeDigitCell(index, number);
+    valueWritten(before);
 }
 
 void Sec::setSecOn(bool on) {
@@ -170,18 +159,17 @@ void Sec::setBackColor(const QColor& color) {
 void Sec::setSecColor(Color color) {
     const Color before = secColor_;
     secColor_ = color;
-    for (Ind* d : digits_)
-        d->setIndColor(color);
-    for (int dot = 0; dot < DotCount; ++dot)
-        setElementColor(dot, color);
+    for (int i = 0; i < DigitCount; ++i)
+        setDigitCellColors(i, color, digit(i).backColorValue());
+    setElementsColor(color); // the colon dots
     propertyChanged(IdSecColor, colorChanged(before, secColor_));
 }
 
 void Sec::setBackColor(Color color) {
     const Color before = backColor_;
     backColor_ = color;
-    for (Ind* d : digits_)
-        d->setBackColor(color);
+    for (int i = 0; i < DigitCount; ++i)
+        setDigitCellColors(i, digit(i).indColorValue(), color);
     setSurfaceColor(color);
     propertyChanged(IdBackColor, colorChanged(before, backColor_));
 }
@@ -206,7 +194,7 @@ void Sec::setStartTime(const QString& text) {
     }
     startTime_ = checked.text;
     for (int i = 0; i < DigitCount; ++i)
-        digits_[i]->setNumber(rules::clockDigit(startTime_, rules::startTimePlaces[i]));
+        writeDigitCell(i, rules::clockDigit(startTime_, rules::startTimePlaces[i]));
     valueWritten(before);
     if (watch.alive())
         propertyChanged(IdStartTime, startTime_ != startBefore);
@@ -224,12 +212,12 @@ QString Sec::value() const {
 }
 
 QString Sec::composedValue() const {
-    auto n = [this](int i) { return QString::number(digits_[i]->number()); };
+    auto n = [this](int i) { return QString::number(digit(i).number()); };
     return n(5) + n(4) + u':' + n(3) + n(2) + u':' + n(1) + n(0);
 }
 
 QString Sec::shownText() const {
-    auto n = [this](int i) { return QChar(u'0' + digits_[i]->shownDigit()); };
+    auto n = [this](int i) { return QChar(digit(i).shownDigit()); };
     const QChar text[] = {n(5), n(4), u':', n(3), n(2), u':', n(1), n(0)};
     return QString(text, std::size(text));
 }
@@ -251,7 +239,7 @@ void Sec::showCounters() {
     const ShownChange change(*this);
     const QString before = qtSignalsConnected() ? composedValue() : QString();
     for (int i = 0; i < DigitCount; ++i)
-        digits_[i]->setNumber(clock_.counters[i]);
+        writeDigitCell(i, clock_.counters[i]);
     valueWritten(before);
 }
 

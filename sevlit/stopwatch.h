@@ -1,7 +1,7 @@
 #pragma once
 
 /// \file
-/// Sec: a time of day hh:mm:ss on six embedded Ind digits with two colons between the pairs,
+/// Sec: a time of day hh:mm:ss on six digits (Ind1 to Ind6) with two colons between the pairs,
 /// moved one second forward or back once a second while it is switched on.
 
 #include "digit.h"
@@ -71,9 +71,9 @@ public:
     /// The colon dots, in the order of figures::clockDots.
     enum Dot : int { L1, L2, R1, R2, DotCount };
     /// The colour of the colon dots until SecColor is first written.
-    static constexpr Color DefaultDotColor = 0x00800000;
+    static constexpr Color DefaultDotColor = defaults::DotColor;
     /// Between two ticks, in milliseconds.
-    static constexpr int TickInterval = 1000;
+    static constexpr int TickInterval = defaults::TickInterval;
 
     /// \name The class
     ///@{
@@ -159,17 +159,28 @@ public:
     /// their figures, as a person reads it ("12:34:56"), and keeps nothing.
     QString value() const;
     QString shownText() const override;
+    /// An indicator of a text, hh:mm:ss.
+    AccessibleFace accessibleFace() const override {
+        return {QAccessible::Indicator, false, 0, 0, false};
+    }
     ///@}
 
     /// \name The face
     ///@{
 
-    /// Ind1 (index 0) to Ind6 (index 5) and their places in twips; the six time counters, units
-    /// of seconds first; Timer1, whose tick moves them.
-    Ind* digit(int index) const { return digits_[index]; }
-    Place digitPlace(int index) const;
+    /// Ind1 (index 0) to Ind6 (index 5), records as Num's digits are (each with what an Ind
+    /// keeps: its Number, its colours, the segments it lights), their places in twips and their
+    /// cells in pixels; the six time counters, units of seconds first; Timer1, whose tick moves
+    /// them.
+    const Digit& digit(int index) const { return digitCell(index); }
+    Place digitPlace(int index) const { return digitCellPlace(index); }
+    QRect digitRect(int index) const { return digitCellRect(index); }
     std::array<std::int16_t, DigitCount> counters() const { return clock_.counters; }
     platform::Timer& timer1() { return timer1_; }
+    /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the
+    /// figure and others leave it; what the counters hold stays. Announced to assistive
+    /// technology as a change of what Sec shows.
+    void setDigitNumber(int index, std::int16_t number);
     ///@}
 
     /// Show: writes SecColor, BackColor, StartTime and TrafficRoute with what they hold, then
@@ -200,14 +211,13 @@ private:
     void valueWritten(const QString& before);
 
     platform::ModuleObject counted_;
-    std::array<Ind*, DigitCount> digits_{};
     rules::Clock clock_;
     QString startTime_;
     // What value() gave last, or what ReadProperties read.
     mutable QString value_;
     std::int32_t trafficRoute_ = Forvard;
     Color backColor_ = ButtonFace;
-    Color secColor_ = 0;
+    Color secColor_ = defaults::SecColor;
     platform::Timer timer1_;
 };
 

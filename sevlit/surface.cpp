@@ -3,6 +3,7 @@
 #include "about.h"
 #include "accessible.h"
 #include "kit.h"
+#include "model.h"
 #include "pictures.h"
 
 #include "platform/component/error.h"
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -89,8 +92,10 @@ std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
 
 // ---- SurfaceControl
 
-SurfaceControl::SurfaceControl(QWidget* parent, QSize figureTwips)
-    : QWidget(parent), figure_(figureTwips) {
+SurfaceControl::SurfaceControl(QWidget* parent, const figures::Layout& layout, QSize figureTwips,
+                               Color elementColor)
+    : QWidget(parent), shape_(layout, figureTwips, elementColor) {
+    Q_ASSERT(layout.elements.size() <= 32);
     // A .ui file of an older release holds the colours as whole numbers.
     platform::registerColorValueConversion();
     platform::installAccessibleFactory();
@@ -116,29 +121,16 @@ void SurfaceControl::ShownChange::end() {
 }
 
 void SurfaceControl::setSurfaceColor(Color color) {
-    surfaceColor_ = color;
+    shape_.setSurfaceColor(color);
     update();
 }
 
 bool SurfaceControl::colorChanged(Color before, Color after) {
-    return before != after && platform::toQColor(before) != platform::toQColor(after);
+    return sevlit::colorChanged(before, after);
 }
 
-int SurfaceControl::addElement(QLatin1String name, Place place, Color color, bool raisesEvents) {
-    elements_.push_back({name, place, color, true, raisesEvents});
-    pixelsDpiX_ = 0; // recomputed at the next use
-    update();
-    return static_cast<int>(elements_.size()) - 1;
-}
-
-void SurfaceControl::setElementColor(int index, Color color) {
-    elements_[index].color = color;
-    update();
-}
-
-void SurfaceControl::setAllElementsColor(Color color) {
-    for (Element& e : elements_)
-        e.color = color;
+void SurfaceControl::setElementsColor(Color color) {
+    shape_.setElementColor(color);
     update();
 }
 
@@ -150,49 +142,150 @@ QRect SurfaceControl::pixelRect(const Place& place) {
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void SurfaceControl::refreshPixels() const {
+const std::vector<QRect>& SurfaceControl::elementPixels() const {
+    // One entry per figure table (Ind's segments, Punct's marks, Sec's dots).
+    struct Entry {
+        const figures::Layout* figure = nullptr;
+        double dpiX = 0;
+        double dpiY = 0;
+        std::vector<QRect> rects;
+    };
+    static std::vector<Entry> entries;
+    static const std::vector<QRect> none;
+    const figures::Layout* layout = &shape_.layout();
+    const std::span<const figures::Element> table = layout->elements;
+    if (table.empty())
+        return none;
     const double dpiX = platform::logicalDpiX();
     const double dpiY = platform::logicalDpiY();
-    if (dpiX == pixelsDpiX_ && dpiY == pixelsDpiY_ && pixels_.size() == elements_.size())
-        return;
-    pixels_.clear();
-    for (const Element& e : elements_)
-        pixels_.push_back(pixelRect(e.place));
-    pixelsDpiX_ = dpiX;
-    pixelsDpiY_ = dpiY;
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [layout](const Entry& e) { return e.figure == layout; });
+    if (found == entries.end())
+        found = entries.insert(entries.end(), Entry{layout, 0, 0, {}});
+    if (found->dpiX != dpiX || found->dpiY != dpiY || found->rects.size() != table.size()) {
+        found->rects.clear();
+        for (const figures::Element& e : table)
+            found->rects.push_back(pixelRect(e.place));
+        found->dpiX = dpiX;
+        found->dpiY = dpiY;
+    }
+    return found->rects;
 }
 
 int SurfaceControl::elementAt(QPointF pixel) const {
-    refreshPixels();
+    const std::vector<QRect>& pixels = elementPixels();
     // The last element of the table lies on top.
     for (int i = elementCount() - 1; i >= 0; --i) {
-        const QRect& r = pixels_[i];
-        if (elements_[i].visible && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
+        const QRect& r = pixels[static_cast<std::size_t>(i)];
+        if (shape_.elementVisible(i) && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
             pixel.y() >= r.top() && pixel.y() < r.top() + r.height())
-            return elements_[i].raisesEvents ? i : Swallowed;
+            return shape_.layout().elementsRaiseEvents ? i : Swallowed;
     }
     return NoElement;
 }
 
-SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
-    const int element = elementAt(pixel);
-    return {element, element >= 0 ? pixels_[element].topLeft() : QPoint(), {}};
+namespace {
+
+// The mouse keys of a digit cell: its cell, then its seven segments.
+constexpr int keysPerDigit = 1 + static_cast<int>(figures::digitSegments.size());
+
+// A digit's cell and segments in pixels at the screen's dpi, from the cell's top-left corner:
+// the same for every digit of every control.
+struct DigitPixels {
+    double dpiX = 0;
+    double dpiY = 0;
+    QSize cell;
+    std::array<QRect, figures::digitSegments.size()> segments;
+};
+
+const DigitPixels& digitPixels() {
+    static DigitPixels p;
+    const double dpiX = platform::logicalDpiX();
+    const double dpiY = platform::logicalDpiY();
+    if (dpiX != p.dpiX || dpiY != p.dpiY) {
+        p.cell = QSize(platform::twipsToPixelsX(figures::digitWidth),
+                       platform::twipsToPixelsY(figures::digitHeight));
+        for (std::size_t s = 0; s < p.segments.size(); ++s)
+            p.segments[s] = SurfaceControl::pixelRect(figures::digitSegments[s].place);
+        p.dpiX = dpiX;
+        p.dpiY = dpiY;
+    }
+    return p;
 }
 
-void SurfaceControl::forgetMouseSources(int fromKey) {
-    if (pressSource_.key >= fromKey)
-        pressSource_.key = Swallowed;
+} // namespace
+
+QRect SurfaceControl::digitCellRect(int index) const {
+    // The digits stand on the control's top edge.
+    return QRect(QPoint(platform::twipsToPixelsX(digitCellPlace(index).left), 0),
+                 digitPixels().cell);
+}
+
+void SurfaceControl::setDigitCellColors(int index, Color segments, Color back) {
+    shape_.setDigitColors(index, segments, back);
+    update(digitCellRect(index));
+}
+
+void SurfaceControl::keepDigitCells(int count) {
+    if (!shape_.keepDigits(count))
+        return;
+    forgetDigitSources(count);
+    update();
+}
+
+void SurfaceControl::forgetDigitSources(int from) {
+    // As with a widget destroyed under the mouse: the rest of its press goes nowhere.
+    const int fromKey = elementCount() + from * keysPerDigit;
+    if (pressKey_ >= fromKey)
+        pressKey_ = Swallowed;
     if (answering_ >= fromKey)
         answering_ = Swallowed;
 }
 
+SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
+    // The digit cells lie on top of the elements, the last one on top.
+    const DigitPixels& pixels = digitPixels();
+    for (int i = digitCellCount() - 1; i >= 0; --i) {
+        const QRect cell = digitCellRect(i);
+        const QPointF at = pixel - QPointF(cell.topLeft());
+        if (at.x() < 0 || at.x() >= cell.width() || at.y() < 0 || at.y() >= cell.height())
+            continue;
+        const Digit& d = shape_.digit(i);
+        const int key = elementCount() + i * keysPerDigit;
+        // As the elements are found: the last segment lies on top.
+        for (int s = static_cast<int>(pixels.segments.size()) - 1; s >= 0; --s) {
+            const QRect& r = pixels.segments[s];
+            if (d.segmentVisible(s) && at.x() >= r.left() && at.x() < r.left() + r.width() &&
+                at.y() >= r.top() && at.y() < r.top() + r.height())
+                return {key + 1 + s, cell.topLeft() + r.topLeft(), cell};
+        }
+        return {key, cell.topLeft(), cell};
+    }
+    return sourceOf(elementAt(pixel));
+}
+
+SurfaceControl::MouseSource SurfaceControl::sourceOf(int key) const {
+    if (key < 0)
+        return {key, {}, {}};
+    if (key < elementCount())
+        return {key, elementPixels()[static_cast<std::size_t>(key)].topLeft(), {}};
+    const int digit = (key - elementCount()) / keysPerDigit;
+    const int part = (key - elementCount()) % keysPerDigit; // 0: the cell, then the segments
+    if (digit >= digitCellCount())
+        return {Swallowed, {}, {}};
+    const QRect cell = digitCellRect(digit);
+    const QPoint corner =
+        part == 0 ? cell.topLeft() : cell.topLeft() + digitPixels().segments[part - 1].topLeft();
+    return {key, corner, cell};
+}
+
 QSize SurfaceControl::sizeHint() const {
-    return QSize(platform::twipsToPixelsX(figure_.width()),
-                 platform::twipsToPixelsY(figure_.height()));
+    return QSize(platform::twipsToPixelsX(shape_.size().width()),
+                 platform::twipsToPixelsY(shape_.size().height()));
 }
 
 void SurfaceControl::setFigureSize(QSize twips) {
-    figure_ = twips;
+    shape_.setSize(twips);
     updateGeometry();
     pinSize();
 }
@@ -207,26 +300,6 @@ void SurfaceControl::pinSize() {
         resize(size);
 }
 
-void SurfaceControl::placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips) {
-    child->part_ = true;
-    child->move(platform::twipsToPixelsX(leftTwips), platform::twipsToPixelsY(topTwips));
-}
-
-void SurfaceControl::destroyEmbedded(SurfaceControl* child) {
-    child->hide();
-    child->setSite(nullptr);
-    // Deleting a control inside its own event handler would pull the ground from under it.
-    if (child->isRaisingEvent())
-        child->deleteLater();
-    else
-        delete child;
-}
-
-void SurfaceControl::EmbeddedSite::event(std::int32_t id, std::span<Variant> args) {
-    const Raising raising(owner_);
-    owner_.raise(id, args);
-}
-
 void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
     const Watch watch(*this);
     raiseEvent(id, args);
@@ -238,35 +311,41 @@ void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
         emit doubleClicked();
 }
 
+void SurfaceControl::setTypedTextHold(TypedTextHold hold) {
+    if (!typed_)
+        typed_ = std::make_unique<TypedText>();
+    typed_->hold = std::move(hold);
+}
+
 bool SurfaceControl::holdsTypedText(std::int32_t id, const char* property, const QString& text,
                                     const QString& current) {
-    if (committing_ || !typedTextHold || !typedTextHold(property, text))
+    if (!typed_ || typed_->committing || !typed_->hold || !typed_->hold(property, text))
         return false;
-    if (!held_ || held_->id != id)
-        held_ = HeldText{id, property, current};
+    if (!typed_->held || typed_->held->id != id)
+        typed_->held = HeldText{id, property, current};
     return true;
 }
 
 void SurfaceControl::commitTypedText() {
-    if (!held_)
+    if (!typed_ || !typed_->held)
         return;
-    HeldText held = *std::exchange(held_, std::nullopt);
+    HeldText held = *std::exchange(typed_->held, std::nullopt);
     // The write may destroy the control (a host's handler of its notification).
     const QPointer<SurfaceControl> self(this);
-    committing_ = true;
-    committedBefore_ = std::move(held.before);
+    typed_->committing = true;
+    typed_->committedBefore = std::move(held.before);
     try {
         set(held.id, get(held.id));
     } catch (...) {
         if (self) {
-            committing_ = false;
-            committedBefore_.reset();
+            typed_->committing = false;
+            typed_->committedBefore.reset();
         }
         throw;
     }
     if (self) {
-        committing_ = false;
-        committedBefore_.reset();
+        typed_->committing = false;
+        typed_->committedBefore.reset();
     }
 }
 
@@ -287,13 +366,25 @@ Variant SurfaceControl::invokeMethod(std::int32_t id, std::span<Variant> args) {
 }
 
 void SurfaceControl::paintEvent(QPaintEvent*) {
-    refreshPixels();
     QPainter painter(this);
-    painter.fillRect(rect(), platform::toQColor(surfaceColor_));
-    for (std::size_t i = 0; i < elements_.size(); ++i)
-        if (elements_[i].visible)
-            painter.fillRect(pixels_[i], platform::toQColor(elements_[i].color));
-    paintParts(painter);
+    painter.fillRect(rect(), platform::toQColor(shape_.surfaceColor()));
+    if (shape_.elementsShown() != 0) {
+        const std::vector<QRect>& pixels = elementPixels();
+        const QColor color = platform::toQColor(shape_.elementColor());
+        for (int i = 0; i < elementCount(); ++i)
+            if (shape_.elementVisible(i))
+                painter.fillRect(pixels[static_cast<std::size_t>(i)], color);
+    }
+    const DigitPixels& digit = digitPixels();
+    for (int i = 0; i < digitCellCount(); ++i) {
+        const Digit& d = shape_.digit(i);
+        const QRect cell = digitCellRect(i);
+        painter.fillRect(cell, platform::toQColor(d.backColorValue()));
+        const QColor segment = platform::toQColor(d.indColorValue());
+        for (std::size_t s = 0; s < digit.segments.size(); ++s)
+            if (d.segmentVisible(static_cast<int>(s)))
+                painter.fillRect(digit.segments[s].translated(cell.topLeft()), segment);
+    }
 }
 
 bool SurfaceControl::raiseMouse(std::int32_t id, const QMouseEvent* event,
@@ -340,22 +431,22 @@ void SurfaceControl::runOwnShow() {
 void SurfaceControl::mousePressEvent(QMouseEvent* event) {
     // The first button down picks the element that gets the mouse until every button is up.
     if (!pressed_) {
-        pressSource_ = mouseSourceAt(event->position());
+        pressKey_ = mouseSourceAt(event->position()).key;
         pressed_ = true;
         afterDoubleClick_ = false;
     }
-    if (pressSource_.key != Swallowed)
-        raiseMouse(platform::EventMouseDown, event, pressSource_);
+    if (pressKey_ != Swallowed)
+        raiseMouse(platform::EventMouseDown, event, sourceOf(pressKey_));
 }
 
 void SurfaceControl::mouseMoveEvent(QMouseEvent* event) {
-    const MouseSource source = pressed_ ? pressSource_ : mouseSourceAt(event->position());
+    const MouseSource source = pressed_ ? sourceOf(pressKey_) : mouseSourceAt(event->position());
     if (source.key != Swallowed)
         raiseMouse(platform::EventMouseMove, event, source);
 }
 
 void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
-    const MouseSource source = pressed_ ? pressSource_ : mouseSourceAt(event->position());
+    const MouseSource source = pressed_ ? sourceOf(pressKey_) : mouseSourceAt(event->position());
     const bool afterDoubleClick = afterDoubleClick_;
     if (event->buttons() == Qt::NoButton) {
         pressed_ = false;
@@ -379,10 +470,10 @@ void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    pressSource_ = mouseSourceAt(event->position());
+    pressKey_ = mouseSourceAt(event->position()).key;
     pressed_ = true;
     afterDoubleClick_ = true;
-    if (pressSource_.key != Swallowed)
+    if (pressKey_ != Swallowed)
         raiseSimple(platform::EventDblClick);
 }
 

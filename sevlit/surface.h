@@ -5,7 +5,7 @@
 /// fixed elements on it (SurfaceControl), and what every control's class table holds besides
 /// its members.
 
-#include "figures.h"
+#include "figure.h"
 
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -34,9 +35,6 @@ namespace sevlit {
 /// The Qt face of a control gives it as a QColor (system colours through the application's
 /// palette); its setters take either.
 using platform::Color;
-
-/// The system's button face colour, the default surface of every control.
-inline constexpr Color ButtonFace = 0x8000000F;
 
 /// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
@@ -62,25 +60,25 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* pageClassId, int toolboxResource);
 
 /// A control of the library: a control surface of its own colour with fixed elements on it,
-/// rectangles in twips painted by one routine, and, for composite controls, embedded controls
-/// (child widgets) whose events it raises as its own, or parts that the control draws and finds
-/// the mouse on itself (paintParts(), mouseSourceAt()).
+/// rectangles in twips painted by one routine, and, for the controls made of digits (Num, Sec),
+/// digit cells (figures::Digit records, not widgets) on top, drawn and hit-tested by the same
+/// routine.
 ///
 /// What it does for every control:
 /// - paints the surface in surfaceColor() and every visible element in its colour (system
 ///   colours through the application palette, so they follow it);
 /// - forwards click, double click, mouse down, move and up from the surface and from each
-///   element (and part) as the control's events, X and Y in twips from the top-left corner of the
-///   element that the mouse is over (of the one that took the press, while a button is held); a
-///   hidden element takes no mouse input, the surface beneath it does; an element made without
-///   events swallows the input; Click and DblClick come as the signals clicked() and
-///   doubleClicked() as well;
+///   element and digit cell as the control's events, X and Y in twips from the top-left corner
+///   of what the mouse is over (a segment, a mark, a digit's cell, the surface; of the one that
+///   took the press, while a button is held); a hidden element takes no mouse input, the
+///   surface beneath it does; an element made without events swallows the input; Click and DblClick
+///   come as the signals clicked() and doubleClicked() as well;
 /// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum
 ///   and maximum) that no host can stretch;
 /// - answers About;
 /// - answers assistive technology (QAccessible): Ind, Num and Sec as indicators whose value is
 ///   what they show as a person reads it, Punct as its mark's name; a change of what a control
-///   shows is announced (the digits inside Num and Sec are parts of theirs, and say nothing).
+///   shows is announced (the digits of Num and Sec are records of their figure, no objects).
 ///
 /// A control used as a plain Qt widget (made by a form that uic compiled, or by code of one's
 /// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
@@ -96,8 +94,21 @@ public:
     /// figure itself, so that it is what is on the screen.
     virtual QString shownText() const = 0;
 
-    /// What Qt asks the control for, for assistive technology: Ind, Num and Sec as indicators
-    /// of shownText(), Punct as its mark's name.
+    /// What the control is to assistive technology, which every control says of itself: its
+    /// role; whether it is a number within a range (announced as a value) or a text (announced
+    /// as a text change); whether its name, unless the host gives it one, is what it shows.
+    struct AccessibleFace {
+        QAccessible::Role role = QAccessible::Indicator; ///< what it is
+        bool number = false;                             ///< a number, else a text
+        int min = 0;                                     ///< the number's range
+        int max = 0;                                     ///< the number's range
+        bool namedByShown = false;                       ///< its default name is shownText()
+    };
+    /// What the control is to assistive technology: each control says it of itself.
+    virtual AccessibleFace accessibleFace() const = 0;
+
+    /// What Qt asks the control for, for assistive technology: an object of accessibleFace()'s
+    /// role whose value is shownText().
     QAccessibleInterface* makeAccessible() override;
 
     /// The control is its own widget.
@@ -107,7 +118,7 @@ public:
 
     /// The colour of the control surface, a colour value; set without a notification.
     ///@{
-    Color surfaceColor() const { return surfaceColor_; }
+    Color surfaceColor() const { return shape_.surfaceColor(); }
     void setSurfaceColor(Color color);
     ///@}
 
@@ -117,7 +128,9 @@ public:
     static bool colorChanged(Color before, Color after);
 
     /// The size that the control keeps, in twips.
-    QSize figureSize() const { return figure_; }
+    QSize figureSize() const { return shape_.size(); }
+    /// The figure as it stands, as every face of the controls draws it.
+    const Figure& figure() const { return shape_; }
 
     /// A rectangle that the control draws (a segment, a mark, a colon dot).
     struct Element {
@@ -127,10 +140,15 @@ public:
         bool visible = true;      ///< drawn, and taking mouse input
         bool raisesEvents = true; ///< its mouse input raises the control's events
     };
-    /// The elements, in the order of the control's figure table.
+    /// The elements, in the order of the control's figure table (which every instance of the
+    /// class shares: only their colour and which of them are shown are the instance's).
     ///@{
-    int elementCount() const { return static_cast<int>(elements_.size()); }
-    const Element& element(int index) const { return elements_[index]; }
+    int elementCount() const { return shape_.elementCount(); }
+    Element element(int index) const {
+        const figures::Element& e = shape_.layout().elements[static_cast<std::size_t>(index)];
+        return {QLatin1String(e.name), e.place, shape_.elementColor(), shape_.elementVisible(index),
+                shape_.layout().elementsRaiseEvents};
+    }
     ///@}
     /// The element index that takes mouse input at a point in pixels, or NoElement for the
     /// surface, or Swallowed when a visible element without events is there.
@@ -140,6 +158,22 @@ public:
     ///@}
     /// An element's rectangle in pixels, at the screen's dpi: the same for every control.
     static QRect pixelRect(const Place& place);
+
+    /// \name Digit cells
+    /// Num's and Sec's digits: records drawn on top of the elements, each its cell in its back
+    /// colour and its lit segments in their colour. The mouse over a lit segment is measured from
+    /// the segment's corner, over the rest of the cell from the cell's; a release clicks only over
+    /// the cell that took the press.
+    ///@{
+    using Digit = figures::Digit;
+    int digitCellCount() const { return shape_.digitCount(); }
+    const Digit& digitCell(int index) const { return shape_.digit(index); }
+    /// A digit's cell in twips, and in pixels, where it is drawn and takes the mouse.
+    ///@{
+    Place digitCellPlace(int index) const { return shape_.digitPlace(index); }
+    QRect digitCellRect(int index) const;
+    ///@}
+    ///@}
 
     /// The figure's size in pixels, which the control keeps.
     ///@{
@@ -162,17 +196,21 @@ public:
     /// \name Typed text
     /// An editor that writes a text property at every keystroke of its user (Qt Designer's
     /// property editor does) would have each keystroke checked. Its host holds the check of such
-    /// a text until the user is done, as with any Qt widget's text: typedTextHold, when the host
-    /// sets it, is asked at every write of a text that the control checks (Punct's Entries, Sec's
-    /// StartTime), with the Qt property's name and the text. When it answers true, the control
-    /// keeps the text as written, unchecked, as a loaded setting is kept until Show: it reads
-    /// back as written, and nothing is drawn or notified. commitTypedText() then writes that
+    /// a text until the user is done, as with any Qt widget's text: the hold that the host sets
+    /// (setTypedTextHold()) is asked at every write of a text that the control checks (Punct's
+    /// Entries, Sec's StartTime), with the Qt property's name and the text. When it answers true,
+    /// the control keeps the text as written, unchecked, as a loaded setting is kept until Show: it
+    /// reads back as written, and nothing is drawn or notified. commitTypedText() then writes that
     /// text through the property's own write, once: the check, its message and the notification
-    /// come then. At run time nobody sets typedTextHold, and every write is checked at once.
+    /// come then. At run time nobody sets a hold, and every write is checked at once
+    /// (nor does the control keep anything for it then).
     ///@{
-    std::function<bool(const char* property, const QString& text)> typedTextHold;
+    using TypedTextHold = std::function<bool(const char* property, const QString& text)>;
+    void setTypedTextHold(TypedTextHold hold);
     /// The Qt property whose text is held, or nullptr.
-    const char* heldTextProperty() const { return held_ ? held_->property : nullptr; }
+    const char* heldTextProperty() const {
+        return typed_ && typed_->held ? typed_->held->property : nullptr;
+    }
     void commitTypedText();
     ///@}
 
@@ -184,27 +222,31 @@ signals:
     void doubleClicked();
 
 protected:
-    /// A control whose figure is this large, in twips.
-    explicit SurfaceControl(QWidget* parent, QSize figureTwips);
+    /// A control of a layout (one of the library's, at most 32 elements), its figure this large
+    /// in twips, its elements all in one colour and shown at first, no digit cells yet.
+    SurfaceControl(QWidget* parent, const figures::Layout& layout, QSize figureTwips,
+                   Color elementColor);
 
-    /// What takes the mouse at a point: key, an element's index (NoElement for the surface,
-    /// Swallowed), or one of the control's own parts (keys from 0 up, with no elements of its
-    /// own); origin, the pixel that X and Y are measured from; frame, where a release clicks: a
-    /// part's own rectangle, as a widget's would be, or none for the control's whole rectangle
-    /// at the release.
-    struct MouseSource {
-        int key = NoElement; ///< an element, NoElement, Swallowed, or a part's key
-        QPoint origin;       ///< in pixels, from the control's top-left corner
-        QRect frame;         ///< in pixels; none: the control's whole rectangle
-    };
-    /// By default the element under the point, or the surface.
-    virtual MouseSource mouseSourceAt(QPointF pixel) const;
-    /// The parts with keys from fromKey up are gone (a handler rebuilt them): the rest of a press
-    /// that one of them took goes nowhere, and one that is answering a release makes no Click,
-    /// as with an embedded control destroyed under the mouse.
-    void forgetMouseSources(int fromKey);
-    /// Paints the control's own parts, after the surface and the elements.
-    virtual void paintParts(QPainter&) {}
+    /// \name Digit cells
+    ///@{
+    /// Adds a digit cell on top of the others; makes room for count of them.
+    ///@{
+    void addDigitCell(const Digit& digit) { shape_.addDigit(digit); }
+    void reserveDigitCells(int count) { shape_.reserveDigits(count); }
+    ///@}
+    /// Keeps the first count digit cells and drops the rest: the rest of a press that one of
+    /// them took goes nowhere, and a release that one of them is answering makes no Click (a
+    /// handler rebuilt the row under the mouse).
+    void keepDigitCells(int count);
+    /// Writes a digit's Number (Digit::write()); a changed figure is drawn at the next paint.
+    // Inline: Num's and Sec's writes go through it for every digit.
+    void writeDigitCell(int index, std::int16_t number) {
+        if (shape_.writeDigit(index, number))
+            update(digitCellRect(index));
+    }
+    /// Colours a digit's segments and cell.
+    void setDigitCellColors(int index, Color segments, Color back);
+    ///@}
 
     /// Around a write that may change what the control shows: at its end, assistive technology
     /// hears of the change, if there is one and one listens.
@@ -213,7 +255,7 @@ protected:
         /// Takes what the control shows now.
         // Inline, and nothing made while nobody listens: every digit's write goes through it.
         explicit ShownChange(SurfaceControl& control) {
-            if (!control.part_ && QAccessible::isActive())
+            if (QAccessible::isActive())
                 begin(control);
         }
         /// Announces what it shows then, if that is another.
@@ -235,22 +277,22 @@ protected:
         std::optional<Watch> watch_;
     };
 
-    /// Adds an element on top of the others; its index.
-    int addElement(QLatin1String name, Place place, Color color, bool raisesEvents = true);
-    /// Shows or hides an element, and colours one or all of them; drawn at the next paint.
-    // Inline: a digit's write sets all seven segments, and Num's and Sec's writes go through it
-    // for every digit.
+    /// The digit cells from this one on were made anew (a model rebuilt them): the rest of a
+    /// press that one of them took goes nowhere, and a release that one of them is answering
+    /// makes no Click.
+    void forgetDigitSources(int from);
+    /// Shows or hides an element, and colours all of them; drawn at the next paint.
+    // Inline: a digit's write sets all seven segments.
     ///@{
     void setElementVisible(int index, bool visible) {
-        Element& e = elements_[index];
-        if (e.visible == visible)
-            return;
-        e.visible = visible;
-        update();
+        if (shape_.setElementVisible(index, visible))
+            update();
     }
-    void setElementColor(int index, Color color);
-    void setAllElementsColor(Color color);
+    void setElementsColor(Color color);
     ///@}
+
+    /// The figure, for the control's model to write what it shows (drawn after update()).
+    Figure& figureToWrite() { return shape_; }
 
     /// Changes the figure's size and pins the control to it; pins it to the size it has.
     ///@{
@@ -258,19 +300,8 @@ protected:
     void pinSize();
     ///@}
 
-    /// Composite controls: an embedded control's site. Its events are raised as this control's
-    /// own, with the same arguments (by reference); its notifications stay inside.
-    platform::Site* embeddedSite() { return &embedded_; }
-    /// Places an embedded control (twips from this control's top-left corner). It is a part of
-    /// this control from then on: it is not its own host, and says nothing of its own to
-    /// assistive technology.
-    void placeEmbedded(SurfaceControl* child, int leftTwips, int topTwips);
-    /// Destroys an embedded control; one that is raising an event just now goes once it
-    /// returns.
-    void destroyEmbedded(SurfaceControl* child);
-
     /// For the write of a checked text (member id, Qt property): true when the host holds it
-    /// (typedTextHold); the setter then stores the text as written and returns.
+    /// (setTypedTextHold()); the setter then stores the text as written and returns.
     /// current is what the property holds before the write.
     bool holdsTypedText(std::int32_t id, const char* property, const QString& text,
                         const QString& current);
@@ -278,7 +309,7 @@ protected:
     /// committed, the text from before the user began to type it, else current. A change
     /// signal then compares the committed text with that.
     QString textBefore(const QString& current) const {
-        return committedBefore_ ? *committedBefore_ : current;
+        return typed_ && typed_->committedBefore ? *typed_->committedBefore : current;
     }
 
     /// The method About (-552), which takes no arguments.
@@ -297,15 +328,18 @@ protected:
     ///@}
 
 private:
-    class EmbeddedSite : public platform::Site {
-    public:
-        explicit EmbeddedSite(SurfaceControl& owner) : owner_(owner) {}
-        void propertyChanged(const QString&) override {}
-        void event(std::int32_t id, std::span<platform::Variant> args) override;
-
-    private:
-        SurfaceControl& owner_;
+    // What takes the mouse at a point: key, an element's index (NoElement for the surface,
+    // Swallowed), or a digit cell's (keys from elementCount() up: the cell, then its seven
+    // segments); origin, the pixel that X and Y are measured from; frame, where a release
+    // clicks: a digit's cell, or none for the control's whole rectangle at the release.
+    struct MouseSource {
+        int key = NoElement;
+        QPoint origin;
+        QRect frame;
     };
+    MouseSource mouseSourceAt(QPointF pixel) const;
+    // The source of a key, where it stands now.
+    MouseSource sourceOf(int key) const;
 
     // Counts the control as raising an event while it lives, and watches it: a handler may
     // destroy the control.
@@ -335,32 +369,32 @@ private:
     void raiseSimple(std::int32_t id);
     // Shown by Qt with no host: its own Show.
     void runOwnShow();
-    void refreshPixels() const;
+    // The elements' rectangles in pixels at the screen's dpi, shared by every control of the
+    // same table.
+    const std::vector<QRect>& elementPixels() const;
 
-    QSize figure_;
-    Color surfaceColor_ = ButtonFace;
-    std::vector<Element> elements_;
-    // Pixel rectangles of the elements, for the dpi they were computed at.
-    mutable std::vector<QRect> pixels_;
-    mutable double pixelsDpiX_ = 0;
-    mutable double pixelsDpiY_ = 0;
-    MouseSource pressSource_;
+    // Packed: every byte of a control counts against the weight of a Qt widget's.
+    Figure shape_;
+    int pressKey_ = NoElement;  // what took the press
     int answering_ = NoElement; // the source of the release being answered
-    bool pressed_ = false;
-    bool afterDoubleClick_ = false;
-    bool part_ = false;           // embedded in another control
-    bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
-    bool signalsConnected_ = false;
-    int raising_ = 0;
     struct HeldText {
         std::int32_t id;
         const char* property;
         QString before; // what the property held before the first held write
     };
-    std::optional<HeldText> held_;           // a text held by typedTextHold
-    std::optional<QString> committedBefore_; // while a held text is committed
-    bool committing_ = false;
-    EmbeddedSite embedded_{*this};
+    // Only for a host that holds typed texts (Designer).
+    struct TypedText {
+        TypedTextHold hold;
+        std::optional<HeldText> held;           // a text held by hold
+        std::optional<QString> committedBefore; // while a held text is committed
+        bool committing = false;
+    };
+    std::unique_ptr<TypedText> typed_;
+    std::uint8_t raising_ = 0; // nested: an event's handler may raise another
+    bool pressed_ = false;
+    bool afterDoubleClick_ = false;
+    bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
+    bool signalsConnected_ = false;
 };
 
 } // namespace sevlit

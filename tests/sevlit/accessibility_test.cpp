@@ -1,6 +1,7 @@
 // The controls to assistive technology: each answers QAccessible as an indicator whose value is
 // what it shows as a person reads it (Punct with its mark's name), and announces a change of it.
 #include "sevlit/digit.h"
+#include "sevlit/frame.h"
 #include "sevlit/number.h"
 #include "sevlit/punct.h"
 #include "sevlit/stopwatch.h"
@@ -11,6 +12,9 @@
 #include <QAccessible>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
 
 using platform::PropertyBag;
 using platform::Variant;
@@ -81,6 +85,42 @@ TEST(Accessibility, EachControlIsAnIndicatorOfWhatItShows) {
               QStringLiteral("Отсчёт"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&num)->text(QAccessible::Value),
               QStringLiteral("20"));
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+// Every control that the library serves says what it is itself: the base class leaves it to
+// each (a control that does not say cannot be made), and what Qt is told follows what it says,
+// with no list of the classes anywhere. Walks the served classes, so a fifth control is in it.
+static_assert(std::is_abstract_v<sevlit::SurfaceControl>);
+
+TEST(Accessibility, EachServedControlAnswersAsItSaysItIs) {
+    MessageRecorder messages;
+    int controls = 0;
+    for (const platform::ServedClass& c : sevlit::servedClasses()) {
+        if (c.info->kind != platform::ClassKind::Control)
+            continue;
+        SCOPED_TRACE(c.info->name.toStdString());
+        ++controls;
+        std::unique_ptr<platform::Dispatch> object(c.factory->createInstance(nullptr));
+        auto* control = dynamic_cast<sevlit::SurfaceControl*>(object.get());
+        ASSERT_NE(control, nullptr);
+        control->initProperties();
+        control->onShow();
+        const sevlit::SurfaceControl::AccessibleFace face = control->accessibleFace();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), face.role);
+        EXPECT_EQ(a->text(QAccessible::Value), control->shownText());
+        EXPECT_EQ(a->text(QAccessible::Name), face.namedByShown ? control->shownText() : QString());
+        EXPECT_EQ(a->valueInterface() != nullptr, face.number);
+        EXPECT_EQ(a->textInterface() != nullptr, !face.number);
+        if (QAccessibleValueInterface* v = a->valueInterface()) {
+            EXPECT_EQ(v->minimumValue(), face.min);
+            EXPECT_EQ(v->maximumValue(), face.max);
+            EXPECT_LE(face.min, face.max);
+        }
+    }
+    EXPECT_EQ(controls, 4);
     EXPECT_TRUE(messages.requests.empty());
 }
 

@@ -45,7 +45,7 @@ int secondsOf(const QString& time) {
 }
 
 // The digit that a figure shows, from its segments; '?' for a figure that is no digit.
-QChar figureOf(const Ind& d) {
+QChar figureOf(const Sec::Digit& d) {
     for (int n = 0; n <= 9; ++n) {
         bool same = true;
         for (int s = 0; s < Ind::SegmentCount; ++s)
@@ -61,7 +61,7 @@ QChar figureOf(const Ind& d) {
 QString figures(const Sec& s) {
     QString t;
     for (int i = 5; i >= 0; --i) {
-        t += figureOf(*s.digit(i));
+        t += figureOf(s.digit(i));
         if (i == 4 || i == 2)
             t += u':';
     }
@@ -122,16 +122,14 @@ TEST_F(SecTest, DigitsAndColonDotsInTheirPlaces) {
                                {"Ind4", 660},  {"Ind5", 240},  {"Ind6", 0}};
     for (int i = 0; i < Sec::DigitCount; ++i) {
         SCOPED_TRACE(digits[i].name);
-        const Ind* d = sec.digit(i);
-        EXPECT_EQ(d->objectName(), QLatin1String(digits[i].name));
-        EXPECT_EQ(d->parentWidget(), &sec);
+        const Sec::Digit& d = sec.digit(i);
         EXPECT_EQ(sec.digitPlace(i).left, digits[i].left);
         EXPECT_EQ(sec.digitPlace(i).top, 0);
-        EXPECT_EQ(d->pos(), QPoint(digits[i].left / 5, 0));
-        EXPECT_EQ(d->size(), QSize(42, 78));
-        EXPECT_TRUE(d->isVisibleTo(&sec));
-        EXPECT_EQ(figureOf(*d), u'8') << "a new digit shows every segment";
-        EXPECT_EQ(d->indColorValue(), Ind::DefaultIndColor);
+        EXPECT_EQ(sec.digitPlace(i).width, 210);
+        EXPECT_EQ(sec.digitPlace(i).height, 390);
+        EXPECT_EQ(sec.digitRect(i), QRect(digits[i].left / 5, 0, 42, 78));
+        EXPECT_EQ(figureOf(d), u'8') << "a new digit shows every segment";
+        EXPECT_EQ(d.indColorValue(), Ind::DefaultIndColor);
     }
     struct DotRow {
         const char* name;
@@ -361,7 +359,7 @@ TEST_F(SecTest, TrafficRouteTakesAnyValue) {
         EXPECT_EQ(site.changes, QStringList{QStringLiteral("TrafficRoute")});
         EXPECT_EQ(sec.get(Sec::IdTrafficRoute), Variant(c.route));
         // A digit drawn apart from the counters is drawn over by the tick.
-        sec.digit(0)->setNumber(7);
+        sec.setDigitNumber(0, 7);
         tick();
         EXPECT_EQ(sec.value(), QLatin1String(c.after));
         EXPECT_EQ(figures(sec), QLatin1String(c.after));
@@ -418,8 +416,8 @@ TEST_F(SecTest, ValueIsComposedFromTheDigitsAsTheyStand) {
     sec.onShow();
     EXPECT_EQ(sec.value(), QStringLiteral("00:00:00")) << "a new instance after Show";
     // Each digit's Number as its plain decimal text.
-    sec.digit(2)->setNumber(12);
-    sec.digit(5)->setNumber(-1);
+    sec.setDigitNumber(2, 12);
+    sec.setDigitNumber(5, -1);
     EXPECT_EQ(sec.value(), QStringLiteral("-10:012:00"));
 }
 
@@ -428,8 +426,8 @@ TEST_F(SecTest, ColoursGoToTheDigitsTheDotsAndTheSurface) {
     sec.setBackColor(0x00FF0000);
     EXPECT_EQ(site.changes, (QStringList{QStringLiteral("SecColor"), QStringLiteral("BackColor")}));
     for (int i = 0; i < Sec::DigitCount; ++i) {
-        EXPECT_EQ(sec.digit(i)->indColorValue(), 0x0000FF00u) << i;
-        EXPECT_EQ(sec.digit(i)->backColorValue(), 0x00FF0000u) << i;
+        EXPECT_EQ(sec.digit(i).indColorValue(), 0x0000FF00u) << i;
+        EXPECT_EQ(sec.digit(i).backColorValue(), 0x00FF0000u) << i;
     }
     for (int d = 0; d < Sec::DotCount; ++d)
         EXPECT_EQ(sec.element(d).color, 0x0000FF00u) << d;
@@ -467,7 +465,7 @@ TEST_F(SecTest, ShowWritesItsPropertiesInOrderAndLoadsTheCounters) {
     sec.readProperties(bag);
     EXPECT_TRUE(site.changes.isEmpty());
     EXPECT_EQ(figures(sec), QStringLiteral("88:88:88")) << "nothing drawn before Show";
-    EXPECT_EQ(sec.digit(0)->indColorValue(), Ind::DefaultIndColor);
+    EXPECT_EQ(sec.digit(0).indColorValue(), Ind::DefaultIndColor);
     EXPECT_EQ(sec.element(Sec::L1).color, Sec::DefaultDotColor);
     EXPECT_EQ(sec.surfaceColor(), 0x8000000Fu);
     sec.onShow();
@@ -476,8 +474,8 @@ TEST_F(SecTest, ShowWritesItsPropertiesInOrderAndLoadsTheCounters) {
                            QStringLiteral("StartTime"), QStringLiteral("TrafficRoute")}));
     EXPECT_EQ(figures(sec), QStringLiteral("21:43:05"));
     EXPECT_EQ(counterTime(sec), QStringLiteral("21:43:05"));
-    EXPECT_EQ(sec.digit(3)->indColorValue(), 255u);
-    EXPECT_EQ(sec.digit(3)->backColorValue(), 0u);
+    EXPECT_EQ(sec.digit(3).indColorValue(), 255u);
+    EXPECT_EQ(sec.digit(3).backColorValue(), 0u);
     EXPECT_EQ(sec.element(Sec::R2).color, 255u);
     EXPECT_EQ(sec.surfaceColor(), 0u);
     // Shown again, all of it again.
@@ -620,7 +618,7 @@ TEST_F(SecTest, PlacesOutOfRangeFromADateComeBackIntoRange) {
         ++ticks;
         for (int i = 0; i < Sec::DigitCount; ++i)
             digitsInRange =
-                digitsInRange && sec.digit(i)->number() >= 0 && sec.digit(i)->number() <= 9;
+                digitsInRange && sec.digit(i).number() >= 0 && sec.digit(i).number() <= 9;
     }
     EXPECT_TRUE(digitsInRange);
     EXPECT_EQ(ticks, 1 + 46 * 60 + 59 + 1) << "to 31:59:59, then midnight";
@@ -646,32 +644,33 @@ TEST_F(SecTest, EventsOfTheDigitsAndTheSurfaceButNotOfTheDots) {
     start(QStringLiteral("10:00:00"), sevlit::Forvard);
     for (int i = 0; i < Sec::DigitCount; ++i) {
         site.clear();
-        QTest::mouseClick(sec.digit(i), Qt::LeftButton, {}, QPoint{20, 20});
+        QTest::mouseClick(&sec, Qt::LeftButton, {}, sec.digitRect(i).topLeft() + QPoint{20, 20});
         EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{3, 5, 1})) << "Ind" << i + 1;
     }
     struct Case {
         const char* what;
-        QWidget* target;
-        QPoint pixel; // 5 twips a pixel
+        int digit;    // -1: the point is Sec's own
+        QPoint pixel; // from the digit's corner; 5 twips a pixel
         float x, y;
     };
     const Case cases[] = {
-        {"Ind3's CT", sec.digit(2), {10, 2}, 20, 10},
-        {"Ind3's corner square: its surface", sec.digit(2), {2, 2}, 10, 10},
-        {"Ind3's CM, hidden at 0: its surface", sec.digit(2), {20, 38}, 100, 190},
-        {"Ind6's RB", sec.digit(5), {38, 50}, 10, 40},
-        {"between Ind6 and Ind5: Sec's surface", &sec, {44, 10}, 220, 50},
-        {"above L1: Sec's surface", &sec, {110, 5}, 550, 25},
-        {"between L1 and L2: Sec's surface", &sec, {110, 40}, 550, 200},
+        {"Ind3's CT", 2, {10, 2}, 20, 10},
+        {"Ind3's corner square: its surface", 2, {2, 2}, 10, 10},
+        {"Ind3's CM, hidden at 0: its surface", 2, {20, 38}, 100, 190},
+        {"Ind6's RB", 5, {38, 50}, 10, 40},
+        {"between Ind6 and Ind5: Sec's surface", -1, {44, 10}, 220, 50},
+        {"above L1: Sec's surface", -1, {110, 5}, 550, 25},
+        {"between L1 and L2: Sec's surface", -1, {110, 40}, 550, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         site.clear();
-        QTest::mousePress(c.target, Qt::LeftButton, {}, c.pixel);
+        const QPoint at = (c.digit >= 0 ? sec.digitRect(c.digit).topLeft() : QPoint()) + c.pixel;
+        QTest::mousePress(&sec, Qt::LeftButton, {}, at);
         ASSERT_EQ(site.eventIds(), std::vector<std::int32_t>{3});
         EXPECT_EQ(site.events[0].args[2], Variant(c.x));
         EXPECT_EQ(site.events[0].args[3], Variant(c.y));
-        QTest::mouseRelease(c.target, Qt::LeftButton, {}, c.pixel);
+        QTest::mouseRelease(&sec, Qt::LeftButton, {}, at);
     }
     // The colon dots take the mouse and raise nothing.
     for (QPoint dot : {QPoint(110, 30), QPoint(115, 55), QPoint(245, 30), QPoint(241, 49)}) {
@@ -683,8 +682,9 @@ TEST_F(SecTest, EventsOfTheDigitsAndTheSurfaceButNotOfTheDots) {
         EXPECT_TRUE(site.events.empty()) << dot.x() << "," << dot.y();
     }
     site.clear();
-    QTest::mouseDClick(sec.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(sec.digit(0), Qt::LeftButton, {}, QPoint(5, 5));
+    const QPoint ind1 = sec.digitRect(0).topLeft() + QPoint(5, 5);
+    QTest::mouseDClick(&sec, Qt::LeftButton, {}, ind1);
+    QTest::mouseRelease(&sec, Qt::LeftButton, {}, ind1);
     EXPECT_EQ(site.eventIds(), (std::vector<std::int32_t>{2, 5}));
     // A digit's notifications stay inside.
     EXPECT_TRUE(site.changes.isEmpty());
