@@ -34,6 +34,8 @@ test=(
   # qmllint, which checks a document against the installed QML module; abidw and abidiff, the
   # libraries' ABI against the baselines in abi/.
   qt6-declarative-dev-tools abigail-tools
+  # The pages' check of their links and excerpts.
+  python3
   # The package test's install, upgrade and purge in a chroot of Debian's own.
   piuparts debootstrap
   desktop-file-utils appstream appstream-compose libxml2-utils man-db
