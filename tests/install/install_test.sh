@@ -4,7 +4,8 @@
 # plugin, the desktop entry, icons, metainfo and manual pages and the CMake package there; tilvo
 # then runs from there under a real window manager; another project finds the library with
 # find_package(Sevlit) and its host shows the about box; another compiles a form that Qt
-# Designer wrote with uic, links Sevlit::Widgets alone and checks it offscreen; the examples
+# Designer wrote with uic, links Sevlit::Widgets alone and checks it offscreen; another connects
+# Qt's own widgets to the controls and takes a refusal in code; the examples
 # build against the prefix and run. A staged install (DESTDIR) registers nothing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -136,6 +137,25 @@ status=$?
 sed 's/^/  form: /' <<<"$checked"
 e2e_check "the form's controls have their settings and the sizes of their figures (status $status)" \
   bash -c "test $status = 0 && grep -c '^ok: ' <<<'$checked' | grep -qx 16"
+
+# ---- 3b'. Wired as a Qt program wires it: a form's connection to a setter slot (uic), connections
+# of the new syntax from QColorDialog and QSpinBox, a refusal taken in code with no box.
+connect=$work/connect
+mkdir -p "$connect"
+cp "$here/connect/CMakeLists.txt" "$here/connect/main.cpp" "$here/connect/connect.ui" "$connect/"
+# shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
+if cmake -S "$connect" -B "$connect/build" -G Ninja -DCMAKE_PREFIX_PATH="$P" ${HOST_CMAKE_ARGS:-} \
+  >"$work/connect.log" 2>&1 && cmake --build "$connect/build" >>"$work/connect.log" 2>&1; then
+  e2e_pass "a project that connects QColorDialog and QSpinBox to the controls builds"
+else
+  e2e_fail "a project that connects QColorDialog and QSpinBox to the controls builds"
+  cat "$work/connect.log"
+fi
+checked=$(QT_QPA_PLATFORM=offscreen timeout 60 "$connect/build/connect_check" 2>"$work/connect.err")
+status=$?
+sed 's/^/  connect: /' <<<"$checked"
+e2e_check "its connections carry the values, and a refusal taken in code brings no box (status $status)" \
+  bash -c "test $status = 0 && grep -c '^ok: ' <<<\"\$1\" | grep -qx 12" _ "$checked"
 
 # ---- 3c. The examples, built against the prefix: a uic form, and a host through the registry.
 # shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
