@@ -195,7 +195,7 @@ void FigureItem::refuseNumber(double number, std::int64_t min, std::int64_t max)
         emit refused(message);
 }
 
-bool FigureItem::refused(const sevlit::Refusal& refusal) {
+bool FigureItem::refusedWrite(const sevlit::Refusal& refusal) {
     modelRefusals_ << refusal.prompt;
     return true;
 }

@@ -123,7 +123,7 @@ protected:
     // emitted (flushRefusals()), so that a handler of refused() reads the fallback the model put
     // in place; its redraws are changed(). written() is the type's own: only a real change
     // notifies.
-    bool refused(const sevlit::Refusal& refusal) override;
+    bool refusedWrite(const sevlit::Refusal& refusal) override;
     void redraw() override { changed(); }
     void written(std::int32_t, bool) override {}
     void flushRefusals();

@@ -5,7 +5,6 @@
 #include "rules.h"
 
 #include "platform/forms/color.h"
-#include "platform/forms/messagebox.h"
 
 namespace sevlit {
 
@@ -75,22 +74,16 @@ Ind::Ind(QWidget* parent)
                   DefaultIndColor),
       counted_(serverModule()), model_(figureToWrite(), *this) {}
 
-void Ind::setNumber(std::int16_t value) {
-    const ShownChange change(*this);
-    model_.writeNumber(value);
-}
-
 void Ind::setNumber(int value) {
     if (value >= INT16_MIN && value <= INT16_MAX) {
-        setNumber(static_cast<std::int16_t>(value));
+        const ShownChange change(*this);
+        model_.writeNumber(static_cast<std::int16_t>(value));
         return;
     }
-    // Refused as Num refuses a value: the message box, nothing stored, the site told. While the
-    // box is up, a timer of the host's may destroy the control or its window.
-    const Watch watch(*this);
-    platform::messageBox({rules::rangeRefusal(QString::number(value), INT16_MIN, INT16_MAX),
-                          platform::MessageIcon::None, QString(), appTitle()});
-    if (watch.alive())
+    // Refused as Num refuses a value: nothing stored, the site told.
+    const WriteRefusals refusals(*this);
+    if (refuse(
+            {rules::rangeRefusal(QString::number(value), INT16_MIN, INT16_MAX), QString(), false}))
         propertyChanged(IdNumber, false);
 }
 
@@ -98,26 +91,22 @@ QColor Ind::indColor() const {
     return platform::toQColor(indColorValue());
 }
 
-void Ind::setIndColor(Color color) {
+void Ind::setIndColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     model_.writeIndColor(color);
-}
-
-void Ind::setIndColor(const QColor& color) {
-    if (color.isValid())
-        setIndColor(platform::fromQColor(color));
 }
 
 QColor Ind::backColor() const {
     return platform::toQColor(surfaceColor());
 }
 
-void Ind::setBackColor(Color color) {
+void Ind::setBackColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     model_.writeBackColor(color);
-}
-
-void Ind::setBackColor(const QColor& color) {
-    if (color.isValid())
-        setBackColor(platform::fromQColor(color));
 }
 
 void Ind::onShow() {

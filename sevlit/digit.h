@@ -71,12 +71,13 @@ public:
     ///@{
 
     /// The digit, 0 to 9 (0 at first). number() is the last value written, whatever it was:
-    /// any 16-bit value is stored, and one outside 0 to 9 leaves the figure as it is. The Qt
-    /// face's write (an int) refuses a value beyond 16 bits: nothing changes, nothing is
-    /// notified.
+    /// any 16-bit value is stored, and one outside 0 to 9 leaves the figure as it is. A value
+    /// beyond 16 bits is refused (the message box, or refused() alone with refusalsInCode()):
+    /// nothing changes, and the host's site is told of the write all the same. setNumber() is a
+    /// slot, and so is display(), as QLCDNumber's display(int) (the same write).
     std::int16_t number() const { return model_.number(); }
-    void setNumber(std::int16_t value);
-    void setNumber(int value);
+    Q_SLOT void setNumber(int value);
+    Q_SLOT void display(int value) { setNumber(value); }
     ///@}
 
     /// \name IndColor
@@ -84,14 +85,12 @@ public:
 
     /// The colour of all seven segments, the hidden ones too (0x00C00000 at first).
     /// indColor() gives it as a QColor (a system colour as the palette gives it),
-    /// indColorValue() as the colour value that hosts and the saved settings have. It is
-    /// written as a colour value, a QColor (whose alpha is not kept; an invalid one is refused)
-    /// or a Qt colour name.
+    /// indColorValue() as the colour value that hosts and the saved settings have.
+    /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
+    /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor indColor() const;
     Color indColorValue() const { return model_.indColor(); }
-    void setIndColor(Color color);
-    void setIndColor(const QColor& color);
-    void setIndColor(Qt::GlobalColor color) { setIndColor(QColor(color)); }
+    void setIndColor(AnyColor color);
     ///@}
 
     /// \name BackColor
@@ -100,9 +99,7 @@ public:
     /// The colour of the surface (the button face at first), as IndColor is given and written.
     QColor backColor() const;
     Color backColorValue() const { return model_.backColor(); }
-    void setBackColor(Color color);
-    void setBackColor(const QColor& color);
-    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    void setBackColor(AnyColor color);
     ///@}
 
     /// \name What it shows
@@ -136,12 +133,21 @@ signals:
 
 private:
     // The model's face: a write is the site's notification, a redraw a repaint.
-    bool refused(const Refusal&) override { return true; } // Ind's model refuses nothing
+    bool refusedWrite(const Refusal&) override { return true; } // Ind's model refuses nothing
     void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
     void redraw() override { update(); }
 
     platform::ModuleObject counted_;
     IndModel model_;
+
+    // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
+    // Designer's signal and slot editor offers to a signal of a QColor and which call the
+    // setters above with it.
+#ifdef Q_MOC_RUN
+public:
+    Q_SLOT void setIndColor(const QColor& color);
+    Q_SLOT void setBackColor(const QColor& color);
+#endif
 };
 
 } // namespace sevlit

@@ -34,7 +34,7 @@ public:
     /// A write was refused; the model goes on with the write's fallback (if it has one) when
     /// this returns true. False: the face is gone meanwhile (a handler destroyed it while its
     /// box was up), and the model touches nothing more.
-    virtual bool refused(const Refusal& refusal) = 0;
+    virtual bool refusedWrite(const Refusal& refusal) = 0;
     /// A member's write is done, also a refused one and one of the value it held; changed:
     /// whether the value is another (a colour, as its QColor).
     virtual void written(std::int32_t id, bool changed) = 0;

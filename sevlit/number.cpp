@@ -5,10 +5,12 @@
 #include "rules.h"
 
 #include "platform/forms/color.h"
-#include "platform/forms/messagebox.h"
 #include "platform/forms/twips.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <span>
 
@@ -96,39 +98,74 @@ void Num::setDigitNumber(int index, std::int16_t number) {
     model_.writeDigit(index, number);
 }
 
-void Num::setMax(std::int32_t value) {
+void Num::setMax(int value) {
     const ShownChange change(*this);
     model_.writeMax(value);
 }
 
-void Num::setMin(std::int32_t value) {
+void Num::setMin(int value) {
     const ShownChange change(*this);
     model_.writeMin(value);
 }
 
 void Num::writeValue(std::int32_t value) {
     const ShownChange change(*this);
+    const WriteRefusals refusals(*this);
     model_.writeValue(value, NumModel::Check::Component);
 }
 
-void Num::setValue(std::int32_t value) {
+void Num::setValue(int value) {
     const ShownChange change(*this);
+    const WriteRefusals refusals(*this);
     model_.writeValue(value, NumModel::Check::Qt);
 }
 
-void Num::setNumColor(Color color) {
+void Num::display(double value) {
+    // Within 32 bits and whole: NaN and the infinities fail the first test.
+    if (value >= INT32_MIN && value <= INT32_MAX && std::trunc(value) == value) {
+        setValue(static_cast<std::int32_t>(value));
+        return;
+    }
+    // Named as the Qt Quick Num names it in its refusal of such a number.
+    refuseDisplay(std::isnan(value) ? QStringLiteral("NaN")
+                  : std::isinf(value)
+                      ? QString::fromLatin1(value > 0 ? "Infinity" : "-Infinity")
+                      : QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+void Num::display(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (ok) {
+        setValue(value);
+        return;
+    }
+    refuseDisplay(text);
+}
+
+void Num::refuseDisplay(const QString& shown) {
+    // As a write of Value refused: Value stays, the site is told.
+    const WriteRefusals refusals(*this);
+    if (refuse({rules::rangeRefusal(shown, INT32_MIN, INT32_MAX), QString(), false}))
+        propertyChanged(IdValue, false);
+}
+
+void Num::setNumColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     model_.writeNumColor(color);
 }
 
-void Num::setBackColor(Color color) {
+void Num::setBackColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     model_.writeBackColor(color);
 }
 
-bool Num::refused(const Refusal& refusal) {
-    // While the box is up, a timer of the host's may destroy the control or its window.
-    const Watch watch(*this);
-    platform::messageBox({refusal.prompt, platform::MessageIcon::None, QString(), appTitle()});
-    return watch.alive();
+bool Num::refusedWrite(const Refusal& refusal) {
+    return refuse(refusal);
 }
 
 void Num::digitsRebuilt(int from) {
@@ -148,18 +185,8 @@ QColor Num::numColor() const {
     return platform::toQColor(numColorValue());
 }
 
-void Num::setNumColor(const QColor& color) {
-    if (color.isValid())
-        setNumColor(platform::fromQColor(color));
-}
-
 QColor Num::backColor() const {
     return platform::toQColor(backColorValue());
-}
-
-void Num::setBackColor(const QColor& color) {
-    if (color.isValid())
-        setBackColor(platform::fromQColor(color));
 }
 
 void Num::onShow() {

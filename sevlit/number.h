@@ -92,7 +92,20 @@ public:
     /// setter, the Qt property, never throws. A host's write by member id throws
     /// platform::Error (Overflow) for it instead, after storing it, as the component face does.
     std::int32_t value() const { return model_.value(); }
-    void setValue(std::int32_t value);
+    Q_SLOT void setValue(int value);
+    ///@}
+
+    /// \name display
+    ///@{
+
+    /// QLCDNumber's slots, for Value: display(int) is setValue(). A double is written when it is
+    /// a whole number of 32 bits, a text when it is one in decimal digits ("-12"; blanks
+    /// around it are taken); any other (1.5, NaN, "12:30", "") is refused as Ind refuses a number
+    /// beyond its range ("Значение 1.5 не является целым числом от -2147483648 до 2147483647"),
+    /// and Value stays. The number then goes through setValue()'s own checks.
+    Q_SLOT void display(int value) { setValue(value); }
+    Q_SLOT void display(double value);
+    Q_SLOT void display(const QString& text);
     ///@}
 
     /// \name Max and Min
@@ -105,9 +118,9 @@ public:
     /// (and fits the row) without a message or a notification of its own; a Value outside them
     /// stays unshown, for the next Show to refuse.
     std::int32_t max() const { return model_.max(); }
-    void setMax(std::int32_t value);
+    Q_SLOT void setMax(int value);
     std::int32_t min() const { return model_.min(); }
-    void setMin(std::int32_t value);
+    Q_SLOT void setMin(int value);
     ///@}
 
     /// \name NumColor
@@ -115,13 +128,12 @@ public:
 
     /// The colour of the digits' segments (black at first). numColor() gives it as a QColor (a
     /// system colour as the palette gives it), numColorValue() as the colour value that hosts
-    /// and the saved settings have. It is written as a colour value, a QColor (whose alpha is
-    /// not kept; an invalid one is refused) or a Qt colour name.
+    /// and the saved settings have.
+    /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
+    /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor numColor() const;
     Color numColorValue() const { return model_.numColor(); }
-    void setNumColor(Color color);
-    void setNumColor(const QColor& color);
-    void setNumColor(Qt::GlobalColor color) { setNumColor(QColor(color)); }
+    void setNumColor(AnyColor color);
     ///@}
 
     /// \name BackColor
@@ -131,9 +143,7 @@ public:
     /// NumColor is given and written.
     QColor backColor() const;
     Color backColorValue() const { return model_.backColor(); }
-    void setBackColor(Color color);
-    void setBackColor(const QColor& color);
-    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    void setBackColor(AnyColor color);
     ///@}
 
     /// \name The row
@@ -187,11 +197,13 @@ signals:
 private:
     // The component face's write of Value: an overflow throws.
     void writeValue(std::int32_t value);
+    // display()'s refusal of what is no 32-bit whole number.
+    void refuseDisplay(const QString& shown);
     void fitSize();
 
     // The model's face: a refusal is the runtime's message box, a write the site's
     // notification, a changed digit the repaint of its cell, a rebuilt row a new size.
-    bool refused(const Refusal& refusal) override;
+    bool refusedWrite(const Refusal& refusal) override;
     void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
     void redraw() override { update(); }
     void redrawDigit(int index) override { update(digitRect(index)); }
@@ -199,6 +211,15 @@ private:
 
     platform::ModuleObject counted_;
     NumModel model_;
+
+    // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
+    // Designer's signal and slot editor offers to a signal of a QColor and which call the
+    // setters above with it.
+#ifdef Q_MOC_RUN
+public:
+    Q_SLOT void setNumColor(const QColor& color);
+    Q_SLOT void setBackColor(const QColor& color);
+#endif
 };
 
 } // namespace sevlit

@@ -50,7 +50,7 @@ bool NumModel::writeValue(std::int32_t value, Check check) {
                                     ? rules::qtValueRefusal(value, min_, max_, digitCount_)
                                     : rules::valueRefusal(value, min_, max_);
         if (!refusal.isEmpty()) {
-            if (face_.refused({refusal, QString(), false}))
+            if (face_.refusedWrite({refusal, QString(), false}))
                 face_.written(IdValue, false);
             return false;
         }

@@ -5,7 +5,6 @@
 #include "rules.h"
 
 #include "platform/forms/color.h"
-#include "platform/forms/messagebox.h"
 
 namespace sevlit {
 
@@ -77,42 +76,33 @@ void Punct::setEntries(const QString& text) {
         return;
     }
     const ShownChange change(*this);
+    const WriteRefusals refusals(*this);
     model_.writeEntries(text, textBefore(entries()));
 }
 
-bool Punct::refused(const Refusal& refusal) {
-    // While the box is up, a timer of the host's may destroy the control or its window.
-    const Watch watch(*this);
-    platform::messageBox(
-        {refusal.prompt,
-         refusal.warning ? platform::MessageIcon::Warning : platform::MessageIcon::None,
-         refusal.title, appTitle()});
-    return watch.alive();
+bool Punct::refusedWrite(const Refusal& refusal) {
+    return refuse(refusal);
 }
 
 QColor Punct::punctColor() const {
     return platform::toQColor(model_.punctColor());
 }
 
-void Punct::setPunctColor(const QColor& color) {
-    if (color.isValid())
-        setPunctColor(platform::fromQColor(color));
-}
-
 QColor Punct::backColor() const {
     return platform::toQColor(surfaceColor());
 }
 
-void Punct::setBackColor(const QColor& color) {
-    if (color.isValid())
-        setBackColor(platform::fromQColor(color));
-}
-
-void Punct::setPunctColor(Color color) {
+void Punct::setPunctColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     model_.writePunctColor(color);
 }
 
-void Punct::setBackColor(Color color) {
+void Punct::setBackColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     model_.writeBackColor(color);
 }
 

@@ -70,9 +70,10 @@ public:
     /// The mark: "-", ":", ";", "." or "," (the dash at first), compared exactly, with no
     /// trimming. Any other text is refused with the message box "Разрешается только введение
     /// 'тире, двоеточие, точка с запятой, точка, запятая'" (title "Недопустимое значение!"),
-    /// and then the dash is written instead, drawn and notified.
+    /// or with refusalsInCode() by refused() alone, and then the dash is written instead, drawn
+    /// and notified.
     QString entries() const { return model_.entries(); }
-    void setEntries(const QString& text);
+    Q_SLOT void setEntries(const QString& text);
     ///@}
 
     /// \name PunctColor
@@ -80,13 +81,12 @@ public:
 
     /// The colour of all four marks, the hidden ones too (0x00C00000 at first). punctColor()
     /// gives it as a QColor (a system colour as the palette gives it), punctColorValue() as the
-    /// colour value that hosts and the saved settings have. It is written as a colour value, a
-    /// QColor (whose alpha is not kept; an invalid one is refused) or a Qt colour name.
+    /// colour value that hosts and the saved settings have.
+    /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
+    /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor punctColor() const;
     Color punctColorValue() const { return model_.punctColor(); }
-    void setPunctColor(Color color);
-    void setPunctColor(const QColor& color);
-    void setPunctColor(Qt::GlobalColor color) { setPunctColor(QColor(color)); }
+    void setPunctColor(AnyColor color);
     ///@}
 
     /// \name BackColor
@@ -96,9 +96,7 @@ public:
     /// written.
     QColor backColor() const;
     Color backColorValue() const { return model_.backColor(); }
-    void setBackColor(Color color);
-    void setBackColor(const QColor& color);
-    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    void setBackColor(AnyColor color);
     ///@}
 
     /// \name What it shows
@@ -132,12 +130,21 @@ signals:
 
 private:
     // The model's face: a refusal is the runtime's message box, a write the site's notification.
-    bool refused(const Refusal& refusal) override;
+    bool refusedWrite(const Refusal& refusal) override;
     void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
     void redraw() override { update(); }
 
     platform::ModuleObject counted_;
     PunctModel model_;
+
+    // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
+    // Designer's signal and slot editor offers to a signal of a QColor and which call the
+    // setters above with it.
+#ifdef Q_MOC_RUN
+public:
+    Q_SLOT void setPunctColor(const QColor& color);
+    Q_SLOT void setBackColor(const QColor& color);
+#endif
 };
 
 } // namespace sevlit

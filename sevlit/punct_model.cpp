@@ -18,7 +18,7 @@ Refusal PunctModel::refusal() {
 void PunctModel::writeEntries(const QString& text, QString before) {
     const figures::Punctuation* shape = figures::punctuationOf(text);
     if (!shape) {
-        if (!face_.refused(refusal()))
+        if (!face_.refusedWrite(refusal()))
             return;
         writeEntries(rules::dashText(), std::move(before));
         return;

@@ -6,7 +6,6 @@
 
 #include "platform/forms/beep.h"
 #include "platform/forms/color.h"
-#include "platform/forms/messagebox.h"
 
 namespace sevlit {
 
@@ -142,21 +141,14 @@ QColor Sec::secColor() const {
     return platform::toQColor(secColor_);
 }
 
-void Sec::setSecColor(const QColor& color) {
-    if (color.isValid())
-        setSecColor(platform::fromQColor(color));
-}
-
 QColor Sec::backColor() const {
     return platform::toQColor(backColor_);
 }
 
-void Sec::setBackColor(const QColor& color) {
-    if (color.isValid())
-        setBackColor(platform::fromQColor(color));
-}
-
-void Sec::setSecColor(Color color) {
+void Sec::setSecColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     const Color before = secColor_;
     secColor_ = color;
     for (int i = 0; i < DigitCount; ++i)
@@ -165,7 +157,10 @@ void Sec::setSecColor(Color color) {
     propertyChanged(IdSecColor, colorChanged(before, secColor_));
 }
 
-void Sec::setBackColor(Color color) {
+void Sec::setBackColor(AnyColor any) {
+    if (!any.isValid())
+        return;
+    const Color color = any.value();
     const Color before = backColor_;
     backColor_ = color;
     for (int i = 0; i < DigitCount; ++i)
@@ -186,12 +181,9 @@ void Sec::setStartTime(const QString& text) {
     // While the box is up, a timer of the host's may destroy the control or its window; a slot
     // of valueChanged may do so too.
     const Watch watch(*this);
-    if (checked.refused) {
-        platform::messageBox(
-            {rules::startTimePrompt(), platform::MessageIcon::None, QString(), appTitle()});
-        if (!watch.alive())
-            return;
-    }
+    const WriteRefusals refusals(*this);
+    if (checked.refused && !refuse({rules::startTimePrompt(), QString(), false}))
+        return;
     startTime_ = checked.text;
     for (int i = 0; i < DigitCount; ++i)
         writeDigitCell(i, rules::clockDigit(startTime_, rules::startTimePlaces[i]));
@@ -200,7 +192,7 @@ void Sec::setStartTime(const QString& text) {
         propertyChanged(IdStartTime, startTime_ != startBefore);
 }
 
-void Sec::setTrafficRoute(std::int32_t route) {
+void Sec::setTrafficRoute(int route) {
     const std::int32_t before = trafficRoute_;
     trafficRoute_ = route;
     propertyChanged(IdTrafficRoute, trafficRoute_ != before);

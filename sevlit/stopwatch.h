@@ -99,7 +99,7 @@ public:
     /// Whether it counts (off at first): the on/off flag of Timer1. Switching leaves the time
     /// where it stands; switching on goes on from there.
     bool secOn() const { return timer1_.isEnabled(); }
-    void setSecOn(bool on);
+    Q_SLOT void setSecOn(bool on);
     ///@}
 
     /// \name SecColor
@@ -107,13 +107,12 @@ public:
 
     /// The colour of the digits' segments and of the colon dots (black at first). secColor()
     /// gives it as a QColor (a system colour as the palette gives it), secColorValue() as the
-    /// colour value that hosts and the saved settings have. It is written as a colour value, a
-    /// QColor (whose alpha is not kept; an invalid one is refused) or a Qt colour name.
+    /// colour value that hosts and the saved settings have.
+    /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
+    /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor secColor() const;
     Color secColorValue() const { return secColor_; }
-    void setSecColor(Color color);
-    void setSecColor(const QColor& color);
-    void setSecColor(Qt::GlobalColor color) { setSecColor(QColor(color)); }
+    void setSecColor(AnyColor color);
     ///@}
 
     /// \name BackColor
@@ -123,9 +122,7 @@ public:
     /// and written.
     QColor backColor() const;
     Color backColorValue() const { return backColor_; }
-    void setBackColor(Color color);
-    void setBackColor(const QColor& color);
-    void setBackColor(Qt::GlobalColor color) { setBackColor(QColor(color)); }
+    void setBackColor(AnyColor color);
     ///@}
 
     /// \name StartTime
@@ -135,9 +132,11 @@ public:
     /// digits at once; the counting takes it at the next Show. A text that the platform's date
     /// check does not take as a time of day, or that has no decimal digit at one of the six
     /// places of hh:mm:ss, is refused with the message box "Введите в формате '00:00:00'" (once
-    /// at most) and becomes "00:00:00".
+    /// at most; with refusalsInCode() by refused() alone) and becomes "00:00:00". setStartTime()
+    /// is a slot, and so is display(), as QLCDNumber's display(const QString&) (the same write).
     QString startTime() const { return startTime_; }
-    void setStartTime(const QString& text);
+    Q_SLOT void setStartTime(const QString& text);
+    Q_SLOT void display(const QString& text) { setStartTime(text); }
     ///@}
 
     /// \name TrafficRoute
@@ -145,10 +144,11 @@ public:
 
     /// The direction of counting: Forvard (0, at first) or Back (1). Any other 32-bit value is
     /// kept as it was written (the Qt face gives it as that number of the enumeration), and the
-    /// counting then stands still while the digits are written on each tick.
+    /// counting then stands still while the digits are written on each tick. The slot
+    /// setTrafficRoute() takes the number (a constTraffic converts to it), so that a signal of
+    /// an int (a combo box's index, a spin box's value) connects to it.
     constTraffic trafficRoute() const { return static_cast<constTraffic>(trafficRoute_); }
-    void setTrafficRoute(std::int32_t route);
-    void setTrafficRoute(constTraffic route) { setTrafficRoute(static_cast<std::int32_t>(route)); }
+    Q_SLOT void setTrafficRoute(int route);
     ///@}
 
     /// \name Value
@@ -219,6 +219,15 @@ private:
     Color backColor_ = ButtonFace;
     Color secColor_ = defaults::SecColor;
     platform::Timer timer1_;
+
+    // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
+    // Designer's signal and slot editor offers to a signal of a QColor and which call the
+    // setters above with it.
+#ifdef Q_MOC_RUN
+public:
+    Q_SLOT void setSecColor(const QColor& color);
+    Q_SLOT void setBackColor(const QColor& color);
+#endif
 };
 
 /// \name constTraffic

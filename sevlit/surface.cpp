@@ -125,6 +125,47 @@ void SurfaceControl::setSurfaceColor(Color color) {
     update();
 }
 
+thread_local SurfaceControl::WriteRefusals* SurfaceControl::writesUnderWay_ = nullptr;
+
+SurfaceControl::WriteRefusals::WriteRefusals(SurfaceControl& control)
+    : control_(control), outer_(writesUnderWay_) {
+    writesUnderWay_ = this;
+}
+
+SurfaceControl::WriteRefusals::~WriteRefusals() {
+    writesUnderWay_ = outer_;
+    if (!watch_ || !watch_->alive())
+        return;
+    for (const QString& message : std::as_const(messages_)) {
+        emit control_.refused(message);
+        if (!watch_->alive())
+            return; // a slot destroyed the control
+    }
+}
+
+bool SurfaceControl::refuse(const Refusal& refusal) {
+    WriteRefusals* write = writesUnderWay_;
+    while (write && &write->control_ != this)
+        write = write->outer_;
+    if (write && !write->watch_)
+        write->watch_.emplace(*this);
+    if (!refusalsInCode_) {
+        // While the box is up, a timer of the host's may destroy the control or its window.
+        const Watch watch(*this);
+        platform::messageBox(
+            {refusal.prompt,
+             refusal.warning ? platform::MessageIcon::Warning : platform::MessageIcon::None,
+             refusal.title, appTitle()});
+        if (!watch.alive())
+            return false;
+    }
+    if (write)
+        write->messages_ << refusal.prompt;
+    else
+        emit refused(refusal.prompt);
+    return true;
+}
+
 bool SurfaceControl::colorChanged(Color before, Color after) {
     return sevlit::colorChanged(before, after);
 }

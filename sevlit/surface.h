@@ -6,6 +6,7 @@
 /// its members.
 
 #include "figure.h"
+#include "model.h"
 
 #include "platform/component/control.h"
 #include "platform/component/typeinfo.h"
@@ -17,6 +18,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -35,6 +37,34 @@ namespace sevlit {
 /// The Qt face of a control gives it as a QColor (system colours through the application's
 /// palette); its setters take either.
 using platform::Color;
+
+/// A colour as a control's colour setter takes it (setNumColor(), setBackColor(), ...): a QColor
+/// (its alpha is not kept; an invalid one is no colour, and the setter ignores it), a Qt colour
+/// name (Qt::green), or a colour value (0x00BBGGRR, a system colour 0x8000000F), as hosts, older
+/// .ui files compiled by uic and the saved settings give it. One type for all three, so that
+/// each setter has one signature, which the new connect syntax takes as it is
+/// (connect(dialog, &QColorDialog::currentColorChanged, num, &sevlit::Num::setNumColor)). To
+/// Qt's meta-object system (Designer's signal and slot editor, string connections,
+/// QMetaObject::invokeMethod()) the setter is a slot of a QColor.
+class AnyColor {
+public:
+    /// From a QColor, a Qt colour name, a colour value.
+    ///@{
+    AnyColor(const QColor& color) // NOLINT(google-explicit-constructor): a conversion
+        : value_(color.isValid() ? platform::fromQColor(color) : 0), valid_(color.isValid()) {}
+    AnyColor(Qt::GlobalColor color) : AnyColor(QColor(color)) {} // NOLINT: a conversion
+    AnyColor(Color value) : value_(value), valid_(true) {}       // NOLINT: a conversion
+    ///@}
+    /// Whether it is a colour (an invalid QColor is none), and its colour value.
+    ///@{
+    bool isValid() const { return valid_; }
+    Color value() const { return value_; }
+    ///@}
+
+private:
+    Color value_;
+    bool valid_;
+};
 
 /// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
@@ -86,6 +116,7 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 /// start. A host's site (platform::ControlSite) calls Show itself.
 class SurfaceControl : public QWidget, public platform::Control {
     Q_OBJECT
+    Q_PROPERTY(bool refusalsInCode READ refusalsInCode WRITE setRefusalsInCode)
 public:
     ~SurfaceControl() override;
 
@@ -181,6 +212,22 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     ///@}
 
+    /// \name Refusals
+    ///@{
+
+    /// A write that the control refuses (a Num value out of bounds, an Entries that is no mark, a
+    /// StartTime that is no time, an Ind number beyond 16 bits) is answered with the control's
+    /// message box, modal, as every host and design tool expects; the value falls back as its
+    /// property says (Num keeps its value, Punct takes "-", Sec "00:00:00"). Then, once the
+    /// write is done and its fallback in place, refused() carries the box's text.
+    /// With refusalsInCode() (off at first) a program takes the refusals itself: no box comes,
+    /// the value falls back just the same, and refused() is all there is of it; a host's site
+    /// is told of the write as with the box. The Qt Quick types have no box: their refused()
+    /// comes in the same way.
+    bool refusalsInCode() const { return refusalsInCode_; }
+    Q_SLOT void setRefusalsInCode(bool inCode) { refusalsInCode_ = inCode; }
+    ///@}
+
     /// True while the control is raising an event to its site (a composite may not delete it
     /// then).
     bool isRaisingEvent() const { return raising_ > 0; }
@@ -220,6 +267,10 @@ signals:
     void clicked();
     /// A double click on the control, as the event DblClick goes to the host; after it.
     void doubleClicked();
+    /// A write that the control refused, with the text of its message box (the box's own, or
+    /// the one it would have shown with refusalsInCode()); after the write, with its fallback
+    /// in place, so that a slot reads what the control now holds.
+    void refused(const QString& message);
 
 protected:
     /// A control of a layout (one of the library's, at most 32 elements), its figure this large
@@ -290,6 +341,31 @@ protected:
     }
     void setElementsColor(Color color);
     ///@}
+
+    /// A write's refusal: the message box (modal), or with refusalsInCode() none; either way the
+    /// message goes to refused() at the end of the write that the innermost WriteRefusals of
+    /// this control stands around (at once, with none). False when a handler destroyed the
+    /// control while the box was up: the write touches nothing more.
+    bool refuse(const Refusal& refusal);
+
+    /// Around a write that may be refused: its refusals come as refused() at the end, once the
+    /// fallback is in place and the write notified. Nothing is made unless there is a refusal.
+    class WriteRefusals {
+    public:
+        /// Begins the write of a control.
+        explicit WriteRefusals(SurfaceControl& control);
+        /// Ends it: refused() with each refusal of the write, unless the control has gone.
+        ~WriteRefusals();
+        WriteRefusals(const WriteRefusals&) = delete;
+        WriteRefusals& operator=(const WriteRefusals&) = delete;
+
+    private:
+        friend class SurfaceControl;
+        SurfaceControl& control_;
+        WriteRefusals* outer_;
+        std::optional<Watch> watch_; // from the first refusal on
+        QStringList messages_;
+    };
 
     /// The figure, for the control's model to write what it shows (drawn after update()).
     Figure& figureToWrite() { return shape_; }
@@ -373,6 +449,9 @@ private:
     // same table.
     const std::vector<QRect>& elementPixels() const;
 
+    // The writes under way on this thread, innermost first: a refusal goes to its control's.
+    static thread_local WriteRefusals* writesUnderWay_;
+
     // Packed: every byte of a control counts against the weight of a Qt widget's.
     Figure shape_;
     int pressKey_ = NoElement;  // what took the press
@@ -395,6 +474,7 @@ private:
     bool afterDoubleClick_ = false;
     bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
     bool signalsConnected_ = false;
+    bool refusalsInCode_ = false;
 };
 
 } // namespace sevlit

@@ -21,8 +21,13 @@
 #include <QtDesigner/QDesignerFormWindowInterface>
 #include <QtDesigner/QDesignerFormWindowManagerInterface>
 #include <QtDesigner/QDesignerIntegration>
+#include <QtDesigner/QDesignerMemberSheetExtension>
 #include <QtDesigner/QDesignerPropertyEditorInterface>
+#include <QtDesigner/QExtensionManager>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -201,3 +206,35 @@ TEST_F(Designer, AtRunTimeEveryWriteIsCheckedAtOnce) {
 }
 
 } // namespace
+
+// What Designer's signal and slot editor offers of a control: the member sheet that it reads,
+// from Designer's own extension. Each setter is a visible slot of the property's type, so that
+// a signal of that type (a colour dialog's QColor, a line edit's QString, a check box's bool, a
+// spin box's int) lists it.
+TEST_F(Designer, TheSignalAndSlotEditorListsTheSettersAsSlots) {
+    const std::pair<const char*, std::vector<QByteArray>> expected[] = {
+        {"Sec1",
+         {"setSecOn(bool)", "setSecColor(QColor)", "setBackColor(QColor)", "setStartTime(QString)",
+          "display(QString)", "setTrafficRoute(int)", "setRefusalsInCode(bool)"}},
+        {"Punct1", {"setEntries(QString)", "setPunctColor(QColor)", "setBackColor(QColor)"}},
+    };
+    for (const auto& [name, signatures] : expected) {
+        SCOPED_TRACE(name);
+        QWidget* control = formControl<QWidget>(name);
+        ASSERT_NE(control, nullptr);
+        auto* sheet =
+            qt_extension<QDesignerMemberSheetExtension*>(core_->extensionManager(), control);
+        ASSERT_NE(sheet, nullptr);
+        std::vector<QByteArray> offered;
+        for (int i = 0; i < sheet->count(); ++i)
+            if (sheet->isSlot(i) && sheet->isVisible(i))
+                offered.push_back(sheet->signature(i).toLatin1());
+        for (const QByteArray& s : signatures)
+            EXPECT_NE(std::find(offered.begin(), offered.end(), s), offered.end()) << s.constData();
+        // And the refusal, among its signals.
+        bool refused = false;
+        for (int i = 0; i < sheet->count(); ++i)
+            refused = refused || (sheet->isSignal(i) && sheet->signature(i) == u"refused(QString)");
+        EXPECT_TRUE(refused);
+    }
+}

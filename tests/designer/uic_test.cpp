@@ -7,11 +7,13 @@
 #include "sevlit/stopwatch.h"
 
 #include "support/fixtures.h"
+#include "ui_connect.h"
 #include "ui_form.h"
 #include "ui_num_overflow_form.h"
 #include "ui_sevlit_form.h"
 
 #include <QApplication>
+#include <QSpinBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -102,6 +104,20 @@ TEST(Uic, ValuesThatDoNotFitTheRowAreRefusedNotThrown) {
               QStringList{QStringLiteral("Значение -1000000000 не помещается на индикаторе")});
     ui.Num2->setValue(-42);
     EXPECT_EQ(ui.Num2->value(), -42);
+}
+
+// A connection that the form holds, to a setter slot (the install test's form): uic makes it.
+TEST(Uic, AFormsConnectionToASetterSlotCarriesTheValue) {
+    MessageRecorder messages;
+    QWidget form;
+    Ui::ConnectWindow ui;
+    ui.setupUi(&form);
+    ui.spin->setValue(12);
+    EXPECT_EQ(ui.Num1->value(), 12);
+    ui.spin->setValue(21); // beyond Max 20: refused, with the box
+    EXPECT_EQ(ui.Num1->value(), 12);
+    EXPECT_EQ(messages.prompts(),
+              QStringList{QStringLiteral("Максимальное значение установлено в 20")});
 }
 
 } // namespace

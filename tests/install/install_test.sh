@@ -4,7 +4,8 @@
 # plugin, the desktop entry, icons, metainfo and manual pages and the CMake package there; tilvo
 # then runs from there under a real window manager; another project finds the library with
 # find_package(Sevlit) and its host shows the about box; another compiles a form that Qt
-# Designer wrote with uic, links Sevlit::Widgets alone and checks it offscreen; the examples
+# Designer wrote with uic, links Sevlit::Widgets alone and checks it offscreen; another connects
+# Qt's own widgets to the controls and takes a refusal in code; the examples
 # build against the prefix and run. A staged install (DESTDIR) registers nothing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,7 +32,7 @@ else
   e2e_finish
 fi
 for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 \
-  lib/libsevlitwidgets.so.1 lib/libsevlitwidgets.so \
+  lib/libsevlitwidgets.so.2 lib/libsevlitwidgets.so \
   share/applications/tilvo.desktop share/icons/hicolor/32x32/apps/tilvo.png \
   share/icons/hicolor/256x256/apps/tilvo.png share/metainfo/invalid.tilvo.tilvo.metainfo.xml \
   share/man/man1/tilvo.1.gz share/man/man1/regsvr.1.gz share/man/man1/container.1.gz \
@@ -47,7 +48,7 @@ if [[ -f $build/plugins/designer/libsevlit_designer.so ]]; then
     grep -q "/qt6/plugins/designer/libsevlit_designer.so$" <<<"$plugin"
 fi
 for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 \
-  lib/libsevlitwidgets.so.1 ${plugin#"$P"/}; do
+  lib/libsevlitwidgets.so.2 ${plugin#"$P"/}; do
   e2e_check "$f needs nothing from the build folder" \
     bash -c "! readelf -d '$P/$f' | grep -q '$build'"
 done
@@ -128,7 +129,7 @@ else
   cat "$work/form.log"
 fi
 e2e_check "it links the widget library from the prefix" \
-  bash -c "LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -q '$P/lib/libsevlitwidgets.so.1'"
+  bash -c "LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -q '$P/lib/libsevlitwidgets.so.2'"
 e2e_check "and neither Sevlit.ocx nor the Designer plugin" \
   bash -c "! LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -qE 'Sevlit.ocx|sevlit_designer'"
 checked=$(QT_QPA_PLATFORM=offscreen "$form/build/form_check" 2>"$work/form.err")
@@ -136,6 +137,25 @@ status=$?
 sed 's/^/  form: /' <<<"$checked"
 e2e_check "the form's controls have their settings and the sizes of their figures (status $status)" \
   bash -c "test $status = 0 && grep -c '^ok: ' <<<'$checked' | grep -qx 16"
+
+# ---- 3b'. Wired as a Qt program wires it: a form's connection to a setter slot (uic), connections
+# of the new syntax from QColorDialog and QSpinBox, a refusal taken in code with no box.
+connect=$work/connect
+mkdir -p "$connect"
+cp "$here/connect/CMakeLists.txt" "$here/connect/main.cpp" "$here/connect/connect.ui" "$connect/"
+# shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own
+if cmake -S "$connect" -B "$connect/build" -G Ninja -DCMAKE_PREFIX_PATH="$P" ${HOST_CMAKE_ARGS:-} \
+  >"$work/connect.log" 2>&1 && cmake --build "$connect/build" >>"$work/connect.log" 2>&1; then
+  e2e_pass "a project that connects QColorDialog and QSpinBox to the controls builds"
+else
+  e2e_fail "a project that connects QColorDialog and QSpinBox to the controls builds"
+  cat "$work/connect.log"
+fi
+checked=$(QT_QPA_PLATFORM=offscreen timeout 60 "$connect/build/connect_check" 2>"$work/connect.err")
+status=$?
+sed 's/^/  connect: /' <<<"$checked"
+e2e_check "its connections carry the values, and a refusal taken in code brings no box (status $status)" \
+  bash -c "test $status = 0 && grep -c '^ok: ' <<<\"\$1\" | grep -qx 12" _ "$checked"
 
 # ---- 3c. The examples, built against the prefix: a uic form, and a host through the registry.
 # shellcheck disable=SC2086 # HOST_CMAKE_ARGS: words of their own

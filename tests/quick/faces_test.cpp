@@ -210,8 +210,11 @@ TEST(Members, EachMemberOfTheTableOnBothFaces) {
             widgetNames.insert(m.name);
             qmlNames.insert(qmlName(m.name));
         }
+        // The widget face's own setting, which the other faces have no use for: whether a
+        // program takes the refusals instead of the box (the Qt Quick types show none).
+        const std::set<QString> widgetOwn = {QStringLiteral("refusalsInCode")};
         for (const auto& [name, p] : widget)
-            EXPECT_TRUE(widgetNames.count(name))
+            EXPECT_TRUE(widgetNames.count(name) || widgetOwn.count(name))
                 << "the widget's " << name.toStdString() << " is no member of the table";
         for (const auto& [name, p] : qml)
             EXPECT_TRUE(qmlNames.count(name))
