@@ -11,13 +11,15 @@
 //     };
 //     Ticker::Ticker() { platform::installAccessibleFactory(); }
 
+#include "platform/export.h"
+
 namespace platform {
 
 class Form;
 
 // Once per process; later calls do nothing. Here, in the library that every host links and
 // none unloads: Qt keeps the function.
-void installAccessibleFactory();
+PLATFORM_EXPORT void installAccessibleFactory();
 
 // What an open announced form says (its accessible name and description) has changed: a screen
 // reader speaks a dialog's name and description only as the window is activated, and a change
@@ -25,6 +27,6 @@ void installAccessibleFactory();
 // of the form's (named and described as the form is), which a screen reader speaks as it
 // appears; the keyboard stays where it is. Nothing while the form is hidden: it is read as it
 // opens.
-void notifyAnnouncementChanged(Form& form);
+PLATFORM_EXPORT void notifyAnnouncementChanged(Form& form);
 
 } // namespace platform
