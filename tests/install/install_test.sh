@@ -31,7 +31,7 @@ else
   e2e_finish
 fi
 for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 \
-  lib/libsevlitwidgets.so.1 lib/libsevlitwidgets.so \
+  lib/libsevlitwidgets.so.2 lib/libsevlitwidgets.so \
   share/applications/tilvo.desktop share/icons/hicolor/32x32/apps/tilvo.png \
   share/icons/hicolor/256x256/apps/tilvo.png share/metainfo/invalid.tilvo.tilvo.metainfo.xml \
   share/man/man1/tilvo.1.gz share/man/man1/regsvr.1.gz share/man/man1/container.1.gz \
@@ -47,7 +47,7 @@ if [[ -f $build/plugins/designer/libsevlit_designer.so ]]; then
     grep -q "/qt6/plugins/designer/libsevlit_designer.so$" <<<"$plugin"
 fi
 for f in bin/tilvo bin/regsvr bin/container lib/sevlit/Sevlit.ocx lib/libplatform.so.1 \
-  lib/libsevlitwidgets.so.1 ${plugin#"$P"/}; do
+  lib/libsevlitwidgets.so.2 ${plugin#"$P"/}; do
   e2e_check "$f needs nothing from the build folder" \
     bash -c "! readelf -d '$P/$f' | grep -q '$build'"
 done
@@ -128,7 +128,7 @@ else
   cat "$work/form.log"
 fi
 e2e_check "it links the widget library from the prefix" \
-  bash -c "LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -q '$P/lib/libsevlitwidgets.so.1'"
+  bash -c "LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -q '$P/lib/libsevlitwidgets.so.2'"
 e2e_check "and neither Sevlit.ocx nor the Designer plugin" \
   bash -c "! LD_TRACE_LOADED_OBJECTS=1 '$form/build/form_check' | grep -qE 'Sevlit.ocx|sevlit_designer'"
 checked=$(QT_QPA_PLATFORM=offscreen "$form/build/form_check" 2>"$work/form.err")

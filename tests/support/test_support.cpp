@@ -23,7 +23,7 @@ QString sevlitPath() {
 }
 
 bool copySevlit(const QString& path) {
-    const QString widgets = QStringLiteral("libsevlitwidgets.so.1");
+    const QString widgets = QStringLiteral("libsevlitwidgets.so.2");
     const QString up = QFileInfo(path).absoluteDir().absoluteFilePath(QStringLiteral(".."));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QFile::copy(sevlitPath(), path))
         return false;

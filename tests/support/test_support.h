@@ -11,7 +11,7 @@ QString sourceDir();
 QString testServerPath();
 QString sevlitPath();
 // Copies Sevlit.ocx to path, and puts beside it what it loads from beside itself: the widget
-// library, one folder up (as in an install: lib/sevlit/Sevlit.ocx, lib/libsevlitwidgets.so.1).
+// library, one folder up (as in an install: lib/sevlit/Sevlit.ocx, lib/libsevlitwidgets.so.2).
 // False when a file cannot be made.
 bool copySevlit(const QString& path);
 // A fresh, empty registry file for this test process, under a temporary folder.
