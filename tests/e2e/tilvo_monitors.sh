@@ -25,6 +25,7 @@ place() { # window: sets X Y W H, the client window's place on the screen
   H=$(awk '/Height:/{print $2}' <<<"$info")
 }
 near() { test $(($1 - $2)) -ge -1 -a $(($1 - $2)) -le 1; }
+within2() { test $(($1 - $2)) -ge -2 -a $(($1 - $2)) -le 2; }
 
 # Each case: the monitor that the window is on when it collapses, by the left edge of it.
 for monitor in 0 1280; do
@@ -79,10 +80,14 @@ for monitor in 0 1280; do
   xdotool mousemove $((X + 40)) $((Y + 195)) click 1
   sleep 0.6
   xdotool mousemove $((X + 190)) $((Y + 192)) click 1
-  last="" shot=0
+  last="" shot=0 astray=""
   while kill -0 "$TILVO" 2>/dev/null; do
     if place "$MAIN" && ((H <= 2)); then
       last="$X $Y $W $H"
+      # About its centre, within a pixel: xdotool reads the size and the place with two
+      # requests, and between them the line may take a step (20 twips narrower, 10 further
+      # right), so that a read can pair one step's width with the step before's left.
+      within2 $((2 * X + W)) $((2 * monitor + 1280)) || astray+=" ${W}@$X"
       if ((shot == 0)); then
         shot=1
         mkdir -p "$E2E_SHOTS"
@@ -95,8 +100,9 @@ for monitor in 0 1280; do
   e2e_check "the collapse's line is seen (last $W x $H at $X,$Y)" test -n "$last"
   if [[ -n $last ]]; then
     e2e_check "the line is centred on the monitor at $monitor (its centre at $((X + W / 2)))" \
-      near $((2 * X + W)) $((2 * monitor + 1280))
+      within2 $((2 * X + W)) $((2 * monitor + 1280))
     e2e_check "at the height of the window's centre (top $Y)" test "$Y" -ge 480 -a "$Y" -le 512
+    e2e_check "every line seen on the way is centred (off centre:${astray:- none})" test -z "$astray"
   fi
   wait "$TILVO"
   status=$?
