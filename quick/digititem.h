@@ -28,11 +28,7 @@ public:
     void setBackColor(const QColor& color);
 
     QString accessibleValue() const override;
-    bool accessibleRange(int* min, int* max) const override {
-        *min = 0;
-        *max = 9;
-        return true;
-    }
+    QString accessibleName() const override { return QStringLiteral("Индикатор"); }
 
 signals:
     void numberChanged();

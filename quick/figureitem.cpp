@@ -1,5 +1,6 @@
 #include "figureitem.h"
 
+#include "sevlit/accessible.h"
 #include "sevlit/rules.h"
 
 #include "platform/forms/color.h"
@@ -53,33 +54,16 @@ QString documentText(QQuickItem* item, const char* property) {
     return attached ? attached->property(property).toString() : QString();
 }
 
-class FigureAccessible : public QAccessibleObject, public QAccessibleValueInterface {
+// A label whose text is what the element shows, with no value to set and no action.
+class FigureAccessible : public QAccessibleObject, public sevlit::ShownTextInterface {
 public:
     explicit FigureAccessible(FigureItem* item) : QAccessibleObject(item) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
-        int min = 0;
-        int max = 0;
-        if (t == QAccessible::ValueInterface && item()->accessibleRange(&min, &max))
-            return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleObject::interface_cast(t);
     }
-    // An indicator: read only.
-    QVariant currentValue() const override { return item()->accessibleValue().toInt(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override {
-        int min = 0;
-        int max = 0;
-        item()->accessibleRange(&min, &max);
-        return max;
-    }
-    QVariant minimumValue() const override {
-        int min = 0;
-        int max = 0;
-        item()->accessibleRange(&min, &max);
-        return min;
-    }
-    QVariant minimumStepSize() const override { return 1; }
 
     // The nearest ancestor in the tree, as Qt Quick's own items find theirs.
     QAccessibleInterface* parent() const override {
@@ -111,6 +95,7 @@ public:
             return {};
         }
     }
+    using sevlit::ShownTextInterface::text;
     QAccessible::Role role() const override { return item()->accessibleRole(); }
     QAccessible::State state() const override {
         QAccessible::State st;
@@ -128,6 +113,9 @@ public:
         const QRectF scene = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
         return QRect(w->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
     }
+
+protected:
+    QString shown() const override { return item()->accessibleValue(); }
 
 private:
     FigureItem* item() const { return static_cast<FigureItem*>(object()); }
@@ -274,17 +262,21 @@ void FigureItem::changed() {
     update();
 }
 
-void FigureItem::announceValue() {
-    if (!QAccessible::isActive())
+void FigureItem::setAnnouncesChanges(bool on) {
+    if (on == announcesChanges_)
         return;
-    QAccessibleValueChangeEvent event(this, accessibleValue());
-    QAccessible::updateAccessibility(&event);
+    announcesChanges_ = on;
+    announced_ = on ? accessibleValue() : QString();
+    emit announcesChangesChanged();
 }
 
-void FigureItem::announceName() {
-    if (!QAccessible::isActive())
+void FigureItem::announceValue() {
+    if (!announcesChanges_ || !QAccessible::isActive())
         return;
-    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QString now = accessibleValue();
+    if (now == announced_)
+        return;
+    QAccessibleTextUpdateEvent event(this, 0, std::exchange(announced_, now), now);
     QAccessible::updateAccessibility(&event);
 }
 

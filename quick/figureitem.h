@@ -3,7 +3,7 @@
 // What the four Qt Quick types share: a figure of cells in twips, each a surface of one colour
 // with rectangles on it, drawn by the scene graph; the mouse signals, with x and y in twips from
 // the element under the pointer; the writes of Show when the element is complete; refusals as a
-// signal; the accessible role, name and value.
+// signal; the accessible role, name and text, and whether its changes are announced.
 
 #include "sevlit/figure.h"
 #include "sevlit/model.h"
@@ -31,6 +31,11 @@ using sevlit::ButtonFace;
 
 class FigureItem : public QQuickItem, protected sevlit::ModelListener {
     Q_OBJECT
+    // Whether each change of what the element shows is announced to assistive technology, as a
+    // live region is: off (the default), a screen reader reads it when the user asks and hears
+    // nothing at each change; on, every change goes out as a text change.
+    Q_PROPERTY(bool announcesChanges READ announcesChanges WRITE setAnnouncesChanges NOTIFY
+                   announcesChangesChanged)
     QML_ANONYMOUS
 public:
     ~FigureItem() override;
@@ -38,19 +43,16 @@ public:
     // The figure's size in twips; the implicit size is that at the screen's dpi.
     QSize figureSize() const { return figure_.size(); }
 
-    // What a person reads off the element, for accessibility, as the widgets answer it: an
-    // indicator with no name of its own (a document may give it one) whose value is what the
+    // What a person reads off the element, for accessibility, as the widgets answer it: a
+    // label named by what it is ("Число", unless the document names it) whose text is what the
     // figure shows; its description is the class ("Sevlit.Num").
-    virtual QAccessible::Role accessibleRole() const { return QAccessible::Indicator; }
-    virtual QString accessibleName() const { return {}; }
+    virtual QAccessible::Role accessibleRole() const { return QAccessible::StaticText; }
+    virtual QString accessibleName() const = 0;
     virtual QString accessibleValue() const = 0;
     QString accessibleDescription() const;
-    // A number's range, for the accessible value interface (Ind and Num); none for the others.
-    virtual bool accessibleRange(int* min, int* max) const {
-        (void)min;
-        (void)max;
-        return false;
-    }
+
+    bool announcesChanges() const { return announcesChanges_; }
+    void setAnnouncesChanges(bool on);
 
 signals:
     // button: 1 left, 2 right, 4 middle; modifiers: 1 Shift, 2 Ctrl, 4 Alt; x and y in twips
@@ -62,6 +64,7 @@ signals:
     void doubleClicked(int button, int modifiers, qreal x, qreal y);
     // A write that the control refused, with the text that the other faces show in a box.
     void refused(const QString& message);
+    void announcesChangesChanged();
 
 protected:
     // The figure of a layout, its elements in one colour, as the widgets have it.
@@ -86,9 +89,9 @@ protected:
     void setFigureSize(QSize twips);
     // The figure has changed: draw it at the next frame.
     void changed();
-    // The shown value, or the name, has changed: tell the accessibility clients.
+    // What the element shows may have changed: tell the accessibility clients of a change, as a
+    // text change, if the element announces its changes.
     void announceValue();
-    void announceName();
 
     // Show: the control's own writes with its stored values, as the other faces run them
     // when their host shows them. Here: when the element is complete, and each time it becomes
@@ -155,6 +158,8 @@ private:
     sevlit::Figure figure_;
     bool shown_ = false;
     bool constructing_ = false;
+    bool announcesChanges_ = false;
+    QString announced_;           // what the last announcement said the element shows
     QStringList pendingRefusals_; // by takeInt32() while constructing
     QStringList modelRefusals_;   // by the model, during its write
     // What the scene graph takes at its next sync, made on the GUI thread.

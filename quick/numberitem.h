@@ -43,11 +43,7 @@ public:
     int digitCount() const { return model_.digitCount(); }
 
     QString accessibleValue() const override;
-    bool accessibleRange(int* min, int* max) const override {
-        *min = model_.min();
-        *max = model_.max();
-        return true;
-    }
+    QString accessibleName() const override { return QStringLiteral("Число"); }
 
 signals:
     void maxChanged();

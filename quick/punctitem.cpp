@@ -40,7 +40,6 @@ void PunctItem::written(std::int32_t id, bool changed) {
     switch (id) {
     case PunctModel::IdEntries:
         emit entriesChanged();
-        announceName();
         announceValue();
         break;
     case PunctModel::IdPunctColor:

@@ -27,9 +27,8 @@ public:
     QColor backColor() const { return qColor(model_.backColor()); }
     void setBackColor(const QColor& color);
 
-    // Static text: the mark's name, as a person reads it ("двоеточие"), is its name and value.
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleName() const override { return model_.shownText(); }
+    // A label, "Знак", whose text is the mark's name as a person reads it ("двоеточие").
+    QString accessibleName() const override { return QStringLiteral("Знак"); }
     QString accessibleValue() const override { return model_.shownText(); }
 
 signals:

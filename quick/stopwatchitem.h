@@ -52,6 +52,7 @@ public:
     void setTrafficRoute(double route);
     QString value() const { return numbers_.text(); }
 
+    QString accessibleName() const override { return QStringLiteral("Секундомер"); }
     QString accessibleValue() const override;
 
 signals:

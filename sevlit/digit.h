@@ -110,9 +110,9 @@ public:
     bool segmentVisible(Segment segment) const { return element(segment).visible; }
     int shownDigit() const { return model_.shownDigit(); }
     QString shownText() const override { return model_.shownText(); }
-    /// An indicator of a number from 0 to 9.
+    /// A label, "Индикатор" unless the host names it.
     AccessibleFace accessibleFace() const override {
-        return {QAccessible::Indicator, true, 0, 9, false};
+        return {QAccessible::StaticText, QStringLiteral("Индикатор")};
     }
     ///@}
 

@@ -167,9 +167,9 @@ public:
     /// The number that the digits show, as a person reads it: their figures without the leading
     /// zeros ("7" for 007); no sign, since the row shows none.
     QString shownText() const override { return model_.shownText(); }
-    /// An indicator of a number from Min to Max.
+    /// A label, "Число" unless the host names it.
     AccessibleFace accessibleFace() const override {
-        return {QAccessible::Indicator, true, model_.min(), model_.max(), false};
+        return {QAccessible::StaticText, QStringLiteral("Число")};
     }
 
     /// Show: writes Max, Min, NumColor, BackColor and Value with what they hold, in that order:

@@ -106,9 +106,9 @@ public:
     /// ("двоеточие"); empty while it shows none of the five (a new control has all four lit).
     bool markVisible(Mark mark) const { return element(mark).visible; }
     QString shownText() const override { return model_.shownText(); }
-    /// A static text, named by the mark it shows.
+    /// A label, "Знак" unless the host names it.
     AccessibleFace accessibleFace() const override {
-        return {QAccessible::StaticText, false, 0, 0, true};
+        return {QAccessible::StaticText, QStringLiteral("Знак")};
     }
     ///@}
 

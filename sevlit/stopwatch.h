@@ -159,9 +159,9 @@ public:
     /// their figures, as a person reads it ("12:34:56"), and keeps nothing.
     QString value() const;
     QString shownText() const override;
-    /// An indicator of a text, hh:mm:ss.
+    /// A label, "Секундомер" unless the host names it.
     AccessibleFace accessibleFace() const override {
-        return {QAccessible::Indicator, false, 0, 0, false};
+        return {QAccessible::StaticText, QStringLiteral("Секундомер")};
     }
     ///@}
 

@@ -106,9 +106,10 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 /// - keeps its size pinned to its figure on every path: onResize, and a fixed size (minimum
 ///   and maximum) that no host can stretch;
 /// - answers About;
-/// - answers assistive technology (QAccessible): Ind, Num and Sec as indicators whose value is
-///   what they show as a person reads it, Punct as its mark's name; a change of what a control
-///   shows is announced (the digits of Num and Sec are records of their figure, no objects).
+/// - answers assistive technology (QAccessible): each control as a label named by what it is
+///   ("Число", unless the host names it) whose text is what it shows as a person reads it; a
+///   change of what it shows is announced as a text change while announcesChanges() is on (the
+///   digits of Num and Sec are records of their figure, no objects).
 ///
 /// A control used as a plain Qt widget (made by a form that uic compiled, or by code of one's
 /// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
@@ -117,6 +118,11 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
 class SurfaceControl : public QWidget, public platform::Control {
     Q_OBJECT
     Q_PROPERTY(bool refusalsInCode READ refusalsInCode WRITE setRefusalsInCode)
+    /// Whether each change of what the control shows is announced to assistive technology, as
+    /// a live region is: off, a screen reader reads the control when the user asks for it and
+    /// hears nothing at each change (a Sec, or a countdown, would speak every second); on, every
+    /// change goes out as a text change. Off by default.
+    Q_PROPERTY(bool announcesChanges READ announcesChanges WRITE setAnnouncesChanges)
 public:
     ~SurfaceControl() override;
 
@@ -126,21 +132,24 @@ public:
     virtual QString shownText() const = 0;
 
     /// What the control is to assistive technology, which every control says of itself: its
-    /// role; whether it is a number within a range (announced as a value) or a text (announced
-    /// as a text change); whether its name, unless the host gives it one, is what it shows.
+    /// role, and its name unless the host gives it one: what it is ("Число"), as a person would
+    /// call it. What it shows is its text, shownText().
     struct AccessibleFace {
-        QAccessible::Role role = QAccessible::Indicator; ///< what it is
-        bool number = false;                             ///< a number, else a text
-        int min = 0;                                     ///< the number's range
-        int max = 0;                                     ///< the number's range
-        bool namedByShown = false;                       ///< its default name is shownText()
+        QAccessible::Role role = QAccessible::StaticText; ///< what it is
+        QString name;                                     ///< its name, unless the host's
     };
     /// What the control is to assistive technology: each control says it of itself.
     virtual AccessibleFace accessibleFace() const = 0;
 
     /// What Qt asks the control for, for assistive technology: an object of accessibleFace()'s
-    /// role whose value is shownText().
+    /// role whose text is shownText().
     QAccessibleInterface* makeAccessible() override;
+
+    /// Whether a change of what the control shows is announced (the property announcesChanges).
+    ///@{
+    bool announcesChanges() const { return announcesChanges_; }
+    Q_SLOT void setAnnouncesChanges(bool on) { announcesChanges_ = on; }
+    ///@}
 
     /// The control is its own widget.
     QWidget* widget() override { return this; }
@@ -300,13 +309,13 @@ protected:
     ///@}
 
     /// Around a write that may change what the control shows: at its end, assistive technology
-    /// hears of the change, if there is one and one listens.
+    /// hears of the change, if there is one, one listens and the control announces its changes.
     class ShownChange {
     public:
         /// Takes what the control shows now.
         // Inline, and nothing made while nobody listens: every digit's write goes through it.
         explicit ShownChange(SurfaceControl& control) {
-            if (QAccessible::isActive())
+            if (control.announcesChanges() && QAccessible::isActive())
                 begin(control);
         }
         /// Announces what it shows then, if that is another.
@@ -404,6 +413,7 @@ protected:
     ///@}
 
 private:
+    bool announcesChanges_ = false;
     // What takes the mouse at a point: key, an element's index (NoElement for the surface,
     // Swallowed), or a digit cell's (keys from elementCount() up: the cell, then its seven
     // segments); origin, the pixel that X and Y are measured from; frame, where a release

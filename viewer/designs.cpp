@@ -1,5 +1,6 @@
 #include "designs.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/color.h"
 #include "platform/forms/form.h"
 
@@ -75,6 +76,8 @@ platform::ControlDesign lawTextBox(double left, double top, double width, double
 void announce(platform::Form& window, const QString& heading, const QString& text) {
     window.setAccessibleName(heading);
     window.setAccessibleDescription(text);
+    // Once open: heard now, not only when the window is read again.
+    platform::notifyAnnouncementChanged(window);
 }
 
 } // namespace designs

@@ -50,7 +50,8 @@ platform::ControlDesign lawTextBox(double left, double top, double width, double
 inline const QString ProgramName = QStringLiteral("Законы Тилво");
 
 // What a screen reader says as the window opens (the windows are announced, as their designs
-// say): the heading as the window's name, then the text. The window's title stays as designed.
+// say): the heading as the window's name, then the text; a change while it is open is spoken
+// as a notification with the same name and text. The window's title stays as designed.
 void announce(platform::Form& window, const QString& heading, const QString& text);
 
 } // namespace designs

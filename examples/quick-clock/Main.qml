@@ -34,6 +34,9 @@ Window {
 
             Num {
                 id: countdown
+                // A screen reader hears each change of the row below; the running Sec
+                // stays quiet, read when the user asks for it.
+                announcesChanges: true
                 width: implicitWidth * 2
                 height: implicitHeight * 2
                 max: 20
@@ -44,6 +47,7 @@ Window {
                 onRefused: message => console.log(message)
             }
             Punct {
+                announcesChanges: true
                 width: implicitWidth * 2
                 height: implicitHeight * 2
                 entries: countdown.value % 2 ? ":" : "."
@@ -51,6 +55,7 @@ Window {
                 backColor: "black"
             }
             Ind {
+                announcesChanges: true
                 width: implicitWidth * 2
                 height: implicitHeight * 2
                 number: countdown.value % 10

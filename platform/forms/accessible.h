@@ -15,8 +15,18 @@
 
 namespace platform {
 
+class Form;
+
 // Once per process; later calls do nothing. Here, in the library that every host links and
 // none unloads: Qt keeps the function.
 PLATFORM_EXPORT void installAccessibleFactory();
+
+// What an open announced form says (its accessible name and description) has changed: a screen
+// reader speaks a dialog's name and description only as the window is activated, and a change
+// of them only on the object that has the keyboard. So the change also shows as a notification
+// of the form's (named and described as the form is), which a screen reader speaks as it
+// appears; the keyboard stays where it is. Nothing while the form is hidden: it is read as it
+// opens.
+PLATFORM_EXPORT void notifyAnnouncementChanged(Form& form);
 
 } // namespace platform

@@ -1,15 +1,15 @@
 """The four controls as a screen reader reads them, on both faces: the widget face in the form
 example (sevlit_form: Ind, Punct, Sec and a Num that counts down the seconds) and the QML face
 in quick-clock (a running Sec, a Num counting down, a Punct and an Ind that follow it), and the
-countdown of tilvo. Each control has a role that a screen reader presents (not "unknown"), its
-name, what it shows as a person reads it through Text or Value, and no action it does not
-perform; a change of Ind, Num and Punct reaches the bus as a text or value change; Sec and
-tilvo's countdown, which change every second, are readable at any time but send no change at
-each tick unless the program asks for it.
+countdown of tilvo. Each control is a label (a role that a screen reader presents, not
+"unknown"), named by what it is unless the program names it, whose Text is what it shows as a
+person reads it; it has no Value interface (Qt's bridge would add Increase and Decrease to one)
+and no action. A change is announced as a text change where the program turned announcesChanges
+on (sevlit_form's Num; quick-clock's Num, Punct and Ind); Sec and tilvo's countdown, which change
+every second, leave it off: readable at any time, no change at each tick. README's paragraph on
+what a screen reader user hears names the same role, names and texts.
 
-Not yet run by CI: the controls' new accessibility comes with their one model. Run it by hand
-(dbus-run-session -- /usr/bin/python3 controls_atspi.py) or configure with
--DTILVO_ATSPI_CONTROLS=ON for the ctest entry controls_atspi."""
+Run by ctest as controls_atspi, or by hand: dbus-run-session -- /usr/bin/python3 controls_atspi.py"""
 
 import os
 import re
@@ -32,7 +32,12 @@ CONTROLS = {
 }
 # Roles that Qt's bridge has no counterpart for, or that say nothing of a display.
 SILENT_ROLES = {"unknown", "invalid", "filler", "panel"}
+# What each control is: a label, which a screen reader presents by its name and whose text it
+# reads on review (a value interface would bring Increase and Decrease with it).
+ROLE = "label"
 CHANGE_EVENTS = ("object:text-changed:insert", "object:property-change:accessible-value")
+# A change, as the controls announce it: the text that they now show, inserted.
+TEXT_INSERTED = "object:text-changed:insert"
 # (program, its name on the bus, the controls that change each second and announce it,
 #  those that change each second and do not).
 FACES = [
@@ -72,6 +77,9 @@ def check_controls(d, face, found):
         c = describe(o)
         d.check(c["role"] not in SILENT_ROLES, f"{face}: {cls} has a role a screen reader presents",
                 f"role {c['role']!r}")
+        d.check(c["role"] == ROLE and "Text" in c["interfaces"] and "Value" not in c["interfaces"],
+                f"{face}: {cls} is a {ROLE} read through its Text, with no Value",
+                f"role {c['role']!r}, interfaces {sorted(c['interfaces'])}")
         d.check(c["name"] == name, f"{face}: {cls} is named {name!r}", f"name {c['name']!r}")
         text = shown(c)
         d.check(text is not None and reads(text), f"{face}: {cls} shows what it shows as read",
@@ -94,6 +102,11 @@ def check_changes(d, face, found, announced, quiet, proc):
         if cls in announced:
             d.check(heard, f"{face}: a change of {cls} reaches the bus",
                     f"heard from it: {[e for e in d.events if e.source == o]}")
+            inserted = [str(e.any_data) for e in heard if e.type == TEXT_INSERTED]
+            reads = CONTROLS[cls][1]
+            d.check(bool(inserted) and all(reads(s) for s in inserted),
+                    f"{face}: {cls} announces what it now shows as a text change",
+                    f"inserted {inserted}, events {[e.type for e in heard]}")
         else:
             now = shown(describe(o))
             d.check(now != before[cls], f"{face}: {cls} is readable as it runs",
@@ -124,8 +137,27 @@ def check_tilvo_countdown(d):
     d.end(tilvo)
 
 
+def check_readme(d):
+    """README's paragraph on what a screen reader user hears from the controls says what this
+    test reads: the role, each control's name, and what it shows as read."""
+    source = os.environ.get("TEST_SOURCE_DIR") or os.path.join(os.path.dirname(__file__), "../..")
+    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+        paragraphs = f.read().split("\n\n")
+    heard = [p for p in paragraphs if p.startswith("What a screen reader user hears from the controls")]
+    if not d.check(len(heard) == 1, "README: one paragraph says what is heard from the controls"):
+        return
+    text = " ".join(heard[0].split())
+    for word in [f'"{ROLE}"', "announcesChanges"] + [f'"{n}"' for n, _ in CONTROLS.values()]:
+        d.check(word in text, f"README: the paragraph says {word}")
+    for example, cls in [("7", "Sevlit.Ind"), ("20", "Sevlit.Num"), ("двоеточие", "Sevlit.Punct"),
+                         ("12:34:56", "Sevlit.Sec")]:
+        d.check(f'"{example}"' in text and CONTROLS[cls][1](example),
+                f"README: the paragraph gives {cls} as it reads, {example!r}")
+
+
 def main():
     with Desktop() as d:
+        check_readme(d)
         for path, name, announced, quiet in FACES:
             proc, app = d.start([f"{build}/{path}"], name)
             found = d.until(lambda: all_controls(d, app), d.wait,

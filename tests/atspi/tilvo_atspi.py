@@ -51,6 +51,23 @@ def check_announced(d, window, event, heading, text, title):
     d.check(titled(title), f"{title}: the window's title stays {title!r}")
 
 
+def check_notified(d, proc, window, what):
+    """A change while the window is open is heard at once: a notification of the window's, named
+    and described as the window now is, shows (a screen reader speaks one as it appears)."""
+    def notice(e):
+        if e.type != "object:state-changed:showing" or e.detail1 != 1:
+            return None
+        c = describe(e.source)
+        return c if c["role"] == "notification" else None
+    found = d.until(lambda: next((c for c in map(notice, d.events) if c), None), d.wait,
+                    f"{what}: a notification shows", proc)
+    w = describe(window)
+    d.check(found["name"] == w["name"] and found["description"] == w["description"],
+            f"{what}: the notification says the window's heading and text",
+            f"{found['name']!r}, {found['description']!r} against {w['name']!r}, "
+            f"{w['description']!r}")
+
+
 def press(d, root, name, proc):
     button = d.wait_find(root, f"the button {name!r} shows", proc,
                          role="push button", name=name, showing=True)
@@ -91,18 +108,21 @@ def main():
         extended, event = activated(d, tilvo, "the extended window is activated")
         d.check(heading_of(d, extended) == "Законы Тилво", "Form2: its heading is the program's")
         check_announced(d, extended, event, heading_of(d, extended), "", "Form2")
+        d.clear_events()
         press(d, extended, ">>", tilvo)
         d.wait_event(lambda e: e.type == "object:property-change:accessible-description",
                      "a drawn law changes the window's description", proc=tilvo)
         drawn = describe(law_box(d, extended))["text"]
         d.check(describe(extended)["description"] == drawn and drawn,
                 "Form2: after \">>\" its description is the law drawn")
+        check_notified(d, tilvo, extended, "Form2 after \">>\"")
 
         # 3. The about window from the extended one: its menu, then the program page.
         law_box(d, extended).queryEditableText().setTextContents(" about ")
         about, event = activated(d, tilvo, "the about window is activated")
         menu = "О программе. Об авторе. Закрыть."
         check_announced(d, about, event, "Законы Тилво", menu, "About")
+        d.clear_events()
         press(d, about, "О программе.", tilvo)
         d.wait_event(lambda e: e.type == "object:property-change:accessible-description",
                      "the program page changes the window's description", proc=tilvo)
@@ -110,6 +130,7 @@ def main():
         d.check(page["name"] == "Информация о программе." and text
                 and page["description"] == describe(text[0])["text"],
                 "About: the program page is read by its heading and text", f"{page['name']!r}")
+        check_notified(d, tilvo, about, "About's program page")
         # The page's "Закрыть." goes back to the menu, the menu's closes the window.
         press(d, about, "Закрыть.", tilvo)
         d.until(lambda: describe(about)["description"] == menu, d.wait,

@@ -210,6 +210,19 @@ TEST(Members, EachMemberOfTheTableOnBothFaces) {
             widgetNames.insert(m.name);
             qmlNames.insert(qmlName(m.name));
         }
+        // The faces' own, which no host's table has: whether changes are announced to
+        // assistive technology, a bool on both.
+        for (const char* own : {"announcesChanges"}) {
+            const QString name = QString::fromLatin1(own);
+            for (const auto* props : {&widget, &qml}) {
+                const auto found = props->find(name);
+                ASSERT_NE(found, props->end()) << "no property " << own;
+                EXPECT_EQ(found->second.metaType(), QMetaType::fromType<bool>()) << own;
+                EXPECT_TRUE(found->second.isWritable()) << own;
+            }
+            widgetNames.insert(name);
+            qmlNames.insert(name);
+        }
         // The widget face's own setting, which the other faces have no use for: whether a
         // program takes the refusals instead of the box (the Qt Quick types show none).
         const std::set<QString> widgetOwn = {QStringLiteral("refusalsInCode")};

@@ -274,14 +274,14 @@ TEST(Accessibility, AsAPersonReadsTheFigure) {
         const char* name;
         const char* value;
     } rows[] = {
-        // As the widgets answer: no name of their own, what they show as the value.
-        {"Ind { number: 7 }", QAccessible::Indicator, "", "7"},
-        {"Num { max: 20; value: 20 }", QAccessible::Indicator, "", "20"},
+        // As the widgets answer: a label named by what it is, what it shows as its text.
+        {"Ind { number: 7 }", QAccessible::StaticText, "Индикатор", "7"},
+        {"Num { max: 20; value: 20 }", QAccessible::StaticText, "Число", "20"},
         // Shown as 007, read as 7.
-        {"Num { value: 7 }", QAccessible::Indicator, "", "7"},
-        {"Sec { startTime: '12:34:56' }", QAccessible::Indicator, "", "12:34:56"},
-        {"Punct { entries: ':' }", QAccessible::StaticText, "двоеточие", "двоеточие"},
-        {"Punct { entries: ';' }", QAccessible::StaticText, "точка с запятой", "точка с запятой"},
+        {"Num { value: 7 }", QAccessible::StaticText, "Число", "7"},
+        {"Sec { startTime: '12:34:56' }", QAccessible::StaticText, "Секундомер", "12:34:56"},
+        {"Punct { entries: ':' }", QAccessible::StaticText, "Знак", "двоеточие"},
+        {"Punct { entries: ';' }", QAccessible::StaticText, "Знак", "точка с запятой"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.qml);
@@ -301,16 +301,16 @@ TEST(Accessibility, AsAPersonReadsTheFigure) {
         EXPECT_EQ(self->parent(), window);
         EXPECT_TRUE(self->state().readOnly);
         EXPECT_TRUE(self->text(QAccessible::Description).startsWith(QLatin1String("Sevlit.")));
+        // What it shows is its text; no value to set, no action (Qt's bridge would add
+        // Increase and Decrease to a value interface).
+        QAccessibleTextInterface* t = self->textInterface();
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->text(0, -1), QString::fromUtf8(r.value));
+        EXPECT_EQ(t->characterCount(), QString::fromUtf8(r.value).size());
+        EXPECT_EQ(self->valueInterface(), nullptr);
+        EXPECT_EQ(self->actionInterface(), nullptr);
     }
-    QuickScene num(QStringLiteral("Num { max: 20; min: 3; value: 15 }"));
-    QAccessibleValueInterface* v =
-        QAccessible::queryAccessibleInterface(num.item())->valueInterface();
-    ASSERT_TRUE(v);
-    EXPECT_EQ(v->currentValue(), 15);
-    EXPECT_EQ(v->minimumValue(), 3);
-    EXPECT_EQ(v->maximumValue(), 20);
     QuickScene sec(QStringLiteral("Sec {}"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec.item())->valueInterface(), nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(sec.item())->text(QAccessible::Description),
               QStringLiteral("Sevlit.Sec"));
 }
@@ -332,7 +332,8 @@ TEST(Accessibility, InsideOtherItemsAndNamedByTheDocument) {
     EXPECT_EQ(n->parent(), window);
     EXPECT_EQ(n->text(QAccessible::Name), QStringLiteral("Обратный отсчёт"));
     EXPECT_EQ(n->text(QAccessible::Value), QStringLiteral("19"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec)->text(QAccessible::Name), QString());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sec)->text(QAccessible::Name),
+              QStringLiteral("Секундомер"));
 }
 
 // What a screen reader reads after each change (the change events themselves need an active
@@ -358,8 +359,9 @@ TEST(Accessibility, TheValueFollowsWhatIsShown) {
     QuickScene punct(QStringLiteral("Punct { entries: ':' }"));
     punct.item()->setProperty("entries", QStringLiteral(","));
     QAccessibleInterface* p = QAccessible::queryAccessibleInterface(punct.item());
-    EXPECT_EQ(p->text(QAccessible::Name), QStringLiteral("запятая"));
+    EXPECT_EQ(p->text(QAccessible::Name), QStringLiteral("Знак"));
     EXPECT_EQ(p->text(QAccessible::Value), QStringLiteral("запятая"));
+    EXPECT_EQ(p->textInterface()->text(0, -1), QStringLiteral("запятая"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The controls to assistive technology: each answers QAccessible as an indicator whose value is
-// what it shows as a person reads it (Punct with its mark's name), and announces a change of it.
+// The controls to assistive technology: each answers QAccessible as a label named by what it is,
+// whose text (and value) is what it shows as a person reads it, with no value interface and no
+// action; a change of it is announced as a text change while the control announces its changes.
 #include "sevlit/digit.h"
 #include "sevlit/frame.h"
 #include "sevlit/number.h"
@@ -19,6 +20,7 @@
 using platform::PropertyBag;
 using platform::Variant;
 using namespace testsupport;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -32,7 +34,7 @@ void load(C& c, std::initializer_list<std::pair<const char*, Variant>> settings)
     c.onShow();
 }
 
-TEST(Accessibility, EachControlIsAnIndicatorOfWhatItShows) {
+TEST(Accessibility, EachControlIsALabelOfWhatItShows) {
     MessageRecorder messages;
     sevlit::Ind ind;
     load(ind, {{"Number", Variant(std::int16_t(7))}});
@@ -52,11 +54,11 @@ TEST(Accessibility, EachControlIsAnIndicatorOfWhatItShows) {
         const char16_t* name;
     };
     const Row rows[] = {
-        {&ind, QAccessible::Indicator, u"7", u""},
-        {&num, QAccessible::Indicator, u"20", u""},
-        {&padded, QAccessible::Indicator, u"7", u""},
-        {&sec, QAccessible::Indicator, u"12:34:56", u""},
-        {&punct, QAccessible::StaticText, u"двоеточие", u"двоеточие"},
+        {&ind, QAccessible::StaticText, u"7", u"Индикатор"},
+        {&num, QAccessible::StaticText, u"20", u"Число"},
+        {&padded, QAccessible::StaticText, u"7", u"Число"},
+        {&sec, QAccessible::StaticText, u"12:34:56", u"Секундомер"},
+        {&punct, QAccessible::StaticText, u"двоеточие", u"Знак"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(QString::fromUtf16(r.value).toStdString());
@@ -67,19 +69,20 @@ TEST(Accessibility, EachControlIsAnIndicatorOfWhatItShows) {
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf16(r.name));
         EXPECT_TRUE(a->state().readOnly);
         EXPECT_EQ(a->childCount(), 0) << "the digits are the control's own parts";
-        if (QAccessibleValueInterface* v = a->valueInterface()) {
-            EXPECT_EQ(v->currentValue().toString(), QString::fromUtf16(r.value));
+        // No value to set: Qt's bridge would offer Increase and Decrease on a value interface.
+        EXPECT_EQ(a->valueInterface(), nullptr);
+        if (QAccessibleActionInterface* act = a->actionInterface()) {
+            EXPECT_TRUE(act->actionNames().isEmpty())
+                << act->actionNames().join(u',').toStdString();
         }
-        if (QAccessibleTextInterface* t = a->textInterface()) {
-            EXPECT_EQ(t->text(0, t->characterCount()), QString::fromUtf16(r.value));
-            EXPECT_EQ(t->selectionCount(), 0);
-        }
+        QAccessibleTextInterface* t = a->textInterface();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text(0, t->characterCount()), QString::fromUtf16(r.value));
+        EXPECT_EQ(t->text(0, -1), QString::fromUtf16(r.value)) << "to the end, as a client asks";
+        EXPECT_EQ(t->selectionCount(), 0);
     }
-    EXPECT_NE(QAccessible::queryAccessibleInterface(&num)->valueInterface(), nullptr);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&num)->valueInterface()->maximumValue(), 20);
-    EXPECT_NE(QAccessible::queryAccessibleInterface(&sec)->textInterface(), nullptr);
 
-    // A name of the host's own goes first; Punct's then stays, whatever the mark.
+    // A name of the host's own goes first.
     num.setAccessibleName(QStringLiteral("Отсчёт"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&num)->text(QAccessible::Name),
               QStringLiteral("Отсчёт"));
@@ -111,14 +114,11 @@ TEST(Accessibility, EachServedControlAnswersAsItSaysItIs) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), face.role);
         EXPECT_EQ(a->text(QAccessible::Value), control->shownText());
-        EXPECT_EQ(a->text(QAccessible::Name), face.namedByShown ? control->shownText() : QString());
-        EXPECT_EQ(a->valueInterface() != nullptr, face.number);
-        EXPECT_EQ(a->textInterface() != nullptr, !face.number);
-        if (QAccessibleValueInterface* v = a->valueInterface()) {
-            EXPECT_EQ(v->minimumValue(), face.min);
-            EXPECT_EQ(v->maximumValue(), face.max);
-            EXPECT_LE(face.min, face.max);
-        }
+        EXPECT_EQ(a->text(QAccessible::Name), face.name);
+        EXPECT_FALSE(face.name.isEmpty());
+        EXPECT_EQ(a->valueInterface(), nullptr);
+        ASSERT_NE(a->textInterface(), nullptr);
+        EXPECT_EQ(a->textInterface()->text(0, -1), control->shownText());
     }
     EXPECT_EQ(controls, 4);
     EXPECT_TRUE(messages.requests.empty());
@@ -151,6 +151,7 @@ TEST(Accessibility, ChangesOfWhatTheControlsShowAreAnnounced) {
 
     sevlit::Num num;
     load(num, {{"Max", Variant(std::int32_t(20))}, {"Value", Variant(std::int32_t(20))}});
+    num.setAnnouncesChanges(true);
     listener.events.clear();
     for (int v = 19; v >= 17; --v)
         num.setValue(v);
@@ -158,19 +159,22 @@ TEST(Accessibility, ChangesOfWhatTheControlsShowAreAnnounced) {
     num.setValue(17);          // the same again
     num.setDigitNumber(0, 2);  // a digit's own write: what Num shows is 27
     num.setDigitNumber(0, 12); // keeps its figure
-    EXPECT_EQ(listener.values(&num), (std::vector<QVariant>{19, 18, 17, 27}));
+    EXPECT_EQ(listener.texts(&num), (QStringList{u"19"_s, u"18"_s, u"17"_s, u"27"_s}));
+    EXPECT_TRUE(listener.values(&num).empty()) << "a text, not a value";
     for (const AccessibilityListener::Event& e : listener.events)
         EXPECT_EQ(e.object, &num) << "a digit of Num says nothing of its own";
 
     sevlit::Ind ind;
     load(ind, {});
+    ind.setAnnouncesChanges(true);
     listener.events.clear();
     ind.setNumber(std::int16_t(5));
     ind.setNumber(std::int16_t(40));
-    EXPECT_EQ(listener.values(&ind), (std::vector<QVariant>{5}));
+    EXPECT_EQ(listener.texts(&ind), QStringList{u"5"_s});
 
     sevlit::Sec sec;
     load(sec, {{"StartTime", Variant(QStringLiteral("23:59:59"))}});
+    sec.setAnnouncesChanges(true);
     listener.events.clear();
     sec.setSecOn(true);
     sec.timer1().fire();
@@ -181,14 +185,41 @@ TEST(Accessibility, ChangesOfWhatTheControlsShowAreAnnounced) {
 
     sevlit::Punct punct;
     load(punct, {});
+    punct.setAnnouncesChanges(true);
     listener.events.clear();
     punct.setEntries(QStringLiteral(","));
     punct.setEntries(QStringLiteral("!")); // refused: the dash
     EXPECT_EQ(listener.texts(&punct),
               (QStringList{QStringLiteral("запятая"), QStringLiteral("тире")}));
-    const auto named = listener.of(&punct, QAccessible::NameChanged);
-    ASSERT_EQ(named.size(), 2u);
-    EXPECT_EQ(named[0].name, QStringLiteral("запятая"));
+    EXPECT_TRUE(listener.of(&punct, QAccessible::NameChanged).empty()) << "named by what it is";
+}
+
+// Off by default: a control that changes every second (Sec, a countdown in a Num) is read when
+// the user asks, and says nothing at each change; the program turns it on.
+TEST(Accessibility, ChangesAreAnnouncedOnlyWhenTheProgramAsks) {
+    MessageRecorder messages;
+    AccessibilityListener listener;
+    sevlit::Sec sec;
+    load(sec, {{"StartTime", Variant(QStringLiteral("00:00:00"))}});
+    sevlit::Num num;
+    load(num, {{"Max", Variant(std::int32_t(59))}, {"Value", Variant(std::int32_t(59))}});
+    EXPECT_FALSE(sec.announcesChanges());
+    EXPECT_FALSE(num.announcesChanges());
+    listener.events.clear();
+    sec.setSecOn(true);
+    for (int tick = 0; tick < 3; ++tick) {
+        sec.timer1().fire();
+        num.setValue(num.value() - 1);
+    }
+    EXPECT_TRUE(listener.events.empty()) << listener.events.size() << " events";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sec)->textInterface()->text(0, -1),
+              u"00:00:03"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&num)->textInterface()->text(0, -1), u"56"_s);
+
+    // As a property, so that a form designed in Qt Designer can turn it on.
+    ASSERT_TRUE(num.setProperty("announcesChanges", true));
+    num.setValue(55);
+    EXPECT_EQ(listener.texts(&num), QStringList{u"55"_s});
 }
 
 } // namespace

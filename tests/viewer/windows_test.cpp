@@ -202,7 +202,8 @@ TEST_F(Windows, AClickOnTheBackgroundHoldsToo) {
 }
 
 // What a screen reader finds at log-on, walking down from the window: the heading, the law, the
-// countdown, and, once the window is held, the Close button, which it can press.
+// countdown (read when asked, silent at each second), and, once the window is held, the Close
+// button, which it can press.
 TEST_F(Windows, AScreenReaderReadsTheHeadingAndTheLawAndFindsTheCloseButton) {
     testsupport::AccessibilityListener listener;
     MainWindow& w = main();
@@ -225,12 +226,16 @@ TEST_F(Windows, AScreenReaderReadsTheHeadingAndTheLawAndFindsTheCloseButton) {
     EXPECT_EQ(law->text(QAccessible::Value), w.textBox(u"Text1").text());
     EXPECT_FALSE(law->text(QAccessible::Value).isEmpty());
 
-    QAccessibleInterface* count = find(QAccessible::Indicator);
+    QAccessibleInterface* count = find(QAccessible::StaticText, QStringLiteral("Число"));
     ASSERT_NE(count, nullptr) << "Num1";
     EXPECT_EQ(count->text(QAccessible::Value), QStringLiteral("20"));
     listener.events.clear();
     w.timer(u"Timer1").fire();
-    EXPECT_EQ(listener.values(count->object()), (std::vector<QVariant>{19}));
+    // Read as it runs, and quiet at each second: the countdown announces no change.
+    ASSERT_NE(count->textInterface(), nullptr);
+    EXPECT_EQ(count->textInterface()->text(0, -1), QStringLiteral("19"));
+    EXPECT_TRUE(listener.texts(count->object()).isEmpty());
+    EXPECT_TRUE(listener.values(count->object()).empty());
 
     QAccessibleInterface* close = find(QAccessible::Button, QStringLiteral("Закрыть"));
     ASSERT_NE(close, nullptr) << "axButton1";

@@ -33,6 +33,8 @@ Item {
         onClicked: (button, modifiers, x, y) => root.mouse("clicked", button, modifiers, x, y)
         onDoubleClicked: (button, modifiers, x, y) => root.mouse("doubleClicked", button, modifiers, x, y)
         onRefused: message => root.last = message
+        announcesChanges: true
+        onAnnouncesChangesChanged: root.last = "announcesChanges"
         onMaxChanged: root.last = "max " + num.max
         onMinChanged: root.last = "min " + num.min
         onValueChanged: root.last = "value " + num.value
@@ -55,6 +57,8 @@ Item {
         onClicked: (button, modifiers, x, y) => root.mouse("clicked", button, modifiers, x, y)
         onDoubleClicked: (button, modifiers, x, y) => root.mouse("doubleClicked", button, modifiers, x, y)
         onRefused: message => root.last = message
+        announcesChanges: true
+        onAnnouncesChangesChanged: root.last = "announcesChanges"
         onEntriesChanged: root.last = "entries " + punct.entries
         onPunctColorChanged: root.last = "punctColor " + punct.punctColor
         onBackColorChanged: root.last = "backColor " + punct.backColor
@@ -75,6 +79,8 @@ Item {
         onClicked: (button, modifiers, x, y) => root.mouse("clicked", button, modifiers, x, y)
         onDoubleClicked: (button, modifiers, x, y) => root.mouse("doubleClicked", button, modifiers, x, y)
         onRefused: message => root.last = message
+        announcesChanges: true
+        onAnnouncesChangesChanged: root.last = "announcesChanges"
         onNumberChanged: root.last = "number " + ind.number
         onIndColorChanged: root.last = "indColor " + ind.indColor
         onBackColorChanged: root.last = "backColor " + ind.backColor
@@ -97,6 +103,8 @@ Item {
         onClicked: (button, modifiers, x, y) => root.mouse("clicked", button, modifiers, x, y)
         onDoubleClicked: (button, modifiers, x, y) => root.mouse("doubleClicked", button, modifiers, x, y)
         onRefused: message => root.last = message
+        announcesChanges: true
+        onAnnouncesChangesChanged: root.last = "announcesChanges"
         onSecOnChanged: root.last = "secOn " + sec.secOn
         onSecColorChanged: root.last = "secColor " + sec.secColor
         onBackColorChanged: root.last = "backColor " + sec.backColor
