@@ -454,6 +454,15 @@ public:
                       clip->boundingRect().contains(transform.mapRect(bounds_).toAlignedRect())))
             painter->setClipRegion(*clip, Qt::ReplaceClip);
         painter->setTransform(transform, false);
+        // The rectangles lie on device pixels (the layout rounds them there): on a translation by
+        // whole device pixels, filling without antialiasing covers the same pixels, and faster.
+        const double dpr = painter->device()->devicePixelRatio();
+        const auto whole = [dpr](double v) {
+            return std::abs(v * dpr - std::round(v * dpr)) < 1e-9;
+        };
+        if (transform.type() <= QTransform::TxTranslate && whole(transform.dx()) &&
+            whole(transform.dy()))
+            painter->setRenderHint(QPainter::Antialiasing, false);
         QPainter::CompositionMode mode = painter->compositionMode();
         for (const DrawnPiece& p : pieces_) {
             if (p.rect.isEmpty())
