@@ -171,7 +171,6 @@ private:
     // surface and seven segments.
     std::size_t firstPiece(int cell) const;
     std::size_t pieceCount(int cell) const;
-    void markDirty(int cell);
 
     // What the scene graph takes at its next sync, made on the GUI thread: each cell's pieces
     // in item units (a hidden one with no area), and whether the cell changed since the last
