@@ -76,6 +76,14 @@ void QuickSecTickAndFrame(benchmark::State& state) {
     }
 }
 
+// A frame with nothing changed: what the scene graph's own round costs (polish, sync, render,
+// the grab), the floor under a tick's frame.
+void QuickSecFrame(benchmark::State& state) {
+    QuickSec sec;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sec.frame());
+}
+
 void WidgetSecTickAndRender(benchmark::State& state) {
     auto sec = makeSec();
     QImage image(sec->size(), QImage::Format_ARGB32_Premultiplied);
@@ -101,6 +109,7 @@ void LcdTickAndRender(benchmark::State& state) {
 
 BENCHMARK(QuickSecTick);
 BENCHMARK(QuickSecTickAndFrame);
+BENCHMARK(QuickSecFrame);
 BENCHMARK(WidgetSecTickAndRender);
 BENCHMARK(LcdTickAndRender);
 

@@ -9,8 +9,11 @@
 
 #include <QAccessibleObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QtQml/qqml.h>
 
 #include <QJSValue>
@@ -204,13 +207,13 @@ void FigureItem::addDigitCell(Color color) {
     sevlit::figures::Digit d;
     d.setColors(color, ButtonFace);
     figure_.addDigit(d);
-    changed();
+    relaidOut();
 }
 
 void FigureItem::showDigit(int cell, std::int16_t number) {
     if (cell > 0) {
         if (figure_.writeDigit(cell - 1, number))
-            changed();
+            changed(cell);
         return;
     }
     if (number < 0 || number > 9)
@@ -219,7 +222,7 @@ void FigureItem::showDigit(int cell, std::int16_t number) {
     for (int s = 0; s < static_cast<int>(sevlit::figures::digitSegments.size()); ++s)
         any = figure_.setElementVisible(s, sevlit::figures::segmentLit(number, s)) || any;
     if (any)
-        changed();
+        changed(0);
 }
 
 QChar FigureItem::shownDigit(int cell) const {
@@ -231,7 +234,7 @@ QChar FigureItem::shownDigit(int cell) const {
 
 void FigureItem::removeCellsFrom(int first) {
     figure_.keepDigits(first - 1);
-    changed();
+    relaidOut();
 }
 
 void FigureItem::setElementsColor(int cell, Color color) {
@@ -239,7 +242,7 @@ void FigureItem::setElementsColor(int cell, Color color) {
         figure_.setElementColor(color);
     else
         figure_.setDigitColors(cell - 1, color, figure_.digit(cell - 1).backColorValue());
-    changed();
+    changed(cell);
 }
 
 void FigureItem::setCellsBack(Color color) {
@@ -254,12 +257,27 @@ void FigureItem::setFigureSize(QSize twips) {
     // As the widgets size themselves: the figure in whole pixels at the screen's dpi.
     setImplicitSize(platform::twipsToPixelsX(twips.width()),
                     platform::twipsToPixelsY(twips.height()));
-    changed();
+    relaidOut();
 }
 
 void FigureItem::changed() {
+    allDirty_ = true;
     polish();
     update();
+}
+
+void FigureItem::changed(int cell) {
+    if (cell >= 0 && static_cast<std::size_t>(cell) < dirtyCells_.size())
+        dirtyCells_[static_cast<std::size_t>(cell)] = 1;
+    else
+        allDirty_ = true;
+    polish();
+    update();
+}
+
+void FigureItem::relaidOut() {
+    placedStale_ = true;
+    changed();
 }
 
 void FigureItem::setAnnouncesChanges(bool on) {
@@ -327,37 +345,194 @@ FigureItem::Layout FigureItem::layout() const {
     return l;
 }
 
-void FigureItem::updatePolish() {
-    const Layout l = layout();
-    drawn_.clear();
-    drawn_.reserve(l.pieces.size());
-    for (const Piece& p : l.pieces) {
-        const QRectF r = p.visible ? QRectF(p.device.x() / l.dpr, p.device.y() / l.dpr,
-                                            p.device.width() / l.dpr, p.device.height() / l.dpr)
-                                   : QRectF();
-        drawn_.push_back({r, qColor(p.color)});
-    }
+std::size_t FigureItem::firstPiece(int cell) const {
+    if (cell == 0)
+        return 0;
+    return 1 + static_cast<std::size_t>(figure_.elementCount()) +
+           static_cast<std::size_t>(cell - 1) * (1 + sevlit::figures::digitSegments.size());
 }
 
+std::size_t FigureItem::pieceCount(int cell) const {
+    return cell == 0 ? 1 + static_cast<std::size_t>(figure_.elementCount())
+                     : 1 + sevlit::figures::digitSegments.size();
+}
+
+void FigureItem::updatePolish() {
+    const auto cells = static_cast<std::size_t>(1 + figure_.digitCount());
+    if (placedStale_ || drawn_.size() != cells ||
+        placed_.pieces.size() != firstPiece(static_cast<int>(cells))) {
+        placed_ = layout();
+        placedStale_ = false;
+        allDirty_ = true;
+        drawn_.resize(cells);
+    }
+    dirtyCells_.resize(cells);
+    const sevlit::Figure& f = figure_;
+    for (std::size_t c = 0; c < cells; ++c) {
+        if (!allDirty_ && !dirtyCells_[c])
+            continue;
+        dirtyCells_[c] = 0;
+        DrawnCell& drawn = drawn_[c];
+        drawn.dirty = true;
+        drawn.bounds = QRectF();
+        const int cell = static_cast<int>(c);
+        const std::size_t first = firstPiece(cell);
+        const std::size_t count = pieceCount(cell);
+        drawn.pieces.resize(count);
+        if (placed_.pieces.size() < first + count) {
+            // No size yet: nothing to draw.
+            for (Drawn& d : drawn.pieces)
+                d = {};
+            drawn.opaque = false;
+            continue;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const QRect& device = placed_.pieces[first + k].device;
+            Color color = 0;
+            bool visible = true;
+            if (cell == 0) {
+                color = k == 0 ? f.surfaceColor() : f.elementColor();
+                visible = k == 0 || f.elementVisible(static_cast<int>(k - 1));
+            } else {
+                const sevlit::figures::Digit& digit = f.digit(cell - 1);
+                color = k == 0 ? digit.backColorValue() : digit.indColorValue();
+                visible = k == 0 || digit.segmentVisible(static_cast<int>(k - 1));
+            }
+            const double dpr = placed_.dpr;
+            const QRectF r = visible ? QRectF(device.x() / dpr, device.y() / dpr,
+                                              device.width() / dpr, device.height() / dpr)
+                                     : QRectF();
+            drawn.pieces[k] = {r, qColor(color)};
+            if (!r.isEmpty())
+                drawn.bounds |= r;
+        }
+        // A cell covers what it draws when its surface does, in an opaque colour.
+        const Drawn& surface = drawn.pieces.front();
+        drawn.opaque = !surface.rect.isEmpty() && surface.color.alpha() == 255 &&
+                       surface.rect.contains(drawn.bounds);
+    }
+    allDirty_ = false;
+}
+
+namespace {
+
+// One cell as the software renderer paints it: its rectangles in paint order, with the painter
+// that the renderer paints with, so that the renderer weighs one opaque rectangle per cell
+// against the rest of the scene rather than every segment, and paints only the cells that
+// changed.
+class CellNode : public QSGRenderNode {
+public:
+    explicit CellNode(QQuickWindow* window) : window_(window) {}
+
+    void set(const std::vector<DrawnPiece>& pieces, QRectF bounds, bool opaque) {
+        const bool moved = bounds != bounds_ || opaque != opaque_;
+        pieces_ = pieces;
+        bounds_ = bounds;
+        opaque_ = opaque;
+        markDirty(moved ? QSGNode::DirtyGeometry : QSGNode::DirtyMaterial);
+    }
+
+    void render(const RenderState* state) override {
+        auto* painter = static_cast<QPainter*>(window_->rendererInterface()->getResource(
+            window_, QSGRendererInterface::PainterResource));
+        if (!painter)
+            return;
+        // As the renderer paints its own rectangles: clipped to what it repaints, opaque
+        // colours replacing what is under them.
+        const QTransform transform = matrix()->toTransform();
+        // A clip that holds all of the cell costs every rectangle a test and changes nothing.
+        if (const QRegion* clip = state->clipRegion();
+            clip && !(clip->rectCount() == 1 &&
+                      clip->boundingRect().contains(transform.mapRect(bounds_).toAlignedRect())))
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(transform, false);
+        // The rectangles lie on device pixels (the layout rounds them there): on a translation by
+        // whole device pixels, filling without antialiasing covers the same pixels, and faster.
+        const double dpr = painter->device()->devicePixelRatio();
+        const auto whole = [dpr](double v) {
+            return std::abs(v * dpr - std::round(v * dpr)) < 1e-9;
+        };
+        if (transform.type() <= QTransform::TxTranslate && whole(transform.dx()) &&
+            whole(transform.dy()))
+            painter->setRenderHint(QPainter::Antialiasing, false);
+        QPainter::CompositionMode mode = painter->compositionMode();
+        for (const DrawnPiece& p : pieces_) {
+            if (p.rect.isEmpty())
+                continue;
+            const QPainter::CompositionMode wanted = p.color.alpha() == 255
+                                                         ? QPainter::CompositionMode_Source
+                                                         : QPainter::CompositionMode_SourceOver;
+            if (wanted != mode)
+                painter->setCompositionMode(mode = wanted);
+            painter->fillRect(p.rect, p.color);
+        }
+    }
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override {
+        return opaque_ ? RenderingFlags(BoundedRectRendering | OpaqueRendering)
+                       : RenderingFlags(BoundedRectRendering);
+    }
+    QRectF rect() const override { return bounds_; }
+
+private:
+    QQuickWindow* window_;
+    std::vector<DrawnPiece> pieces_;
+    QRectF bounds_;
+    bool opaque_ = false;
+};
+
+} // namespace
+
 QSGNode* FigureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    QQuickWindow* w = window();
     QSGNode* root = old ? old : new QSGNode;
-    if (root->childCount() != static_cast<int>(drawn_.size())) {
+    const bool software = w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    if (software) {
+        if (root->childCount() != static_cast<int>(drawn_.size())) {
+            while (QSGNode* child = root->firstChild()) {
+                root->removeChildNode(child);
+                delete child;
+            }
+            for (std::size_t i = 0; i < drawn_.size(); ++i)
+                root->appendChildNode(new CellNode(w));
+            for (DrawnCell& cell : drawn_)
+                cell.dirty = true;
+        }
+        QSGNode* child = root->firstChild();
+        for (DrawnCell& cell : drawn_) {
+            if (cell.dirty)
+                static_cast<CellNode*>(child)->set(cell.pieces, cell.bounds, cell.opaque);
+            cell.dirty = false;
+            child = child->nextSibling();
+        }
+        return root;
+    }
+    // Other renderers batch rectangles themselves: one node per piece.
+    std::size_t pieces = 0;
+    for (const DrawnCell& cell : drawn_)
+        pieces += cell.pieces.size();
+    if (root->childCount() != static_cast<int>(pieces)) {
         while (QSGNode* child = root->firstChild()) {
             root->removeChildNode(child);
             delete child;
         }
-        for (std::size_t i = 0; i < drawn_.size(); ++i)
-            root->appendChildNode(window()->createRectangleNode());
+        for (std::size_t i = 0; i < pieces; ++i)
+            root->appendChildNode(w->createRectangleNode());
+        for (DrawnCell& cell : drawn_)
+            cell.dirty = true;
     }
     QSGNode* child = root->firstChild();
-    for (const Drawn& d : drawn_) {
-        auto* node = static_cast<QSGRectangleNode*>(child);
-        // A hidden piece stays in place with no area, so that the nodes need not be rebuilt.
-        if (node->rect() != d.rect)
-            node->setRect(d.rect);
-        if (node->color() != d.color)
-            node->setColor(d.color);
-        child = child->nextSibling();
+    for (DrawnCell& cell : drawn_) {
+        for (const Drawn& d : cell.pieces) {
+            auto* node = static_cast<QSGRectangleNode*>(child);
+            // A hidden piece stays in place with no area, so that the nodes need not be rebuilt.
+            if (cell.dirty && node->rect() != d.rect)
+                node->setRect(d.rect);
+            if (cell.dirty && node->color() != d.color)
+                node->setColor(d.color);
+            child = child->nextSibling();
+        }
+        cell.dirty = false;
     }
     return root;
 }
@@ -389,10 +564,10 @@ void FigureItem::itemChange(ItemChange change, const ItemChangeData& value) {
             show();
         break;
     case ItemDevicePixelRatioHasChanged:
-        changed();
+        relaidOut();
         break;
     case ItemSceneChange:
-        changed();
+        relaidOut();
         break;
     default:
         break;
@@ -402,7 +577,7 @@ void FigureItem::itemChange(ItemChange change, const ItemChangeData& value) {
 void FigureItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        changed();
+        relaidOut();
 }
 
 // ---- Mouse

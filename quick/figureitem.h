@@ -29,6 +29,12 @@ using platform::Color;
 
 using sevlit::ButtonFace;
 
+// A rectangle as the scene graph takes it: item units, and no area when hidden.
+struct DrawnPiece {
+    QRectF rect;
+    QColor color;
+};
+
 class FigureItem : public QQuickItem, protected sevlit::ModelListener {
     Q_OBJECT
     // Whether each change of what the element shows is announced to assistive technology, as a
@@ -87,8 +93,11 @@ protected:
     void setCellsBack(Color color);
 
     void setFigureSize(QSize twips);
-    // The figure has changed: draw it at the next frame.
+    // The figure has changed: draw it at the next frame. changed(cell): only that cell has
+    // (its colours or what it shows); relaidOut(): the places of the cells may have moved.
     void changed();
+    void changed(int cell);
+    void relaidOut();
     // What the element shows may have changed: tell the accessibility clients of a change, as a
     // text change, if the element announces its changes.
     void announceValue();
@@ -128,6 +137,7 @@ protected:
     // notifies.
     bool refusedWrite(const sevlit::Refusal& refusal) override;
     void redraw() override { changed(); }
+    void redrawDigit(int index) override { changed(index + 1); }
     void written(std::int32_t, bool) override {}
     void flushRefusals();
 
@@ -162,12 +172,28 @@ private:
     QString announced_;           // what the last announcement said the element shows
     QStringList pendingRefusals_; // by takeInt32() while constructing
     QStringList modelRefusals_;   // by the model, during its write
-    // What the scene graph takes at its next sync, made on the GUI thread.
-    struct Drawn {
-        QRectF rect;
-        QColor color;
+    // The pieces of a cell in layout().pieces: cell 0's surface and elements, then each digit's
+    // surface and seven segments.
+    std::size_t firstPiece(int cell) const;
+    std::size_t pieceCount(int cell) const;
+
+    // What the scene graph takes at its next sync, made on the GUI thread: each cell's pieces
+    // in item units (a hidden one with no area), and whether the cell changed since the last
+    // sync. A tick redraws the one digit that it changed.
+    using Drawn = DrawnPiece;
+    struct DrawnCell {
+        std::vector<Drawn> pieces;
+        QRectF bounds; // of the pieces shown
+        bool opaque = false;
+        bool dirty = true;
     };
-    std::vector<Drawn> drawn_;
+    std::vector<DrawnCell> drawn_;
+    // The layout that the drawn pieces stand on, until it is stale (its colours and visibility
+    // are those of the last relayout: the drawn list has the current ones).
+    Layout placed_;
+    bool placedStale_ = true;
+    std::vector<char> dirtyCells_;
+    bool allDirty_ = true;
     // The piece that took the first button down, until every button is up.
     int pressPiece_ = Outside;
     bool pressed_ = false;

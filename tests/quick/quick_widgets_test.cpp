@@ -252,6 +252,33 @@ TEST(Crisp, ScaledFiguresHaveWholePixelEdges) {
     }
 }
 
+// Frame after frame: each tick's frame repaints only what the tick changed over the last frame,
+// and shows what the widget shows after as many ticks; so does a colour written between them.
+TEST(SamePixelsFrameByFrame, SecAfterEachTick) {
+    FixedDpi dpi(120);
+    BeepCounter beeps;
+    QuickScene quick(QStringLiteral("Sec { startTime: '09:59:58'; secOn: true; secColor: "
+                                    "'#00ff00'; backColor: 'black' }"));
+    ASSERT_TRUE(quick.item());
+    auto w = made<sevlit::Sec>();
+    w->setSecColor(0x0000FF00);
+    w->setBackColor(0);
+    w->setStartTime(QStringLiteral("09:59:58"));
+    w->setSecOn(true);
+    w->onResize();
+    w->onShow();
+    // 09:59:58, 09:59:59, 10:00:00 (five digits at once), 10:00:01.
+    for (int tick = 0; tick < 4; ++tick) {
+        SCOPED_TRACE(tick);
+        EXPECT_EQ(difference(quick.grab(), grabWidget(*w)), "");
+        quick.tick();
+        w->timer1().fire();
+    }
+    quick.item()->setProperty("secColor", QColor(Qt::red));
+    w->setSecColor(0x000000FF);
+    EXPECT_EQ(difference(quick.grab(), grabWidget(*w)), "");
+}
+
 // ---- Accessibility
 
 struct Accessible {
