@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
+#include <QThread>
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -37,6 +39,13 @@ std::map<Guid, LocalClass>& localClasses() {
 std::map<QString, LoadedServer>& loadedServers() {
     static std::map<QString, LoadedServer> servers;
     return servers;
+}
+
+// Guards loadedServers(), which a ServerPreload's thread fills too. Recursive: a library's own
+// initialisation, run as it loads, may create objects.
+std::recursive_mutex& serversMutex() {
+    static std::recursive_mutex m;
+    return m;
 }
 
 // A server that a system registry names serves every user, root included: it must be root's
@@ -154,6 +163,7 @@ ClassFactory* registeredFactory(const Guid& clsid, const RegistryView& registrie
                     QStringLiteral("class %1 is not registered (registry %2)")
                         .arg(clsid.toString(), registryNames()));
     const QString name = e->progId.isEmpty() ? e->name : e->progId;
+    const std::lock_guard lock(serversMutex());
     LoadedServer& server =
         loadServer(e->server, name,
                    found.layer->scope == RegistryScope::System ? found.layer->file : QString());
@@ -208,6 +218,7 @@ std::unique_ptr<Dispatch> createObject(const QString& progId, QWidget* parent) {
 }
 
 int freeUnusedLibraries() {
+    const std::lock_guard lock(serversMutex());
     int freed = 0;
     auto& servers = loadedServers();
     for (auto it = servers.begin(); it != servers.end();) {
@@ -223,7 +234,41 @@ int freeUnusedLibraries() {
 }
 
 int loadedLibraryCount() {
+    const std::lock_guard lock(serversMutex());
     return static_cast<int>(loadedServers().size());
+}
+
+ServerPreload::ServerPreload(const Guid& clsid) {
+    // Qt takes the first thread that asks for its thread data for the main thread: this one asks
+    // before the worker makes its first QObject (a QFile, the QLibrary).
+    QThread* const owner = QThread::currentThread();
+    worker_ = std::thread([this, clsid, owner] {
+        try {
+            const auto registries = Registry::sharedView();
+            const auto found = registries->classById(clsid);
+            const ClassEntry* e = found.entry;
+            if (!e)
+                return;
+            const std::lock_guard lock(serversMutex());
+            LoadedServer& server = loadServer(
+                e->server, e->progId.isEmpty() ? e->name : e->progId,
+                found.layer->scope == RegistryScope::System ? found.layer->file : QString());
+            if (server.library->thread() == QThread::currentThread())
+                server.library->moveToThread(owner);
+            loaded_ = true;
+        } catch (...) {
+            // Told when the class is created.
+        }
+    });
+}
+
+ServerPreload::~ServerPreload() {
+    wait();
+}
+
+void ServerPreload::wait() {
+    if (worker_.joinable())
+        worker_.join();
 }
 
 } // namespace platform

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
+class QThread;
 class QWidget;
 
 namespace platform {
@@ -35,5 +37,35 @@ PLATFORM_EXPORT ClassFactory* classFactory(const Guid& clsid);
 // Unloads every loaded server file whose DllCanUnloadNow says it may go. Returns how many.
 PLATFORM_EXPORT int freeUnusedLibraries();
 PLATFORM_EXPORT int loadedLibraryCount();
+
+// Loads the server file of a registered class on a thread of its own, with every check that
+// createObject makes before it loads one, while the thread that made it goes on with other work:
+// a program that creates the class as it starts loads the library beside its other start-up work
+// (tilvo, while its application object connects to the display). Nothing is reported: a server
+// that cannot be loaded now is tried again, and its error thrown, when the class is created.
+// The classes that the process serves itself are not looked at.
+//
+//     platform::ServerPreload preload(numClassId);
+//     QApplication app(argc, argv);
+//     preload.wait();
+//
+// The loaded library is the process's as if createObject had loaded it (createObject finds it,
+// freeUnusedLibraries may unload it); its QLibrary belongs to the thread that made the preload.
+class PLATFORM_EXPORT ServerPreload {
+public:
+    explicit ServerPreload(const Guid& clsid);
+    // Waits for the load.
+    ~ServerPreload();
+    ServerPreload(const ServerPreload&) = delete;
+    ServerPreload& operator=(const ServerPreload&) = delete;
+
+    void wait();
+    // After wait(): whether the class's server is loaded.
+    bool loaded() const { return loaded_; }
+
+private:
+    std::thread worker_;
+    bool loaded_ = false;
+};
 
 } // namespace platform

@@ -264,6 +264,56 @@ TEST(Objects, EachFailureHasItsOwnClearError) {
                 [] { platform::createObject(lampId); });
 }
 
+// A preload loads the server on a thread of its own; the creation takes the library it loaded,
+// also a creation while it loads. A preload that cannot load tells nothing and leaves nothing
+// loaded: the creation gives its error as it does without one.
+TEST(Objects, APreloadLoadsTheServerThatTheCreationTakes) {
+    const QString reg = testsupport::useFreshRegistry();
+    ASSERT_EQ(regsvr(reg, {testsupport::testServerPath()}).status, 0);
+    // (Another test's server may stay loaded in this process.)
+    platform::freeUnusedLibraries();
+    const int before = platform::loadedLibraryCount();
+    {
+        platform::ServerPreload preload(lampId);
+        auto meanwhile = platform::createObject(lampId);
+        preload.wait();
+        EXPECT_TRUE(preload.loaded());
+        auto after = platform::createObject(QStringLiteral("TestServer.Lamp"));
+        ASSERT_TRUE(meanwhile && after);
+        EXPECT_EQ(platform::loadedLibraryCount(), before + 1);
+    }
+    EXPECT_GE(platform::freeUnusedLibraries(), 1);
+    const int unloaded = platform::loadedLibraryCount();
+
+    const struct {
+        QString server;
+        Error::Code code;
+        QString error;
+    } refused[] = {
+        {QStringLiteral("lib/testserver.so"), Error::Code::BadServer,
+         QStringLiteral("not an absolute path")},
+        {QStringLiteral("/nonexistent/testserver.so"), Error::Code::BadServer,
+         QStringLiteral("missing")},
+        {testsupport::binaryDir() + QStringLiteral("/lib/libplatform.so"), Error::Code::BadServer,
+         QStringLiteral("not a server library")},
+        {reg, Error::Code::BadServer, QStringLiteral("cannot be loaded")},
+    };
+    for (const auto& r : refused) {
+        withServer(r.server);
+        platform::ServerPreload preload(lampId);
+        preload.wait();
+        EXPECT_FALSE(preload.loaded()) << r.server.toStdString();
+        EXPECT_EQ(platform::loadedLibraryCount(), unloaded) << r.server.toStdString();
+        expectError(r.code, r.error, [] { platform::createObject(lampId); });
+    }
+    const Guid unknownId = Guid::fromString(u"{00000000-0000-0000-0000-0000000000A1}");
+    platform::ServerPreload unknown(unknownId);
+    unknown.wait();
+    EXPECT_FALSE(unknown.loaded());
+    expectError(Error::Code::NotRegistered, QStringLiteral("not registered"),
+                [&] { platform::createObject(unknownId); });
+}
+
 TEST(Regsvr, ExitStatusAndOneLineReasons) {
     const QString reg = testsupport::useFreshRegistry();
     const struct {
