@@ -8,7 +8,7 @@
 
 namespace sevlitquick {
 
-class IndItem : public FigureItem {
+class IndItem : public sevlitquick::FigureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(Ind)
     // Any 16-bit number is kept; 0 to 9 light their segments, any other leaves the figure as

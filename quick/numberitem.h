@@ -11,7 +11,7 @@
 
 namespace sevlitquick {
 
-class NumItem : public FigureItem {
+class NumItem : public sevlitquick::FigureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(Num)
     // Whole numbers of 32 bits: a number's whole part is taken, and one whose whole part does

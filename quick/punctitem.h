@@ -9,7 +9,7 @@
 
 namespace sevlitquick {
 
-class PunctItem : public FigureItem {
+class PunctItem : public sevlitquick::FigureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(Punct)
     // "-", ":", ";", "." or ","; any other text is refused (refused()) and the dash is written

@@ -11,7 +11,7 @@
 
 namespace sevlitquick {
 
-class SecItem : public FigureItem {
+class SecItem : public sevlitquick::FigureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(Sec)
     // Switches the one-second timer; the counters stay as they stand.

@@ -31,6 +31,11 @@ test=(
   # Tiling window managers (i3 on X11, sway on Wayland), their screenshots, and two monitors.
   i3-wm sway grim jq x11-xserver-utils
   dpkg-dev file lintian passwd doxygen
+  # qmllint, which checks a document against the installed QML module; abidw and abidiff, the
+  # libraries' ABI against the baselines in abi/.
+  qt6-declarative-dev-tools abigail-tools
+  # The pages' check of their links and excerpts.
+  python3
   # The package test's install, upgrade and purge in a chroot of Debian's own.
   piuparts debootstrap
   desktop-file-utils appstream appstream-compose libxml2-utils man-db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch.h"
+#include "platform/export.h"
 #include "propertybag.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ enum EventId : std::int32_t {
 
 // Mouse event arguments as they pass with MouseDown, MouseMove and MouseUp: Button and Shift
 // (16-bit), X and Y (single floats, twips from the element under the mouse), by reference.
-struct MouseArgs {
+struct PLATFORM_EXPORT MouseArgs {
     std::int16_t button = 0;
     std::int16_t shift = 0;
     float x = 0;
@@ -32,7 +33,7 @@ struct MouseArgs {
 };
 
 // What a hosted object talks to: its host's site.
-class Site {
+class PLATFORM_EXPORT Site {
 public:
     virtual ~Site();
     virtual void propertyChanged(const QString& name) = 0;
@@ -42,7 +43,7 @@ public:
 
 // A component that a host places on a window. It is a widget (widget() returns it) and
 // a dispatch object; the host drives it through the calls below.
-class Control : public Dispatch {
+class PLATFORM_EXPORT Control : public Dispatch {
 public:
     ~Control() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/export.h"
 #include "typeinfo.h"
 #include "variant.h"
 
@@ -15,7 +16,7 @@ namespace platform {
 // get/set/call check the member against the class table and convert the value to the member's
 // type (platform::Error on an unknown member, a read-only write, or a failed conversion) before
 // the object's own getProperty/setProperty/invokeMethod sees it.
-class Dispatch {
+class PLATFORM_EXPORT Dispatch {
 public:
     virtual ~Dispatch();
 

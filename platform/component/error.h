@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -8,7 +10,7 @@ namespace platform {
 
 // The one exception type of the runtime. Every failure that reaches a caller carries a code
 // that a program can test and a message that a person can read.
-class Error : public std::runtime_error {
+class PLATFORM_EXPORT Error : public std::runtime_error {
 public:
     enum class Code {
         TypeMismatch,   // a value cannot be converted to the type asked for

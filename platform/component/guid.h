@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -13,7 +15,7 @@ namespace platform {
 
 // A 128-bit identifier, written {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}: a QUuid that reads and
 // writes only that form. Servers receive it by address, so it adds nothing to QUuid's layout.
-struct Guid : QUuid {
+struct PLATFORM_EXPORT Guid : QUuid {
     constexpr Guid() noexcept = default;
     constexpr explicit Guid(const QUuid& id) noexcept : QUuid(id) {}
 
@@ -30,7 +32,7 @@ struct Guid : QUuid {
     }
     // Field by field (QUuid's own order sorts by variant first): the order of the registry's
     // sections and of every map keyed by identifier.
-    friend std::strong_ordering operator<=>(const Guid& a, const Guid& b) noexcept;
+    friend PLATFORM_EXPORT std::strong_ordering operator<=>(const Guid& a, const Guid& b) noexcept;
 };
 
 static_assert(sizeof(Guid) == 16 && std::is_standard_layout_v<Guid>);
@@ -38,5 +40,5 @@ static_assert(sizeof(Guid) == 16 && std::is_standard_layout_v<Guid>);
 } // namespace platform
 
 template <> struct std::hash<platform::Guid> {
-    std::size_t operator()(const platform::Guid& g) const noexcept;
+    PLATFORM_EXPORT std::size_t operator()(const platform::Guid& g) const noexcept;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QString>
 
 namespace platform {
@@ -9,6 +11,6 @@ namespace platform {
 // dies of SIGBUS at the first touch of a part that was cut off; a damaged server file must be
 // an error instead. Returns what is wrong, or an empty text (also for a file that is no ELF
 // file of this kind at all: the loader itself refuses that one cleanly).
-QString libraryFileProblem(const QString& path);
+PLATFORM_EXPORT QString libraryFileProblem(const QString& path);
 
 } // namespace platform

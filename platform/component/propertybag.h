@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/export.h"
 #include "variant.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ namespace platform {
 //     Key = "text"         text; \" \\ \n \t and \uXXXX escapes
 //
 // Lines may end in LF, CRLF or CR alone; files are UTF-8, with or without a byte-order mark.
-class PropertyBag {
+class PLATFORM_EXPORT PropertyBag {
 public:
     // The stored value converted to the default's type, or the default when the key is absent.
     // A stored value that does not convert throws platform::Error (TypeMismatch or Overflow),
@@ -51,7 +52,7 @@ public:
     void save(const QString& path) const;
     static PropertyBag load(const QString& path);
 
-    friend bool operator==(const PropertyBag& a, const PropertyBag& b);
+    friend PLATFORM_EXPORT bool operator==(const PropertyBag& a, const PropertyBag& b);
 
 private:
     struct Entry {
@@ -67,7 +68,7 @@ private:
 
 // One value in the bag's text syntax, and back. parseBagValue throws platform::Error (BadFile)
 // with the given context on a malformed value.
-QString formatBagValue(const Variant& value);
-Variant parseBagValue(QStringView text, const QString& context);
+PLATFORM_EXPORT QString formatBagValue(const Variant& value);
+PLATFORM_EXPORT Variant parseBagValue(QStringView text, const QString& context);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "guid.h"
+#include "platform/export.h"
 
 #include <QHash>
 #include <QString>
@@ -16,7 +17,7 @@
 
 namespace platform {
 
-struct TypeLibEntry {
+struct PLATFORM_EXPORT TypeLibEntry {
     Guid libid;
     QString name;
     QString version; // "1.0"
@@ -26,7 +27,7 @@ struct TypeLibEntry {
     bool containsControls = false;
 };
 
-struct ClassEntry {
+struct PLATFORM_EXPORT ClassEntry {
     Guid clsid;
     QString name;
     QString server; // absolute path of the server file
@@ -40,7 +41,7 @@ struct ClassEntry {
 };
 
 // What the registry file holds.
-struct RegistryData {
+struct PLATFORM_EXPORT RegistryData {
     std::map<Guid, TypeLibEntry> typeLibs;
     std::map<Guid, ClassEntry> classes;
 
@@ -54,14 +55,14 @@ struct RegistryData {
     // Throws platform::Error(RegistryDamaged) naming the file and the line.
     static RegistryData fromText(const QString& text, const QString& fileName);
 
-    friend bool operator==(const RegistryData&, const RegistryData&);
+    friend PLATFORM_EXPORT bool operator==(const RegistryData&, const RegistryData&);
 };
 
 // Which registry a file is: the user's own, or one of the system's beneath it.
 enum class RegistryScope { User, System };
 
 // One registry file as lookups read it.
-struct RegistryLayer {
+struct PLATFORM_EXPORT RegistryLayer {
     RegistryScope scope = RegistryScope::User;
     QString file;
     // Never null. Shared with the lookups of the process while the file is unchanged.
@@ -76,7 +77,7 @@ struct RegistryLayer {
 };
 
 // What lookups see: the user's registry over the system's, most important first.
-struct RegistryView {
+struct PLATFORM_EXPORT RegistryView {
     std::vector<RegistryLayer> layers;
 
     struct Found {
@@ -123,7 +124,7 @@ struct RegistryView {
 // write a temporary file that is then renamed over the old one, so that a crash, a full disk or
 // two writers at once never leave a broken file. An update changes one registry only: the one
 // of the scope set for the process (the user's unless setScope says otherwise).
-class Registry {
+class PLATFORM_EXPORT Registry {
 public:
     static QString path();
     // Points this process at another file (an empty path goes back to the default).

@@ -2,6 +2,7 @@
 
 #include "dispatch.h"
 #include "guid.h"
+#include "platform/export.h"
 #include "typeinfo.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ enum ServerResult : std::int32_t {
 };
 
 // Hands out instances of one class.
-class ClassFactory {
+class PLATFORM_EXPORT ClassFactory {
 public:
     virtual ~ClassFactory();
     // The caller owns the new object. parent becomes the parent of a control's widget.
@@ -33,12 +34,12 @@ public:
 };
 
 // The version record of a server file: fixed versions and named strings.
-struct VersionString {
+struct PLATFORM_EXPORT VersionString {
     const char* key;
     const char* value; // UTF-8
 };
 
-struct VersionRecord {
+struct PLATFORM_EXPORT VersionRecord {
     std::uint16_t fileVersion[4];
     std::uint16_t productVersion[4];
     const char* fileType;
@@ -47,10 +48,10 @@ struct VersionRecord {
     const VersionString* strings; // ends with {nullptr, nullptr}
 };
 
-QString describeVersionRecord(const VersionRecord& record);
+PLATFORM_EXPORT QString describeVersionRecord(const VersionRecord& record);
 
 // Bookkeeping of a server library: live objects and locks, so that DllCanUnloadNow is true.
-class ServerModule {
+class PLATFORM_EXPORT ServerModule {
 public:
     void objectCreated() { ++objects_; }
     void objectDestroyed() { --objects_; }
@@ -65,7 +66,7 @@ private:
 };
 
 // Counts one live object of a module for as long as it lives; a member of every server class.
-class ModuleObject {
+class PLATFORM_EXPORT ModuleObject {
 public:
     explicit ModuleObject(ServerModule& module) : module_(module) { module_.objectCreated(); }
     ~ModuleObject() { module_.objectDestroyed(); }
@@ -88,43 +89,43 @@ private:
 };
 
 // The absolute path of the loaded file that holds address (a function of that file).
-QString modulePathOf(const void* address);
+PLATFORM_EXPORT QString modulePathOf(const void* address);
 
 // Throws platform::Error(BadServer) when the server file at path, or a folder above it, can be
 // written by users other than its owner and root, so that another user could put other code in
 // its place. A sticky folder owned by root (such as /tmp) is safe: nobody else can replace what
 // lies in it. path is resolved (symbolic links) before it is checked.
-void requireSafeServerFile(const QString& path);
+PLATFORM_EXPORT void requireSafeServerFile(const QString& path);
 // Throws platform::Error(BadServer) when the server file at path, or a folder on the way to it,
 // belongs to a user other than root and the one who asks, or others can write it: a system
 // registry serves every user, so what it names must be changeable by nobody else (nor replaced
 // by renaming a folder above it). Run by root, that is: root's file, in folders only root can
 // write.
-void requireSystemServerFile(const QString& path);
+PLATFORM_EXPORT void requireSystemServerFile(const QString& path);
 // What requireSystemServerFile refuses, as a phrase ("the folder /x above it belongs to the user
 // nobody"); nothing when the file may serve every user.
-std::optional<QString> systemServerProblem(const QString& path);
+PLATFORM_EXPORT std::optional<QString> systemServerProblem(const QString& path);
 
 // Enters a server file's type library and classes in the registry, and removes them again.
 // Registration enters the file by its resolved path and refuses an unsafe one.
 // Throws platform::Error.
-void registerServer(const QString& serverPath, const TypeLibInfo& lib);
-void unregisterServer(const QString& serverPath, const TypeLibInfo& lib);
+PLATFORM_EXPORT void registerServer(const QString& serverPath, const TypeLibInfo& lib);
+PLATFORM_EXPORT void unregisterServer(const QString& serverPath, const TypeLibInfo& lib);
 
 // What a server library's entry points do, so that each library only lists its classes.
-struct ServedClass {
+struct PLATFORM_EXPORT ServedClass {
     const ClassInfo* info;
     ClassFactory* factory;
 };
-std::int32_t serveClassObject(std::span<const ServedClass> classes, const Guid* clsid,
-                              ClassFactory** factory);
+PLATFORM_EXPORT std::int32_t serveClassObject(std::span<const ServedClass> classes,
+                                              const Guid* clsid, ClassFactory** factory);
 // anchor: any function of the library, to find its file. Failures go to lastServerError().
-std::int32_t serveRegister(const void* anchor, const TypeLibInfo& lib);
-std::int32_t serveUnregister(const void* anchor, const TypeLibInfo& lib);
+PLATFORM_EXPORT std::int32_t serveRegister(const void* anchor, const TypeLibInfo& lib);
+PLATFORM_EXPORT std::int32_t serveUnregister(const void* anchor, const TypeLibInfo& lib);
 
 // The message of the last failure that an entry point of a server reported, for the caller.
-QString lastServerError();
-void setLastServerError(const QString& message);
+PLATFORM_EXPORT QString lastServerError();
+PLATFORM_EXPORT void setLastServerError(const QString& message);
 
 } // namespace platform
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guid.h"
+#include "platform/export.h"
 #include "variant.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ inline constexpr std::int32_t DispIdVisible = static_cast<std::int32_t>(0x800100
 
 enum class MemberKind { Property, ReadOnlyProperty, Method };
 
-struct MemberInfo {
+struct PLATFORM_EXPORT MemberInfo {
     QString name;
     MemberKind kind = MemberKind::Property;
     VarType type = VarType::Empty; // property type; Empty for a method without result
@@ -26,26 +27,26 @@ struct MemberInfo {
     QString typeName; // named type when it is not a plain one (an enumeration), else empty
 };
 
-struct EventArgInfo {
+struct PLATFORM_EXPORT EventArgInfo {
     QString name;
     VarType type = VarType::Empty;
     bool byRef = false;
 };
 
-struct EventInfo {
+struct PLATFORM_EXPORT EventInfo {
     QString name;
     std::int32_t id = 0;
     std::vector<EventArgInfo> args;
     QString help;
 };
 
-struct EnumConstant {
+struct PLATFORM_EXPORT EnumConstant {
     QString name;
     std::int32_t value = 0;
     QString help;
 };
 
-struct EnumInfo {
+struct PLATFORM_EXPORT EnumInfo {
     QString name;
     Guid guid;
     std::vector<EnumConstant> constants;
@@ -55,7 +56,7 @@ enum class ClassKind { Object, Control, PropertyPage };
 
 // Everything a host may know about a class, in one table: the single source of truth for the
 // class's members, events, identity and registration facts.
-struct ClassInfo {
+struct PLATFORM_EXPORT ClassInfo {
     QString name;   // "Num"
     QString progId; // "Sevlit.Num"; empty for classes without one
     ClassKind kind = ClassKind::Object;
@@ -96,7 +97,7 @@ private:
     void buildIndex() const;
 };
 
-struct TypeLibInfo {
+struct PLATFORM_EXPORT TypeLibInfo {
     QString name;
     Guid libid;
     QString help;
@@ -112,9 +113,9 @@ struct TypeLibInfo {
 };
 
 // A readable listing of a type library, as `regsvr --typelib` prints it.
-QString describeTypeLib(const TypeLibInfo& lib);
+PLATFORM_EXPORT QString describeTypeLib(const TypeLibInfo& lib);
 // A member id as people read it: a standard id (a small negative number) in decimal, any other
 // in hexadecimal ("0x68030003").
-QString memberIdText(std::int32_t id);
+PLATFORM_EXPORT QString memberIdText(std::int32_t id);
 
 } // namespace platform

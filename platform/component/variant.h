@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,7 +13,7 @@ using Color = std::uint32_t;
 
 enum class VarType : std::uint8_t { Empty, Int16, Int32, Single, Double, Bool, String, Color };
 
-const char* varTypeName(VarType type) noexcept;
+PLATFORM_EXPORT const char* varTypeName(VarType type) noexcept;
 
 // The value that passes through dispatch calls, events and property bags.
 //
@@ -27,7 +29,7 @@ const char* varTypeName(VarType type) noexcept;
 // - a colour is a 32-bit pattern: it converts to Int32 and back bit for bit, and it takes any
 //   integer from -2^31 to 2^32 - 1; as text it is written 0x followed by eight hex digits;
 // - Empty is 0, false or the empty text.
-class Variant {
+class PLATFORM_EXPORT Variant {
 public:
     Variant() = default;
     Variant(std::int16_t v) : type_(VarType::Int16), i_(v) {}
@@ -68,7 +70,7 @@ public:
     Variant convertedTo(VarType type) const;
 
     // Same type and same value; different types never compare equal.
-    friend bool operator==(const Variant& a, const Variant& b);
+    friend PLATFORM_EXPORT bool operator==(const Variant& a, const Variant& b);
 
     // For messages: the value with its type, e.g. Int32 20, String "abc".
     QString describe() const;

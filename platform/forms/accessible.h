@@ -11,10 +11,12 @@
 //     };
 //     Ticker::Ticker() { platform::installAccessibleFactory(); }
 
+#include "platform/export.h"
+
 namespace platform {
 
 // Once per process; later calls do nothing. Here, in the library that every host links and
 // none unloads: Qt keeps the function.
-void installAccessibleFactory();
+PLATFORM_EXPORT void installAccessibleFactory();
 
 } // namespace platform

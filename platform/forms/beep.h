@@ -2,8 +2,10 @@
 
 // The system beep. Tests hear it instead (testing.h).
 
+#include "platform/export.h"
+
 namespace platform {
 
-void beep();
+PLATFORM_EXPORT void beep();
 
 } // namespace platform

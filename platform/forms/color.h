@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component/variant.h"
+#include "platform/export.h"
 
 #include <QColor>
 #include <QString>
@@ -63,18 +64,18 @@ inline constexpr bool isSystemColor(Color c) {
 // The colour that a colour value stands for. 0x00BBGGRR is taken as it is (a high byte other
 // than 0x80 is ignored); a system colour comes from the application palette, so it follows the
 // desktop's theme. An index outside the table gives black.
-QColor toQColor(Color value);
+PLATFORM_EXPORT QColor toQColor(Color value);
 
 // The colour value of a plain colour (0x00BBGGRR).
-Color fromQColor(const QColor& color);
+PLATFORM_EXPORT Color fromQColor(const QColor& color);
 
 // Lets Qt's property system write a colour value where it is asked for a QColor: a uint
 // QVariant converts to toQColor() of it. A .ui file of an older release holds the colours of
 // the controls as such numbers (<UInt>65280</UInt>). Once per process; later calls do nothing.
-void registerColorValueConversion();
+PLATFORM_EXPORT void registerColorValueConversion();
 
 // Index 0 to SysColorCount - 1: the name under which a chooser shows a system colour (empty for
 // an unused index).
-QString systemColorName(int index);
+PLATFORM_EXPORT QString systemColorName(int index);
 
 } // namespace platform

@@ -17,6 +17,7 @@
 // platform::site(controls, "Ind1", 0) (platform/hosting/controlsite.h).
 
 #include "design.h"
+#include "platform/export.h"
 
 #include <QHash>
 #include <QPointer>
@@ -36,7 +37,7 @@ class Picture;
 class TextBox;
 class Timer;
 
-class ControlContainer {
+class PLATFORM_EXPORT ControlContainer {
 public:
     // ownerName names the surface in messages ("Form1").
     ControlContainer(QWidget* surface, const QString& ownerName);

@@ -17,6 +17,7 @@
 
 #include "color.h"
 #include "design.h"
+#include "platform/export.h"
 
 #include "platform/component/control.h"
 
@@ -37,7 +38,7 @@ namespace platform {
 
 class ControlContainer;
 
-class FormControl : public QObject {
+class PLATFORM_EXPORT FormControl : public QObject {
     Q_OBJECT
 public:
     ~FormControl() override;
@@ -123,7 +124,7 @@ private:
 // The base of the controls that show text in a look of their own (text box, label, check box):
 // their back colour, fore colour and font are kept and set here; each kind shows them on its
 // widget.
-class ControlWithLook : public FormControl {
+class PLATFORM_EXPORT ControlWithLook : public FormControl {
     Q_OBJECT
 public:
     Color backColor() const { return look_.back; }
@@ -160,7 +161,7 @@ private:
 // that is not shown yet (ControlContainer::defersEditors) the box keeps its content and
 // settings until the window asks for it to be mapped, and makes its editor then, so that the
 // window reaches the screen first; anything that needs the editor before that makes it at once.
-class TextBox : public ControlWithLook {
+class PLATFORM_EXPORT TextBox : public ControlWithLook {
     Q_OBJECT
 public:
     TextBox(ControlContainer& container, const ControlDesign& design);
@@ -217,7 +218,7 @@ private:
 };
 
 // A caption.
-class Label : public ControlWithLook {
+class PLATFORM_EXPORT Label : public ControlWithLook {
     Q_OBJECT
 public:
     Label(ControlContainer& container, const ControlDesign& design);
@@ -242,7 +243,7 @@ private:
 };
 
 // A check box with a caption.
-class CheckBox : public ControlWithLook {
+class PLATFORM_EXPORT CheckBox : public ControlWithLook {
     Q_OBJECT
 public:
     CheckBox(ControlContainer& container, const ControlDesign& design);
@@ -266,7 +267,7 @@ private:
 };
 
 // A picture, drawn at its own size or stretched to the control.
-class Picture : public FormControl {
+class PLATFORM_EXPORT Picture : public FormControl {
     Q_OBJECT
 public:
     Picture(ControlContainer& container, const ControlDesign& design);
@@ -293,7 +294,7 @@ private:
 };
 
 // A straight line. It takes no mouse input: a press on it lands on what lies beneath.
-class Line : public FormControl {
+class PLATFORM_EXPORT Line : public FormControl {
     Q_OBJECT
 public:
     Line(ControlContainer& container, const ControlDesign& design);

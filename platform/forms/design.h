@@ -35,6 +35,7 @@
 // (later controls lie above earlier ones, unless zOrder says otherwise).
 
 #include "color.h"
+#include "platform/export.h"
 
 #include "platform/component/propertybag.h"
 #include "platform/component/variant.h"
@@ -68,7 +69,7 @@ enum class MousePointer {
 // A font as a design names it. An empty family and a zero size keep the default font.
 // The character set (204 Cyrillic, 0 Western, ...) is kept for those who read it back; Qt's
 // fonts cover every script, so it does not change the glyphs.
-struct FontSpec {
+struct PLATFORM_EXPORT FontSpec {
     QString family{};
     double pointSize = 0;
     bool bold = false;
@@ -84,7 +85,7 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-struct ControlDesign {
+struct PLATFORM_EXPORT ControlDesign {
     ControlKind kind = ControlKind::TextBox;
     QString name{};
     int index = -1; // >= 0: an element of the control array `name`
@@ -144,7 +145,7 @@ struct ControlDesign {
     std::optional<PropertyBag> settings{};
 };
 
-struct FormDesign {
+struct PLATFORM_EXPORT FormDesign {
     QString name{}; // the form name: one loaded form at a time has it
     QString title{};
     BorderStyle border = BorderStyle::None;
@@ -164,6 +165,6 @@ struct FormDesign {
 };
 
 // Stored settings written as a list: settingsBag({{"backcolor", 0}, {"max", 20}}).
-PropertyBag settingsBag(std::initializer_list<std::pair<QString, Variant>> entries);
+PLATFORM_EXPORT PropertyBag settingsBag(std::initializer_list<std::pair<QString, Variant>> entries);
 
 } // namespace platform

@@ -8,18 +8,20 @@
 // aliases, which costs more than the rest of a window's start, and Qt passes over a missing face
 // anyway, taking each glyph from the first face that has it. Any other family is taken as it is.
 
+#include "platform/export.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
 namespace platform {
 
-struct FontFaces {
+struct PLATFORM_EXPORT FontFaces {
     QStringList families;
     // The kind of face that the family is, for Qt's own fallback.
     QFont::StyleHint hint = QFont::AnyStyle;
 };
 
-FontFaces fontFacesFor(const QString& family);
+PLATFORM_EXPORT FontFaces fontFacesFor(const QString& family);
 
 } // namespace platform

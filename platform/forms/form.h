@@ -27,6 +27,7 @@
 #include "container.h"
 #include "design.h"
 #include "geometry.h"
+#include "platform/export.h"
 
 #include "platform/component/control.h"
 
@@ -42,7 +43,7 @@ class QEventLoop;
 
 namespace platform {
 
-class Form : public QWidget {
+class PLATFORM_EXPORT Form : public QWidget {
     Q_OBJECT
 public:
     // Builds the window and its controls. Throws platform::Error when the design cannot be built
@@ -187,17 +188,17 @@ private:
 using FormFactory = std::function<Form*()>;
 
 // The factory that showForm() and loadForm() use for a form name.
-void registerForm(const QString& name, FormFactory factory);
+PLATFORM_EXPORT void registerForm(const QString& name, FormFactory factory);
 // The loaded form of that name, made by its factory if there is none yet (not shown).
 // Throws platform::Error when no factory is registered or the design cannot be built.
-Form* loadForm(const QString& name);
+PLATFORM_EXPORT Form* loadForm(const QString& name);
 // Shows the form of that name modeless: a loaded one is brought forward with its content as it
 // is; otherwise it is made first.
-Form* showForm(const QString& name);
-Form* findForm(QStringView name);
-bool isFormLoaded(QStringView name);
-std::vector<Form*> loadedForms();
+PLATFORM_EXPORT Form* showForm(const QString& name);
+PLATFORM_EXPORT Form* findForm(QStringView name);
+PLATFORM_EXPORT bool isFormLoaded(QStringView name);
+PLATFORM_EXPORT std::vector<Form*> loadedForms();
 // Hides and discards every loaded form, without handlers (endProgram() uses it).
-void closeAllForms();
+PLATFORM_EXPORT void closeAllForms();
 
 } // namespace platform

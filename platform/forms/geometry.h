@@ -9,6 +9,8 @@
 // widget's pixels change otherwise (the user moves a window, a control sizes itself), the value
 // read follows the pixels.
 
+#include "platform/export.h"
+
 #include <QRectF>
 
 class QWidget;
@@ -20,13 +22,13 @@ namespace platform {
 inline constexpr double PlaceLimitTwips = 16777215;
 
 // Left, top, width, height of a child widget relative to its parent, in twips.
-QRectF widgetRectTwips(const QWidget* widget);
-void setWidgetRectTwips(QWidget* widget, const QRectF& twips);
-void moveWidgetTwips(QWidget* widget, double left, double top);
-void resizeWidgetTwips(QWidget* widget, double width, double height);
+PLATFORM_EXPORT QRectF widgetRectTwips(const QWidget* widget);
+PLATFORM_EXPORT void setWidgetRectTwips(QWidget* widget, const QRectF& twips);
+PLATFORM_EXPORT void moveWidgetTwips(QWidget* widget, double left, double top);
+PLATFORM_EXPORT void resizeWidgetTwips(QWidget* widget, double width, double height);
 
 // One value in twips with the pixels it was rounded to.
-struct KeptTwips {
+struct PLATFORM_EXPORT KeptTwips {
     double twips = 0;
     int pixels = 0;
     bool valid = false;

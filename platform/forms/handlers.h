@@ -7,6 +7,7 @@
 
 #include "eventloop.h"
 #include "platform/component/error.h"
+#include "platform/export.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@
 namespace platform::detail {
 
 // A modal message box with the warning icon and the error's text.
-void reportError(const QString& message);
+PLATFORM_EXPORT void reportError(const QString& message);
 
 template <class F, class... Args> void notify(const F& handler, Args&&... args) {
     if (!handler || programEnded())

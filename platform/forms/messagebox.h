@@ -9,6 +9,8 @@
 // Tests answer the boxes themselves (testing.h). An error that escapes a window's handler is
 // shown in a message box with the warning icon and the error's text; the window goes on.
 
+#include "platform/export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace platform {
 
 enum class MessageIcon { None, Warning };
 
-struct MessageBoxRequest {
+struct PLATFORM_EXPORT MessageBoxRequest {
     QString prompt;
     MessageIcon icon = MessageIcon::None;
     QString title;     // empty: the module's application title is used
@@ -30,16 +32,16 @@ struct MessageBoxRequest {
 };
 
 // Once the program has ended (eventloop.h), no box comes up.
-void messageBox(const MessageBoxRequest& request);
+PLATFORM_EXPORT void messageBox(const MessageBoxRequest& request);
 // How many message boxes have come up in this process so far: a host tells by it whether a call
 // that it made was answered with a message (a control refusing a value says so in one).
-std::uint64_t messageBoxesShown();
+PLATFORM_EXPORT std::uint64_t messageBoxesShown();
 // Handlers run one at a time, and a message box does not change that: while one is up (its
 // event loop runs), work that would start another handler (a control's Show that waits) is
 // put off with afterMessageBoxes(). It runs once the last box has closed and the handler that
 // brought it up has returned, in the order given, each after the box of the one before; with
 // no box up, at the next turn of the event loop. Nothing runs for a context that is gone.
-bool messageBoxUp();
-void afterMessageBoxes(QObject* context, std::function<void()> work);
+PLATFORM_EXPORT bool messageBoxUp();
+PLATFORM_EXPORT void afterMessageBoxes(QObject* context, std::function<void()> work);
 
 } // namespace platform

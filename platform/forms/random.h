@@ -2,12 +2,14 @@
 
 // The program's one pseudo-random generator (uniform).
 
+#include "platform/export.h"
+
 #include <cstdint>
 
 namespace platform {
 
-void randomize();                   // reseed from the clock
-void randomize(std::uint64_t seed); // reseed with a fixed seed
-double rnd();                       // 0 <= r < 1
+PLATFORM_EXPORT void randomize();                   // reseed from the clock
+PLATFORM_EXPORT void randomize(std::uint64_t seed); // reseed with a fixed seed
+PLATFORM_EXPORT double rnd();                       // 0 <= r < 1
 
 } // namespace platform

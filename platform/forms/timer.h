@@ -3,13 +3,15 @@
 // A timer: interval in milliseconds, enabled or not, one handler. It does not tick once the
 // program has ended (eventloop.h), and endProgram() disables it.
 
+#include "platform/export.h"
+
 #include <QObject>
 
 #include <functional>
 
 namespace platform {
 
-class Timer : public QObject {
+class PLATFORM_EXPORT Timer : public QObject {
     Q_OBJECT
 public:
     explicit Timer(QObject* parent = nullptr);

@@ -4,16 +4,18 @@
 // the primary screen's logical DPI (or an override, for hosts and tests that need a fixed one).
 // The twips place and size of a widget, kept as set, are in geometry.h.
 
+#include "platform/export.h"
+
 namespace platform {
 
-double logicalDpiX();
-double logicalDpiY();
-void setLogicalDpiOverride(double dpi); // 0 follows the screen again
-int twipsToPixelsX(double twips);       // rounded to the nearest pixel
-int twipsToPixelsY(double twips);
-double pixelsToTwipsX(double pixels);
-double pixelsToTwipsY(double pixels);
-double screenWidthTwips();
-double screenHeightTwips();
+PLATFORM_EXPORT double logicalDpiX();
+PLATFORM_EXPORT double logicalDpiY();
+PLATFORM_EXPORT void setLogicalDpiOverride(double dpi); // 0 follows the screen again
+PLATFORM_EXPORT int twipsToPixelsX(double twips);       // rounded to the nearest pixel
+PLATFORM_EXPORT int twipsToPixelsY(double twips);
+PLATFORM_EXPORT double pixelsToTwipsX(double pixels);
+PLATFORM_EXPORT double pixelsToTwipsY(double pixels);
+PLATFORM_EXPORT double screenWidthTwips();
+PLATFORM_EXPORT double screenHeightTwips();
 
 } // namespace platform

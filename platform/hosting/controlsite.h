@@ -27,6 +27,7 @@
 
 #include "platform/component/control.h"
 #include "platform/component/dispatch.h"
+#include "platform/export.h"
 #include "platform/forms/controls.h"
 
 #include <QPointer>
@@ -50,7 +51,7 @@ class Form;
 // that box's event loop deletes meanwhile. A host that has just shown something itself calls
 // runPendingShows(); otherwise the Show runs at the next turn of the event loop. An error that
 // escapes the Show is shown in a message box (nobody up the stack can take it).
-class ShowWatch : public QObject {
+class PLATFORM_EXPORT ShowWatch : public QObject {
     Q_OBJECT
 public:
     // Belongs to widget (the control's widget).
@@ -72,7 +73,7 @@ private:
 
 // Runs every Show that waits (ShowWatch): for a host right after it has shown a window or a
 // control.
-void runPendingShows();
+PLATFORM_EXPORT void runPendingShows();
 
 // Member ids of the extender properties besides Visible (DispIdVisible, typeinfo.h).
 inline constexpr std::int32_t DispIdLeft = static_cast<std::int32_t>(0x80010100);
@@ -80,7 +81,7 @@ inline constexpr std::int32_t DispIdTop = static_cast<std::int32_t>(0x80010101);
 inline constexpr std::int32_t DispIdWidth = static_cast<std::int32_t>(0x80010102);
 inline constexpr std::int32_t DispIdHeight = static_cast<std::int32_t>(0x80010103);
 
-class ControlSite : public FormControl, public Dispatch {
+class PLATFORM_EXPORT ControlSite : public FormControl, public Dispatch {
     Q_OBJECT
 public:
     // Creates design.classId. Throws platform::Error when the class is not registered, cannot be
@@ -130,7 +131,8 @@ private:
 
 // The hosted control of that name (and index, for an element of a control array) on a surface
 // or a window. Throws platform::Error (UnknownMember) when there is no such hosted control.
-ControlSite& site(const ControlContainer& controls, QStringView name, int index = -1);
-ControlSite& site(Form& form, QStringView name, int index = -1);
+PLATFORM_EXPORT ControlSite& site(const ControlContainer& controls, QStringView name,
+                                  int index = -1);
+PLATFORM_EXPORT ControlSite& site(Form& form, QStringView name, int index = -1);
 
 } // namespace platform

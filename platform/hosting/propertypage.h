@@ -33,6 +33,7 @@
 
 #include "platform/component/dispatch.h"
 #include "platform/component/guid.h"
+#include "platform/export.h"
 
 #include <QSizeF>
 #include <QString>
@@ -44,7 +45,7 @@ class QWidget;
 
 namespace platform {
 
-class PropertyPage {
+class PLATFORM_EXPORT PropertyPage {
 public:
     virtual ~PropertyPage();
 
@@ -75,9 +76,9 @@ private:
 };
 
 // The class id of the standard colour page ("StandardColor").
-const Guid& standardColorPageId();
+PLATFORM_EXPORT const Guid& standardColorPageId();
 // Registers the platform's own page classes in this process (done once, by itself, when the
 // platform is loaded; callable again without harm).
-void registerStandardPages();
+PLATFORM_EXPORT void registerStandardPages();
 
 } // namespace platform

@@ -26,6 +26,7 @@
 // value); its flag goes down until the page is edited again, the other pages are still applied,
 // and the sheet stays open.
 
+#include "platform/export.h"
 #include "propertypage.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ class QTabWidget;
 
 namespace platform {
 
-class PropertySheet : public QDialog {
+class PLATFORM_EXPORT PropertySheet : public QDialog {
     Q_OBJECT
 public:
     // Creates the pages: those of pageIds, or when it is empty those of the first selected
@@ -79,7 +80,7 @@ private:
 };
 
 // Shows the sheet modal and returns when it is closed.
-void showPropertySheet(std::vector<Dispatch*> selection, QWidget* parent = nullptr,
-                       std::vector<Guid> pageIds = {});
+PLATFORM_EXPORT void showPropertySheet(std::vector<Dispatch*> selection, QWidget* parent = nullptr,
+                                       std::vector<Guid> pageIds = {});
 
 } // namespace platform
