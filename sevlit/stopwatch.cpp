@@ -7,6 +7,8 @@
 #include "platform/forms/color.h"
 #include "platform/forms/messagebox.h"
 
+#include <bit>
+
 namespace sevlit {
 
 using platform::Variant;
@@ -173,10 +175,6 @@ bool Sec::refused(const Refusal& refusal) {
 }
 
 void Sec::written(std::int32_t id, bool changed) {
-    if (id == IdValue) {
-        valuePending_ = valuePending_ || changed;
-        return;
-    }
     if (id == IdStartTime) {
         // The digits' new time first; a slot of valueChanged may destroy the control.
         const Watch watch(*this);
@@ -185,6 +183,16 @@ void Sec::written(std::int32_t id, bool changed) {
             return;
     }
     propertyChanged(id, changed);
+}
+
+void Sec::digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) {
+    (void)id; // Value's
+    valuePending_ = valuePending_ || changed;
+    if (redrawn == 0)
+        return;
+    const int first = std::countr_zero(redrawn);
+    const int last = 31 - std::countl_zero(redrawn);
+    update(first == last ? digitRect(first) : digitRect(first).united(digitRect(last)));
 }
 
 void Sec::flushValue() {

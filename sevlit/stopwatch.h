@@ -209,12 +209,12 @@ private:
     void flushValue();
 
     // The model's face: a refusal is the runtime's message box, a write the site's
-    // notification (Value's only its Qt signal, after the write), a changed digit the repaint
-    // of its cell.
+    // notification (Value's only its Qt signal, after the write), the changed digits one
+    // repaint of the cells from the first to the last.
     bool refused(const Refusal& refusal) override;
     void written(std::int32_t id, bool changed) override;
     void redraw() override { update(); }
-    void redrawDigit(int index) override { update(digitRect(index)); }
+    void digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) override;
 
     platform::ModuleObject counted_;
     SecModel model_;

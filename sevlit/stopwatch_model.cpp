@@ -93,20 +93,20 @@ void SecModel::tick() {
 
 void SecModel::writeDigit(int index, std::int16_t number) {
     const std::int16_t before = figure_.digit(index).number();
-    if (figure_.writeDigit(index, number))
-        face_.redrawDigit(index);
-    face_.written(IdValue, number != before);
+    const bool redrawn = figure_.writeDigit(index, number);
+    face_.digitsWritten(IdValue, redrawn ? 1u << index : 0u, number != before);
 }
 
 void SecModel::showNumbers(const std::array<std::int16_t, DigitCount>& numbers) {
     bool changed = false;
+    std::uint32_t redrawn = 0;
     for (int i = 0; i < DigitCount; ++i) {
         const std::int16_t n = numbers[static_cast<std::size_t>(i)];
         changed |= figure_.digit(i).number() != n;
         if (figure_.writeDigit(i, n))
-            face_.redrawDigit(i);
+            redrawn |= 1u << i;
     }
-    face_.written(IdValue, changed);
+    face_.digitsWritten(IdValue, redrawn, changed);
 }
 
 bool SecModel::storeSecColor(platform::Color color) {
