@@ -197,7 +197,7 @@ private:
     void redrawDigit(int index) override { update(digitRect(index)); }
     void digitsRebuilt(int from) override;
 
-    platform::ModuleObject counted_;
+    [[no_unique_address]] CountedObject counted_;
     NumModel model_;
 };
 

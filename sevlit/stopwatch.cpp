@@ -100,7 +100,7 @@ const platform::ClassInfo& Sec::info() {
 Sec::Sec(QWidget* parent)
     : WithMembers(parent, figures::clockLayout, QSize(figures::clockWidth, figures::clockHeight),
                   DefaultDotColor),
-      counted_(serverModule()), model_(figureToWrite(), *this), value_(zeroTime()), timer1_(this) {
+      model_(figureToWrite(), *this), value_(zeroTime()), timer1_(this) {
     // The colon dots take the mouse and raise nothing.
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(TickInterval);

@@ -216,11 +216,11 @@ private:
     void redraw() override { update(); }
     void digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) override;
 
-    platform::ModuleObject counted_;
+    [[no_unique_address]] CountedObject counted_;
     SecModel model_;
     // What value() gave last, or what ReadProperties read.
     mutable QString value_;
-    platform::Timer timer1_;
+    [[no_unique_address]] platform::Timer timer1_; // the flag below in its tail padding
     bool valuePending_ = false; // the digits' numbers changed; valueChanged() not yet emitted
 };
 

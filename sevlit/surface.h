@@ -59,6 +59,15 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* interfaceId, const char16_t* eventsId,
                                  const char16_t* pageClassId, int toolboxResource);
 
+/// One live object of the library (serverModule()) while it lives, for the library's unloading:
+/// a member of each control, of no bytes of its own ([[no_unique_address]]).
+struct CountedObject {
+    CountedObject();
+    ~CountedObject();
+    CountedObject(const CountedObject&) = delete;
+    CountedObject& operator=(const CountedObject&) = delete;
+};
+
 /// A control of the library: a control surface of its own colour with fixed elements on it,
 /// rectangles in twips painted by one routine, and, for the controls made of digits (Num, Sec),
 /// digit cells (figures::Digit records, not widgets) on top, drawn and hit-tested by the same
@@ -373,10 +382,11 @@ private:
     // same table.
     const std::vector<QRect>& elementPixels() const;
 
-    // Packed: every byte of a control counts against the weight of a Qt widget's.
-    Figure shape_;
-    int pressKey_ = NoElement;  // what took the press
-    int answering_ = NoElement; // the source of the release being answered
+    // Packed: every byte of a control counts against the weight of a Qt widget's. The keys lie
+    // in the figure's tail padding (a key is below 32 + 255 digits' keys).
+    [[no_unique_address]] Figure shape_;
+    std::int16_t pressKey_ = NoElement;  // what took the press
+    std::int16_t answering_ = NoElement; // the source of the release being answered
     struct HeldText {
         std::int32_t id;
         const char* property;
