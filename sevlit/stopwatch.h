@@ -220,7 +220,7 @@ private:
     SecModel model_;
     // What value() gave last, or what ReadProperties read.
     mutable QString value_;
-    [[no_unique_address]] platform::Timer timer1_; // the flag below in its tail padding
+    platform::Timer timer1_;
     bool valuePending_ = false; // the digits' numbers changed; valueChanged() not yet emitted
 };
 

@@ -435,7 +435,7 @@ void SurfaceControl::runOwnShow() {
 void SurfaceControl::mousePressEvent(QMouseEvent* event) {
     // The first button down picks the element that gets the mouse until every button is up.
     if (!pressed_) {
-        pressKey_ = static_cast<std::int16_t>(mouseSourceAt(event->position()).key);
+        pressKey_ = mouseSourceAt(event->position()).key;
         pressed_ = true;
         afterDoubleClick_ = false;
     }
@@ -465,7 +465,7 @@ void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
     const QRect frame = source.frame.isNull() ? rect() : source.frame;
     const bool click =
         clickButton && !afterDoubleClick && frame.contains(event->position().toPoint());
-    answering_ = static_cast<std::int16_t>(source.key);
+    answering_ = source.key;
     // MouseUp's handler may have destroyed the control.
     if (!raiseMouse(platform::EventMouseUp, event, source))
         return;
@@ -474,7 +474,7 @@ void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    pressKey_ = static_cast<std::int16_t>(mouseSourceAt(event->position()).key);
+    pressKey_ = mouseSourceAt(event->position()).key;
     pressed_ = true;
     afterDoubleClick_ = true;
     if (pressKey_ != Swallowed)

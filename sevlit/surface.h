@@ -382,11 +382,10 @@ private:
     // same table.
     const std::vector<QRect>& elementPixels() const;
 
-    // Packed: every byte of a control counts against the weight of a Qt widget's. The keys lie
-    // in the figure's tail padding (a key is below 32 + 255 digits' keys).
-    [[no_unique_address]] Figure shape_;
-    std::int16_t pressKey_ = NoElement;  // what took the press
-    std::int16_t answering_ = NoElement; // the source of the release being answered
+    // Packed: every byte of a control counts against the weight of a Qt widget's.
+    Figure shape_;
+    int pressKey_ = NoElement;  // what took the press
+    int answering_ = NoElement; // the source of the release being answered
     struct HeldText {
         std::int32_t id;
         const char* property;
