@@ -1,25 +1,20 @@
 #include "stopwatchitem.h"
 
-#include "platform/forms/beep.h"
 #include "sevlit/figures.h"
 
 namespace sevlitquick {
 
 namespace figures = sevlit::figures;
-namespace rules = sevlit::rules;
+using sevlit::SecModel;
 
 SecItem::SecItem(QQuickItem* parent)
-    : FigureItem(parent, figures::clockLayout, sevlit::defaults::DotColor),
-      startTime_(rules::zeroTime()), timer1_(this) {
+    : FigureItem(parent, figures::clockLayout, sevlit::defaults::DotColor), timer1_(this) {
     // The colon dots raise no mouse events (the layout says so).
-    figure().reserveDigits(DigitCount);
-    for (int i = 0; i < DigitCount; ++i)
-        addDigitCell(sevlit::figures::Digit::NewSegmentColor);
     setFigureSize(QSize(figures::clockWidth, figures::clockHeight));
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(sevlit::defaults::TickInterval);
-    timer1_.onTimer = [this] { tick(); };
+    timer1_.onTimer = [this] { model_.tick(); };
 }
 
 SecItem::~SecItem() {
@@ -34,56 +29,33 @@ void SecItem::setSecOn(bool on) {
 }
 
 void SecItem::setSecColor(const QColor& color) {
-    writeSecColor(colorOf(color));
-}
-
-void SecItem::writeSecColor(Color color) {
-    const bool change = color != secColor_;
-    secColor_ = color;
-    if (!isConstructing()) {
-        for (int i = 0; i < DigitCount; ++i)
-            setElementsColor(FirstDigit + i, color);
-        setElementsColor(0, color); // the colon dots
+    if (isConstructing()) {
+        if (model_.storeSecColor(colorOf(color)))
+            emit secColorChanged();
+        return;
     }
-    if (change)
-        emit secColorChanged();
+    model_.writeSecColor(colorOf(color));
 }
 
 void SecItem::setBackColor(const QColor& color) {
-    writeBackColor(colorOf(color));
-}
-
-void SecItem::writeBackColor(Color color) {
-    const bool change = color != backColor_;
-    backColor_ = color;
-    if (!isConstructing())
-        setCellsBack(color);
-    if (change)
-        emit backColorChanged();
+    if (isConstructing()) {
+        if (model_.storeBackColor(colorOf(color)))
+            emit backColorChanged();
+        return;
+    }
+    model_.writeBackColor(colorOf(color));
 }
 
 void SecItem::setStartTime(const QString& text) {
     if (isConstructing()) {
         // Checked by Show.
-        if (text != startTime_) {
-            startTime_ = text;
+        if (model_.storeStartTime(text))
             emit startTimeChanged();
-        }
         return;
     }
-    writeStartTime(text);
-}
-
-void SecItem::writeStartTime(const QString& text) {
-    const rules::StartTime check = rules::checkStartTime(text);
-    const bool change = check.text != startTime_;
-    startTime_ = check.text;
-    writeDigits(rules::Clock::of(startTime_));
-    if (change)
-        emit startTimeChanged();
+    model_.writeStartTime(text);
     // After "00:00:00" is in place, so that a handler of refused() reads it.
-    if (check.refused)
-        emit refused(rules::startTimePrompt());
+    flushRefusals();
 }
 
 void SecItem::setTrafficRoute(constTraffic route) {
@@ -96,42 +68,44 @@ void SecItem::setTrafficRoute(double route) {
 }
 
 void SecItem::writeTrafficRoute(std::int32_t route) {
-    const bool change = route != trafficRoute_;
-    trafficRoute_ = route;
-    if (change)
-        emit trafficRouteChanged();
+    model_.writeTrafficRoute(route);
 }
 
-void SecItem::writeDigits(const rules::Clock& numbers) {
-    const bool change = numbers.counters != numbers_.counters;
-    numbers_ = numbers;
-    for (int i = 0; i < DigitCount; ++i)
-        showDigit(FirstDigit + i, numbers.counters[i]);
-    if (change) {
+void SecItem::written(std::int32_t id, bool changed) {
+    if (!changed)
+        return;
+    switch (id) {
+    case SecModel::IdValue:
         emit valueChanged();
         announceValue();
+        break;
+    case SecModel::IdSecColor:
+        emit secColorChanged();
+        break;
+    case SecModel::IdBackColor:
+        emit backColorChanged();
+        break;
+    case SecModel::IdStartTime:
+        emit startTimeChanged();
+        break;
+    case SecModel::IdTrafficRoute:
+        emit trafficRouteChanged();
+        break;
+    default:
+        break;
     }
-}
-
-void SecItem::tick() {
-    if (counters_.tick(trafficRoute_))
-        platform::beep();
-    writeDigits(counters_);
 }
 
 // hh:mm:ss as the figures show it.
 QString SecItem::accessibleValue() const {
-    auto d = [this](int i) { return shownDigit(FirstDigit + i); };
-    const QChar text[] = {d(5), d(4), u':', d(3), d(2), u':', d(1), d(0)};
-    return QString(text, 8);
+    return model_.shownText();
 }
 
 void SecItem::show() {
-    writeSecColor(secColor_);
-    writeBackColor(backColor_);
-    writeStartTime(startTime_);
-    writeTrafficRoute(trafficRoute_);
-    counters_ = rules::Clock::of(startTime_);
+    for (std::int32_t id : SecModel::showWrites)
+        model_.rewrite(id);
+    model_.startCounting();
+    flushRefusals();
 }
 
 } // namespace sevlitquick

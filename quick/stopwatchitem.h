@@ -5,7 +5,7 @@
 
 #include "figureitem.h"
 
-#include "sevlit/rules.h"
+#include "sevlit/stopwatch_model.h"
 
 #include "platform/forms/timer.h"
 
@@ -31,8 +31,8 @@ class SecItem : public sevlitquick::FigureItem {
     Q_PROPERTY(QString value READ value NOTIFY valueChanged)
 public:
     enum constTraffic : std::int32_t {
-        Forvard = sevlit::rules::Forvard,
-        Back = sevlit::rules::Back
+        Forvard = sevlit::SecModel::Forvard,
+        Back = sevlit::SecModel::Back
     };
     Q_ENUM(constTraffic)
 
@@ -41,16 +41,16 @@ public:
 
     bool secOn() const { return timer1_.isEnabled(); }
     void setSecOn(bool on);
-    QColor secColor() const { return qColor(secColor_); }
+    QColor secColor() const { return qColor(model_.secColor()); }
     void setSecColor(const QColor& color);
-    QColor backColor() const { return qColor(backColor_); }
+    QColor backColor() const { return qColor(model_.backColor()); }
     void setBackColor(const QColor& color);
-    QString startTime() const { return startTime_; }
+    QString startTime() const { return model_.startTime(); }
     void setStartTime(const QString& text);
-    constTraffic trafficRoute() const { return static_cast<constTraffic>(trafficRoute_); }
+    constTraffic trafficRoute() const { return static_cast<constTraffic>(model_.trafficRoute()); }
     void setTrafficRoute(constTraffic route);
     void setTrafficRoute(double route);
-    QString value() const { return numbers_.text(); }
+    QString value() const { return model_.value(); }
 
     QString accessibleName() const override { return QStringLiteral("Секундомер"); }
     QString accessibleValue() const override;
@@ -65,25 +65,12 @@ signals:
 
 protected:
     void show() override;
+    void written(std::int32_t id, bool changed) override;
 
 private:
-    static constexpr int FirstDigit = 1; // the cell of Ind1; cell 0 is the surface
-    static constexpr int DigitCount = 6;
-
-    void writeSecColor(Color color);
-    void writeBackColor(Color color);
-    void writeStartTime(const QString& text);
     void writeTrafficRoute(std::int32_t route);
-    void writeDigits(const sevlit::rules::Clock& numbers);
-    void tick();
 
-    // Ind1 to Ind6: the number each digit was written last, and the time counters.
-    sevlit::rules::Clock numbers_;
-    sevlit::rules::Clock counters_;
-    QString startTime_;
-    std::int32_t trafficRoute_ = sevlit::rules::Forvard;
-    Color backColor_ = ButtonFace;
-    Color secColor_ = sevlit::defaults::SecColor;
+    sevlit::SecModel model_{figure(), *this};
     platform::Timer timer1_;
 };
 

@@ -72,7 +72,7 @@ bool Ind::segmentLit(int digit, Segment segment) {
 Ind::Ind(QWidget* parent)
     : WithMembers(parent, figures::indLayout, QSize(figures::digitWidth, figures::digitHeight),
                   DefaultIndColor),
-      counted_(serverModule()), model_(figureToWrite(), *this) {}
+      model_(figureToWrite(), *this) {}
 
 void Ind::setNumber(int value) {
     if (value >= INT16_MIN && value <= INT16_MAX) {

@@ -137,7 +137,7 @@ private:
     void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
     void redraw() override { update(); }
 
-    platform::ModuleObject counted_;
+    [[no_unique_address]] CountedObject counted_;
     IndModel model_;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which

@@ -10,8 +10,9 @@
 
 #include <QSize>
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace sevlit {
 
@@ -47,14 +48,24 @@ inline constexpr int TickInterval = 1000;
 /// cell, else on the control's surface; X and Y are measured from its top-left corner.
 class Figure {
 public:
-    /// A figure of a layout (at most 32 elements, all shown), size in twips, no digits yet.
+    /// A figure of a layout (at most 32 elements, all shown), size in twips (each side below
+    /// 32768), no digits yet.
     Figure(const figures::Layout& layout, QSize twips, platform::Color elementColor);
+    ~Figure() {
+        if (ownsDigits_)
+            delete[] digits_;
+    }
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
 
     /// The layout; the size in twips.
     ///@{
     const figures::Layout& layout() const { return *layout_; }
-    QSize size() const { return size_; }
-    void setSize(QSize twips) { size_ = twips; }
+    QSize size() const { return {width_, height_}; }
+    void setSize(QSize twips) {
+        width_ = static_cast<std::int16_t>(twips.width());
+        height_ = static_cast<std::int16_t>(twips.height());
+    }
     ///@}
 
     /// \name Cell 0: the control's surface and its elements
@@ -80,15 +91,28 @@ public:
 
     /// \name The digit cells
     ///@{
-    int digitCount() const { return static_cast<int>(digits_.size()); }
+    /// At most 255 digits.
+    int digitCount() const { return count_; }
     const figures::Digit& digit(int index) const { return digits_[index]; }
     /// A digit's cell in twips, from the control's top-left corner.
     Place digitPlace(int index) const {
         return {layout_->digitLefts[static_cast<std::size_t>(index)], 0, figures::digitWidth,
                 figures::digitHeight};
     }
-    void addDigit(const figures::Digit& digit) { digits_.push_back(digit); }
-    void reserveDigits(int count) { digits_.reserve(static_cast<std::size_t>(count)); }
+    void addDigit(const figures::Digit& digit) {
+        if (count_ == capacity_)
+            reserveDigits(std::max(4, 2 * capacity_));
+        digits_[count_++] = digit;
+    }
+    /// Room for count digits; beyond the room given (useDigitStorage()), on the heap.
+    void reserveDigits(int count);
+    /// The records live in storage that the figure's owner holds (a control of a fixed number
+    /// of digits keeps them inline, with no allocation of their own); the figure has no digits
+    /// yet and room for the storage's. Called before any digit is added.
+    void useDigitStorage(std::span<figures::Digit> storage) {
+        digits_ = storage.data();
+        capacity_ = static_cast<std::uint8_t>(storage.size());
+    }
     /// Keeps the first count digits; true when there were more.
     bool keepDigits(int count);
     /// Writes a digit's Number (figures::Digit::write()); true when its figure changed.
@@ -99,22 +123,41 @@ public:
     ///@}
 
 private:
+    // Packed: 40 bytes, the digit records apart (inline in their owner, or one block).
     const figures::Layout* layout_;
-    std::vector<figures::Digit> digits_;
-    QSize size_;
+    figures::Digit* digits_ = nullptr;
     platform::Color surfaceColor_ = ButtonFace;
     platform::Color elementColor_;
     std::uint32_t shown_;
+    std::int16_t width_ = 0;
+    std::int16_t height_ = 0;
+    std::uint8_t count_ = 0;
+    std::uint8_t capacity_ = 0;
+    bool ownsDigits_ = false;
 };
 
 inline Figure::Figure(const figures::Layout& layout, QSize twips, platform::Color elementColor)
-    : layout_(&layout), size_(twips), elementColor_(elementColor),
-      shown_(layout.elements.size() >= 32 ? ~0u : (1u << layout.elements.size()) - 1) {}
+    : layout_(&layout), elementColor_(elementColor),
+      shown_(layout.elements.size() >= 32 ? ~0u : (1u << layout.elements.size()) - 1) {
+    setSize(twips);
+}
+
+inline void Figure::reserveDigits(int count) {
+    if (count <= capacity_)
+        return;
+    auto* grown = new figures::Digit[static_cast<std::size_t>(count)];
+    std::copy(digits_, digits_ + count_, grown);
+    if (ownsDigits_)
+        delete[] digits_;
+    digits_ = grown;
+    capacity_ = static_cast<std::uint8_t>(count);
+    ownsDigits_ = true;
+}
 
 inline bool Figure::keepDigits(int count) {
     if (digitCount() <= count)
         return false;
-    digits_.resize(static_cast<std::size_t>(count));
+    count_ = static_cast<std::uint8_t>(count);
     return true;
 }
 

@@ -45,6 +45,15 @@ public:
         (void)index;
         redraw();
     }
+    /// A write of the digits' numbers is done (member id, Value): the cells in redrawn (bit i
+    /// for cell i, of the first 32) show another figure and must be drawn again; changed:
+    /// whether a Number is another. One call for the whole write.
+    virtual void digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) {
+        for (int i = 0; redrawn != 0; ++i, redrawn >>= 1)
+            if (redrawn & 1)
+                redrawDigit(i);
+        written(id, changed);
+    }
     /// The digit cells from this one on were dropped and made anew (a rebuilt row): what the
     /// mouse held on them is gone. The figure's size may have changed with them.
     virtual void digitsRebuilt(int from) { (void)from; }

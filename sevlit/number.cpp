@@ -89,7 +89,7 @@ const platform::ClassInfo& Num::info() {
 Num::Num(QWidget* parent)
     : WithMembers(parent, figures::rowLayout, QSize(figures::digitWidth, figures::digitHeight),
                   defaults::NumColor),
-      counted_(serverModule()), model_(figureToWrite(), *this) {}
+      model_(figureToWrite(), *this) {}
 
 Num::~Num() = default;
 

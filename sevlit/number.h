@@ -209,7 +209,7 @@ private:
     void redrawDigit(int index) override { update(digitRect(index)); }
     void digitsRebuilt(int from) override;
 
-    platform::ModuleObject counted_;
+    [[no_unique_address]] CountedObject counted_;
     NumModel model_;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which

@@ -68,7 +68,7 @@ const platform::ClassInfo& Punct::info() {
 Punct::Punct(QWidget* parent)
     : WithMembers(parent, figures::punctLayout, QSize(figures::punctWidth, figures::punctHeight),
                   DefaultPunctColor),
-      counted_(serverModule()), model_(figureToWrite(), *this) {}
+      model_(figureToWrite(), *this) {}
 
 void Punct::setEntries(const QString& text) {
     if (holdsTypedText(IdEntries, "Entries", text, entries())) {

@@ -4,28 +4,18 @@
 #include "kit.h"
 #include "rules.h"
 
-#include "platform/forms/beep.h"
 #include "platform/forms/color.h"
+
+#include <bit>
 
 namespace sevlit {
 
 using platform::Variant;
 using platform::VarType;
 
-namespace {
-
 using rules::zeroTime;
 
-static_assert(Sec::DigitCount == figures::clockDigitLefts.size());
 static_assert(Sec::DotCount == figures::clockDots.size());
-
-// The order of the saved settings, and of the writes of Show.
-constexpr std::int32_t saveOrder[] = {Sec::IdSecOn,        Sec::IdSecColor, Sec::IdBackColor,
-                                      Sec::IdTrafficRoute, Sec::IdValue,    Sec::IdStartTime};
-constexpr std::int32_t showWrites[] = {Sec::IdSecColor, Sec::IdBackColor, Sec::IdStartTime,
-                                       Sec::IdTrafficRoute};
-
-} // namespace
 
 const platform::MemberTable<Sec>& Sec::members() {
     static const platform::MemberTable<Sec> table(
@@ -45,40 +35,40 @@ const platform::MemberTable<Sec>& Sec::members() {
              .id = IdSecColor,
              .type = VarType::Color,
              .help = "Цвет секундомера",
-             .get = [](const Sec& c) { return Variant::color(c.secColor_); },
+             .get = [](const Sec& c) { return Variant::color(c.model_.secColor()); },
              .set = [](Sec& c, const Variant& v) { c.setSecColor(v.toColor()); },
              .notify = [](Sec& c) { emit c.secColorChanged(c.secColor()); },
              .byDefault = savedColor(defaults::SecColor),
-             .load = [](Sec& c, const Variant& v) { c.secColor_ = v.toColor(); }},
+             .load = [](Sec& c, const Variant& v) { c.model_.storeSecColor(v.toColor()); }},
             {.name = u"BackColor",
              .id = IdBackColor,
              .type = VarType::Color,
              .help = "Фоновый цвет",
-             .get = [](const Sec& c) { return Variant::color(c.backColor_); },
+             .get = [](const Sec& c) { return Variant::color(c.model_.backColor()); },
              .set = [](Sec& c, const Variant& v) { c.setBackColor(v.toColor()); },
              .notify = [](Sec& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
-             .load = [](Sec& c, const Variant& v) { c.backColor_ = v.toColor(); }},
+             .load = [](Sec& c, const Variant& v) { c.model_.storeBackColor(v.toColor()); }},
             {.name = u"StartTime",
              .id = IdStartTime,
              .type = VarType::String,
              .help = "Начальные установки времени",
-             .get = [](const Sec& c) { return Variant(c.startTime_); },
+             .get = [](const Sec& c) { return Variant(c.model_.startTime()); },
              .set = [](Sec& c, const Variant& v) { c.setStartTime(v.toString()); },
-             .notify = [](Sec& c) { emit c.startTimeChanged(c.startTime_); },
+             .notify = [](Sec& c) { emit c.startTimeChanged(c.model_.startTime()); },
              .byDefault = Variant(zeroTime()),
              // Checked at the next Show.
-             .load = [](Sec& c, const Variant& v) { c.startTime_ = v.toString(); }},
+             .load = [](Sec& c, const Variant& v) { c.model_.storeStartTime(v.toString()); }},
             {.name = u"TrafficRoute",
              .id = IdTrafficRoute,
              .type = VarType::Int32,
              .help = "Направление движения времени (прямой, обратный)",
              .typeName = u"constTraffic",
-             .get = [](const Sec& c) { return Variant(c.trafficRoute_); },
+             .get = [](const Sec& c) { return Variant(c.model_.trafficRoute()); },
              .set = [](Sec& c, const Variant& v) { c.setTrafficRoute(v.toInt32()); },
              .notify = [](Sec& c) { emit c.trafficRouteChanged(c.trafficRoute()); },
              .byDefault = Variant(std::int32_t(Forvard)),
-             .load = [](Sec& c, const Variant& v) { c.trafficRoute_ = v.toInt32(); }},
+             .load = [](Sec& c, const Variant& v) { c.model_.storeTrafficRoute(v.toInt32()); }},
             {.name = u"Value",
              .id = IdValue,
              .type = VarType::String,
@@ -89,7 +79,7 @@ const platform::MemberTable<Sec>& Sec::members() {
              // The field as it stands, not the digits read afresh.
              .save = [](const Sec& c) { return Variant(c.value_); }},
         },
-        saveOrder);
+        SecModel::saveOrder);
     return table;
 }
 
@@ -109,12 +99,8 @@ const platform::ClassInfo& Sec::info() {
 Sec::Sec(QWidget* parent)
     : WithMembers(parent, figures::clockLayout, QSize(figures::clockWidth, figures::clockHeight),
                   DefaultDotColor),
-      counted_(serverModule()), startTime_(zeroTime()), value_(zeroTime()), timer1_(this) {
+      model_(figureToWrite(), *this), value_(zeroTime()), timer1_(this) {
     // The colon dots take the mouse and raise nothing.
-    reserveDigitCells(DigitCount);
-    for (int i = 0; i < DigitCount; ++i)
-        addDigitCell(Digit());
-
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(TickInterval);
     timer1_.onTimer = [this] { tick(); };
@@ -126,9 +112,8 @@ Sec::~Sec() {
 
 void Sec::setDigitNumber(int index, std::int16_t number) {
     const ShownChange change(*this);
-    const QString before = qtSignalsConnected() ? composedValue() : QString();
-    writeDigitCell(index, number);
-    valueWritten(before);
+    model_.writeDigit(index, number);
+    flushValue();
 }
 
 void Sec::setSecOn(bool on) {
@@ -138,107 +123,83 @@ void Sec::setSecOn(bool on) {
 }
 
 QColor Sec::secColor() const {
-    return platform::toQColor(secColor_);
+    return platform::toQColor(model_.secColor());
 }
 
 QColor Sec::backColor() const {
-    return platform::toQColor(backColor_);
+    return platform::toQColor(model_.backColor());
 }
 
 void Sec::setSecColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    const Color before = secColor_;
-    secColor_ = color;
-    for (int i = 0; i < DigitCount; ++i)
-        setDigitCellColors(i, color, digit(i).backColorValue());
-    setElementsColor(color); // the colon dots
-    propertyChanged(IdSecColor, colorChanged(before, secColor_));
+    if (any.isValid())
+        model_.writeSecColor(any.value());
 }
 
 void Sec::setBackColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    const Color before = backColor_;
-    backColor_ = color;
-    for (int i = 0; i < DigitCount; ++i)
-        setDigitCellColors(i, digit(i).indColorValue(), color);
-    setSurfaceColor(color);
-    propertyChanged(IdBackColor, colorChanged(before, backColor_));
+    if (any.isValid())
+        model_.writeBackColor(any.value());
 }
 
 void Sec::setStartTime(const QString& text) {
-    if (holdsTypedText(IdStartTime, "StartTime", text, startTime_)) {
-        startTime_ = text;
+    if (holdsTypedText(IdStartTime, "StartTime", text, model_.startTime())) {
+        model_.storeStartTime(text);
         return;
     }
     const ShownChange change(*this);
-    const QString before = qtSignalsConnected() ? composedValue() : QString();
-    const QString startBefore = textBefore(startTime_);
-    const rules::StartTime checked = rules::checkStartTime(text);
-    // While the box is up, a timer of the host's may destroy the control or its window; a slot
-    // of valueChanged may do so too.
-    const Watch watch(*this);
     const WriteRefusals refusals(*this);
-    if (checked.refused && !refuse({rules::startTimePrompt(), QString(), false}))
-        return;
-    startTime_ = checked.text;
-    for (int i = 0; i < DigitCount; ++i)
-        writeDigitCell(i, rules::clockDigit(startTime_, rules::startTimePlaces[i]));
-    valueWritten(before);
-    if (watch.alive())
-        propertyChanged(IdStartTime, startTime_ != startBefore);
+    model_.writeStartTime(text, textBefore(model_.startTime()));
 }
 
 void Sec::setTrafficRoute(int route) {
-    const std::int32_t before = trafficRoute_;
-    trafficRoute_ = route;
-    propertyChanged(IdTrafficRoute, trafficRoute_ != before);
+    model_.writeTrafficRoute(route);
 }
 
 QString Sec::value() const {
-    value_ = composedValue();
+    value_ = model_.value();
     return value_;
 }
 
-QString Sec::composedValue() const {
-    auto n = [this](int i) { return QString::number(digit(i).number()); };
-    return n(5) + n(4) + u':' + n(3) + n(2) + u':' + n(1) + n(0);
+bool Sec::refusedWrite(const Refusal& refusal) {
+    return refuse(refusal);
 }
 
-QString Sec::shownText() const {
-    auto n = [this](int i) { return QChar(digit(i).shownDigit()); };
-    const QChar text[] = {n(5), n(4), u':', n(3), n(2), u':', n(1), n(0)};
-    return QString(text, std::size(text));
+void Sec::written(std::int32_t id, bool changed) {
+    if (id == IdStartTime) {
+        // The digits' new time first; a slot of valueChanged may destroy the control.
+        const Watch watch(*this);
+        flushValue();
+        if (!watch.alive())
+            return;
+    }
+    propertyChanged(id, changed);
 }
 
-void Sec::valueWritten(const QString& before) {
-    if (!qtSignalsConnected())
+void Sec::digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) {
+    (void)id; // Value's
+    valuePending_ = valuePending_ || changed;
+    if (redrawn == 0)
         return;
-    if (QString now = composedValue(); now != before)
-        emit valueChanged(now);
+    const int first = std::countr_zero(redrawn);
+    const int last = 31 - std::countl_zero(redrawn);
+    update(first == last ? digitRect(first) : digitRect(first).united(digitRect(last)));
+}
+
+void Sec::flushValue() {
+    if (!std::exchange(valuePending_, false) || !qtSignalsConnected())
+        return;
+    emit valueChanged(model_.value());
 }
 
 void Sec::tick() {
-    if (clock_.tick(trafficRoute_))
-        platform::beep();
-    showCounters();
-}
-
-void Sec::showCounters() {
     const ShownChange change(*this);
-    const QString before = qtSignalsConnected() ? composedValue() : QString();
-    for (int i = 0; i < DigitCount; ++i)
-        writeDigitCell(i, clock_.counters[i]);
-    valueWritten(before);
+    model_.tick();
+    flushValue();
 }
 
 void Sec::onShow() {
-    if (!members().rewrite(*this, showWrites))
+    if (!members().rewrite(*this, SecModel::showWrites))
         return; // a handler destroyed it
-    clock_ = rules::Clock::of(startTime_);
+    model_.startCounting();
 }
 
 } // namespace sevlit

@@ -6,6 +6,7 @@
 
 #include "digit.h"
 #include "rules.h"
+#include "stopwatch_model.h"
 
 #include "platform/component/members.h"
 #include "platform/forms/timer.h"
@@ -37,13 +38,13 @@ namespace sevlit {
 /// Every write notifies the host's site by the member's name ("StartTime"); the Qt signal of the
 /// property (startTimeChanged()) comes when the value is another. Value has no notification of the
 /// host's; its signal valueChanged() comes whenever the time that the digits show changes.
-class Sec : public platform::WithMembers<Sec, SurfaceControl> {
+class Sec : public platform::WithMembers<Sec, SurfaceControl>, private ModelListener {
     Q_OBJECT
 public:
     /// The direction of counting, the enumeration constTraffic of the type library.
     enum constTraffic : std::int32_t {
-        Forvard = rules::Forvard, ///< one second forward a tick
-        Back = rules::Back        ///< one second back a tick
+        Forvard = SecModel::Forvard, ///< one second forward a tick
+        Back = SecModel::Back        ///< one second back a tick
     };
     Q_ENUM(constTraffic)
 
@@ -59,15 +60,15 @@ private:
 public:
     /// The member ids of the dispatch interface _Sec.
     enum : std::int32_t {
-        IdValue = 0x68030000,        ///< Value
-        IdTrafficRoute = 0x68030001, ///< TrafficRoute
-        IdStartTime = 0x68030002,    ///< StartTime
-        IdBackColor = 0x68030003,    ///< BackColor
-        IdSecColor = 0x68030004,     ///< SecColor
-        IdSecOn = 0x68030005         ///< SecOn
+        IdValue = SecModel::IdValue,               ///< Value
+        IdTrafficRoute = SecModel::IdTrafficRoute, ///< TrafficRoute
+        IdStartTime = SecModel::IdStartTime,       ///< StartTime
+        IdBackColor = SecModel::IdBackColor,       ///< BackColor
+        IdSecColor = SecModel::IdSecColor,         ///< SecColor
+        IdSecOn = SecModel::IdSecOn                ///< SecOn
     };
     /// The digits, Ind1 (units of seconds) to Ind6 (tens of hours).
-    static constexpr int DigitCount = 6;
+    static constexpr int DigitCount = SecModel::DigitCount;
     /// The colon dots, in the order of figures::clockDots.
     enum Dot : int { L1, L2, R1, R2, DotCount };
     /// The colour of the colon dots until SecColor is first written.
@@ -111,7 +112,7 @@ public:
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor secColor() const;
-    Color secColorValue() const { return secColor_; }
+    Color secColorValue() const { return model_.secColor(); }
     void setSecColor(AnyColor color);
     ///@}
 
@@ -121,7 +122,7 @@ public:
     /// The colour of the digits and the gaps (the button face at first), as SecColor is given
     /// and written.
     QColor backColor() const;
-    Color backColorValue() const { return backColor_; }
+    Color backColorValue() const { return model_.backColor(); }
     void setBackColor(AnyColor color);
     ///@}
 
@@ -134,7 +135,7 @@ public:
     /// places of hh:mm:ss, is refused with the message box "Введите в формате '00:00:00'" (once
     /// at most; with refusalsInCode() by refused() alone) and becomes "00:00:00". setStartTime()
     /// is a slot, and so is display(), as QLCDNumber's display(const QString&) (the same write).
-    QString startTime() const { return startTime_; }
+    QString startTime() const { return model_.startTime(); }
     Q_SLOT void setStartTime(const QString& text);
     Q_SLOT void display(const QString& text) { setStartTime(text); }
     ///@}
@@ -147,7 +148,7 @@ public:
     /// counting then stands still while the digits are written on each tick. The slot
     /// setTrafficRoute() takes the number (a constTraffic converts to it), so that a signal of
     /// an int (a combo box's index, a spin box's value) connects to it.
-    constTraffic trafficRoute() const { return static_cast<constTraffic>(trafficRoute_); }
+    constTraffic trafficRoute() const { return static_cast<constTraffic>(model_.trafficRoute()); }
     Q_SLOT void setTrafficRoute(int route);
     ///@}
 
@@ -158,7 +159,7 @@ public:
     /// numbers and keeps it (the field that the saved settings hold); shownText() reads it from
     /// their figures, as a person reads it ("12:34:56"), and keeps nothing.
     QString value() const;
-    QString shownText() const override;
+    QString shownText() const override { return model_.shownText(); }
     /// A label, "Секундомер" unless the host names it.
     AccessibleFace accessibleFace() const override {
         return {QAccessible::StaticText, QStringLiteral("Секундомер")};
@@ -175,7 +176,7 @@ public:
     const Digit& digit(int index) const { return digitCell(index); }
     Place digitPlace(int index) const { return digitCellPlace(index); }
     QRect digitRect(int index) const { return digitCellRect(index); }
-    std::array<std::int16_t, DigitCount> counters() const { return clock_.counters; }
+    std::array<std::int16_t, DigitCount> counters() const { return model_.counters(); }
     platform::Timer& timer1() { return timer1_; }
     /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the
     /// figure and others leave it; what the counters hold stays. Announced to assistive
@@ -204,21 +205,23 @@ signals:
 
 private:
     void tick();
-    void showCounters();
-    // The text of the digits' Number, hh:mm:ss.
-    QString composedValue() const;
-    // After the digits were written: valueChanged() when the time they show is another.
-    void valueWritten(const QString& before);
+    // After a write of the model: valueChanged() if the digits' numbers changed meanwhile.
+    void flushValue();
 
-    platform::ModuleObject counted_;
-    rules::Clock clock_;
-    QString startTime_;
+    // The model's face: a refusal is the runtime's message box, a write the site's
+    // notification (Value's only its Qt signal, after the write), the changed digits one
+    // repaint of the cells from the first to the last.
+    bool refusedWrite(const Refusal& refusal) override;
+    void written(std::int32_t id, bool changed) override;
+    void redraw() override { update(); }
+    void digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) override;
+
+    [[no_unique_address]] CountedObject counted_;
+    SecModel model_;
     // What value() gave last, or what ReadProperties read.
     mutable QString value_;
-    std::int32_t trafficRoute_ = Forvard;
-    Color backColor_ = ButtonFace;
-    Color secColor_ = defaults::SecColor;
     platform::Timer timer1_;
+    bool valuePending_ = false; // the digits' numbers changed; valueChanged() not yet emitted
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
     // Designer's signal and slot editor offers to a signal of a QColor and which call the

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -257,9 +258,12 @@ const DigitPixels& digitPixels() {
 } // namespace
 
 QRect SurfaceControl::digitCellRect(int index) const {
-    // The digits stand on the control's top edge.
-    return QRect(QPoint(platform::twipsToPixelsX(digitCellPlace(index).left), 0),
-                 digitPixels().cell);
+    // The digits stand on the control's top edge. Rounded as platform::twipsToPixelsX() does,
+    // at the dpi that the cell's size was taken at: one look at the screen's dpi, not two (a
+    // tick repaints a digit's cell).
+    const DigitPixels& pixels = digitPixels();
+    const double left = digitCellPlace(index).left * pixels.dpiX / 1440.0;
+    return QRect(QPoint(static_cast<int>(std::lround(left)), 0), pixels.cell);
 }
 
 void SurfaceControl::setDigitCellColors(int index, Color segments, Color back) {

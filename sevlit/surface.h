@@ -89,6 +89,15 @@ platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
                                  const char16_t* interfaceId, const char16_t* eventsId,
                                  const char16_t* pageClassId, int toolboxResource);
 
+/// One live object of the library (serverModule()) while it lives, for the library's unloading:
+/// a member of each control, of no bytes of its own ([[no_unique_address]]).
+struct CountedObject {
+    CountedObject();
+    ~CountedObject();
+    CountedObject(const CountedObject&) = delete;
+    CountedObject& operator=(const CountedObject&) = delete;
+};
+
 /// A control of the library: a control surface of its own colour with fixed elements on it,
 /// rectangles in twips painted by one routine, and, for the controls made of digits (Num, Sec),
 /// digit cells (figures::Digit records, not widgets) on top, drawn and hit-tested by the same
