@@ -13,6 +13,13 @@ using platform::VarType;
 
 static_assert(Ind::SegmentCount == figures::digitSegments.size());
 
+// The state of an Ind: its model.
+class IndPrivate {
+public:
+    IndPrivate(Figure& figure, ModelListener& listener) : model(figure, listener) {}
+    IndModel model;
+};
+
 const platform::MemberTable<Ind>& Ind::members() {
     static const platform::MemberTable<Ind> table(
         {
@@ -35,7 +42,7 @@ const platform::MemberTable<Ind>& Ind::members() {
              .set = [](Ind& c, const Variant& v) { c.setIndColor(v.toColor()); },
              .notify = [](Ind& c) { emit c.indColorChanged(c.indColor()); },
              .byDefault = savedColor(DefaultIndColor),
-             .load = [](Ind& c, const Variant& v) { c.model_.storeIndColor(v.toColor()); }},
+             .load = [](Ind& c, const Variant& v) { c.d->model.storeIndColor(v.toColor()); }},
             {.name = u"Number",
              .id = IdNumber,
              .type = VarType::Int16,
@@ -44,7 +51,7 @@ const platform::MemberTable<Ind>& Ind::members() {
              .set = [](Ind& c, const Variant& v) { c.setNumber(v.toInt16()); },
              .notify = [](Ind& c) { emit c.numberChanged(c.number()); },
              .byDefault = Variant(std::int16_t(0)),
-             .load = [](Ind& c, const Variant& v) { c.model_.storeNumber(v.toInt16()); }},
+             .load = [](Ind& c, const Variant& v) { c.d->model.storeNumber(v.toInt16()); }},
         },
         IndModel::saveOrder);
     return table;
@@ -72,12 +79,34 @@ bool Ind::segmentLit(int digit, Segment segment) {
 Ind::Ind(QWidget* parent)
     : WithMembers(parent, figures::indLayout, QSize(figures::digitWidth, figures::digitHeight),
                   DefaultIndColor),
-      model_(figureToWrite(), *this) {}
+      d(std::make_unique<IndPrivate>(figureToWrite(), static_cast<ModelListener&>(*this))) {}
+
+Ind::~Ind() = default;
+
+std::int16_t Ind::number() const {
+    return d->model.number();
+}
+
+Color Ind::indColorValue() const {
+    return d->model.indColor();
+}
+
+Color Ind::backColorValue() const {
+    return d->model.backColor();
+}
+
+int Ind::shownDigit() const {
+    return d->model.shownDigit();
+}
+
+QString Ind::shownText() const {
+    return d->model.shownText();
+}
 
 void Ind::setNumber(int value) {
     if (value >= INT16_MIN && value <= INT16_MAX) {
         const ShownChange change(*this);
-        model_.writeNumber(static_cast<std::int16_t>(value));
+        d->model.writeNumber(static_cast<std::int16_t>(value));
         return;
     }
     // Refused as Num refuses a value: nothing stored, the site told.
@@ -95,7 +124,7 @@ void Ind::setIndColor(AnyColor any) {
     if (!any.isValid())
         return;
     const Color color = any.value();
-    model_.writeIndColor(color);
+    d->model.writeIndColor(color);
 }
 
 QColor Ind::backColor() const {
@@ -106,7 +135,7 @@ void Ind::setBackColor(AnyColor any) {
     if (!any.isValid())
         return;
     const Color color = any.value();
-    model_.writeBackColor(color);
+    d->model.writeBackColor(color);
 }
 
 void Ind::onShow() {

@@ -12,8 +12,11 @@
 #include <QColor>
 
 #include <cstdint>
+#include <memory>
 
 namespace sevlit {
+
+class IndPrivate;
 
 /// One decimal digit as a seven-segment figure (Sevlit.Ind), 210 x 390 twips, which it keeps
 /// whatever size it is given. Num and Sec are made of these.
@@ -63,6 +66,8 @@ public:
     /// A new digit: all seven segments lit in 0x00C00000 on the button face, until its first
     /// Show (a host's, or its own when Qt shows it with no host).
     explicit Ind(QWidget* parent = nullptr);
+    /// Frees its private state.
+    ~Ind() override;
 
     /// QObject's, by property name (the component side's own, by member id, is the host's).
     using QObject::setProperty;
@@ -75,7 +80,7 @@ public:
     /// beyond 16 bits is refused (the message box, or refused() alone with refusalsInCode()):
     /// nothing changes, and the host's site is told of the write all the same. setNumber() is a
     /// slot, and so is display(), as QLCDNumber's display(int) (the same write).
-    std::int16_t number() const { return model_.number(); }
+    std::int16_t number() const;
     Q_SLOT void setNumber(int value);
     Q_SLOT void display(int value) { setNumber(value); }
     ///@}
@@ -89,7 +94,7 @@ public:
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor indColor() const;
-    Color indColorValue() const { return model_.indColor(); }
+    Color indColorValue() const;
     void setIndColor(AnyColor color);
     ///@}
 
@@ -98,7 +103,7 @@ public:
 
     /// The colour of the surface (the button face at first), as IndColor is given and written.
     QColor backColor() const;
-    Color backColorValue() const { return model_.backColor(); }
+    Color backColorValue() const;
     void setBackColor(AnyColor color);
     ///@}
 
@@ -108,8 +113,8 @@ public:
     /// Whether a segment is lit; the digit that the segments show (8 on a new digit, then the
     /// last value from 0 to 9 written); and that digit as text, as a screen reader reads it.
     bool segmentVisible(Segment segment) const { return element(segment).visible; }
-    int shownDigit() const { return model_.shownDigit(); }
-    QString shownText() const override { return model_.shownText(); }
+    int shownDigit() const;
+    QString shownText() const override;
     /// A label, "Индикатор" unless the host names it.
     AccessibleFace accessibleFace() const override {
         return {QAccessible::StaticText, QStringLiteral("Индикатор")};
@@ -138,7 +143,9 @@ private:
     void redraw() override { update(); }
 
     [[no_unique_address]] CountedObject counted_;
-    IndModel model_;
+    // Its state (the model) lives behind this one pointer, so that it can change without
+    // changing the class's size or layout.
+    std::unique_ptr<IndPrivate> d;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
     // Designer's signal and slot editor offers to a signal of a QColor and which call the

@@ -19,6 +19,13 @@ namespace sevlit {
 using platform::Variant;
 using platform::VarType;
 
+// The state of a Num: its model.
+class NumPrivate {
+public:
+    NumPrivate(Figure& figure, ModelListener& listener) : model(figure, listener) {}
+    NumModel model;
+};
+
 const platform::MemberTable<Num>& Num::members() {
     static const platform::MemberTable<Num> table(
         {
@@ -31,7 +38,7 @@ const platform::MemberTable<Num>& Num::members() {
              .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
              .notify = [](Num& c) { emit c.backColorChanged(c.backColor()); },
              .byDefault = savedColor(ButtonFace),
-             .load = [](Num& c, const Variant& v) { c.model_.storeBackColor(v.toColor()); }},
+             .load = [](Num& c, const Variant& v) { c.d->model.storeBackColor(v.toColor()); }},
             {.name = u"NumColor",
              .id = IdNumColor,
              .type = VarType::Color,
@@ -40,7 +47,7 @@ const platform::MemberTable<Num>& Num::members() {
              .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
              .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
              .byDefault = savedColor(defaults::NumColor),
-             .load = [](Num& c, const Variant& v) { c.model_.storeNumColor(v.toColor()); }},
+             .load = [](Num& c, const Variant& v) { c.d->model.storeNumColor(v.toColor()); }},
             {.name = u"Min",
              .id = IdMin,
              .type = VarType::Int32,
@@ -49,7 +56,7 @@ const platform::MemberTable<Num>& Num::members() {
              .set = [](Num& c, const Variant& v) { c.setMin(v.toInt32()); },
              .notify = [](Num& c) { emit c.minChanged(c.min()); },
              .byDefault = Variant(std::int32_t(0)),
-             .load = [](Num& c, const Variant& v) { c.model_.storeMin(v.toInt32()); }},
+             .load = [](Num& c, const Variant& v) { c.d->model.storeMin(v.toInt32()); }},
             {.name = u"Max",
              .id = IdMax,
              .type = VarType::Int32,
@@ -58,7 +65,7 @@ const platform::MemberTable<Num>& Num::members() {
              .set = [](Num& c, const Variant& v) { c.setMax(v.toInt32()); },
              .notify = [](Num& c) { emit c.maxChanged(c.max()); },
              .byDefault = Variant(DefaultMax),
-             .load = [](Num& c, const Variant& v) { c.model_.storeMax(v.toInt32()); }},
+             .load = [](Num& c, const Variant& v) { c.d->model.storeMax(v.toInt32()); }},
             {.name = u"Value",
              .id = IdValue,
              .type = VarType::Int32,
@@ -67,7 +74,7 @@ const platform::MemberTable<Num>& Num::members() {
              .set = [](Num& c, const Variant& v) { c.writeValue(v.toInt32()); },
              .notify = [](Num& c) { emit c.valueChanged(c.value()); },
              .byDefault = Variant(std::int32_t(0)),
-             .load = [](Num& c, const Variant& v) { c.model_.storeValue(v.toInt32()); }},
+             .load = [](Num& c, const Variant& v) { c.d->model.storeValue(v.toInt32()); }},
         },
         NumModel::saveOrder);
     return table;
@@ -89,35 +96,63 @@ const platform::ClassInfo& Num::info() {
 Num::Num(QWidget* parent)
     : WithMembers(parent, figures::rowLayout, QSize(figures::digitWidth, figures::digitHeight),
                   defaults::NumColor),
-      model_(figureToWrite(), *this) {}
+      d(std::make_unique<NumPrivate>(figureToWrite(), static_cast<ModelListener&>(*this))) {}
 
 Num::~Num() = default;
 
+std::int32_t Num::value() const {
+    return d->model.value();
+}
+
+std::int32_t Num::max() const {
+    return d->model.max();
+}
+
+std::int32_t Num::min() const {
+    return d->model.min();
+}
+
+Color Num::numColorValue() const {
+    return d->model.numColor();
+}
+
+Color Num::backColorValue() const {
+    return d->model.backColor();
+}
+
+int Num::digitCount() const {
+    return d->model.digitCount();
+}
+
+QString Num::shownText() const {
+    return d->model.shownText();
+}
+
 void Num::setDigitNumber(int index, std::int16_t number) {
     const ShownChange change(*this);
-    model_.writeDigit(index, number);
+    d->model.writeDigit(index, number);
 }
 
 void Num::setMax(int value) {
     const ShownChange change(*this);
-    model_.writeMax(value);
+    d->model.writeMax(value);
 }
 
 void Num::setMin(int value) {
     const ShownChange change(*this);
-    model_.writeMin(value);
+    d->model.writeMin(value);
 }
 
 void Num::writeValue(std::int32_t value) {
     const ShownChange change(*this);
     const WriteRefusals refusals(*this);
-    model_.writeValue(value, NumModel::Check::Component);
+    d->model.writeValue(value, NumModel::Check::Component);
 }
 
 void Num::setValue(int value) {
     const ShownChange change(*this);
     const WriteRefusals refusals(*this);
-    model_.writeValue(value, NumModel::Check::Qt);
+    d->model.writeValue(value, NumModel::Check::Qt);
 }
 
 void Num::display(double value) {
@@ -154,14 +189,14 @@ void Num::setNumColor(AnyColor any) {
     if (!any.isValid())
         return;
     const Color color = any.value();
-    model_.writeNumColor(color);
+    d->model.writeNumColor(color);
 }
 
 void Num::setBackColor(AnyColor any) {
     if (!any.isValid())
         return;
     const Color color = any.value();
-    model_.writeBackColor(color);
+    d->model.writeBackColor(color);
 }
 
 bool Num::refusedWrite(const Refusal& refusal) {
@@ -174,7 +209,7 @@ void Num::digitsRebuilt(int from) {
 }
 
 void Num::fitSize() {
-    setFigureSize(model_.rowSize());
+    setFigureSize(d->model.rowSize());
 }
 
 void Num::onResize() {

@@ -14,9 +14,12 @@
 #include <QColor>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sevlit {
+
+class NumPrivate;
 
 /// A whole number on a row of seven-segment digits (Sevlit.Num), right-aligned with leading
 /// zeros: with Max 20 the value 9 shows as 09. The row has as many digits as the decimal text
@@ -91,7 +94,7 @@ public:
     /// digits) is refused the same way ("Значение -4000000 не помещается на индикаторе"): this
     /// setter, the Qt property, never throws. A host's write by member id throws
     /// platform::Error (Overflow) for it instead, after storing it, as the component face does.
-    std::int32_t value() const { return model_.value(); }
+    std::int32_t value() const;
     Q_SLOT void setValue(int value);
     ///@}
 
@@ -117,9 +120,9 @@ public:
     /// width. After a write of either, the row shows a stored Value that lies within the bounds
     /// (and fits the row) without a message or a notification of its own; a Value outside them
     /// stays unshown, for the next Show to refuse.
-    std::int32_t max() const { return model_.max(); }
+    std::int32_t max() const;
     Q_SLOT void setMax(int value);
-    std::int32_t min() const { return model_.min(); }
+    std::int32_t min() const;
     Q_SLOT void setMin(int value);
     ///@}
 
@@ -132,7 +135,7 @@ public:
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor numColor() const;
-    Color numColorValue() const { return model_.numColor(); }
+    Color numColorValue() const;
     void setNumColor(AnyColor color);
     ///@}
 
@@ -142,7 +145,7 @@ public:
     /// The colour of the digits and of the gaps between them (the button face at first), as
     /// NumColor is given and written.
     QColor backColor() const;
-    Color backColorValue() const { return model_.backColor(); }
+    Color backColorValue() const;
     void setBackColor(AnyColor color);
     ///@}
 
@@ -151,7 +154,7 @@ public:
 
     /// The digits in use (0 until the first write of Max); the elements of the control array
     /// Ind1, digit 0 leftmost, which always exists; a digit.
-    int digitCount() const { return model_.digitCount(); }
+    int digitCount() const;
     int digitElements() const { return digitCellCount(); }
     const Digit& digit(int index) const { return digitCell(index); }
     /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the figure
@@ -166,7 +169,7 @@ public:
 
     /// The number that the digits show, as a person reads it: their figures without the leading
     /// zeros ("7" for 007); no sign, since the row shows none.
-    QString shownText() const override { return model_.shownText(); }
+    QString shownText() const override;
     /// A label, "Число" unless the host names it.
     AccessibleFace accessibleFace() const override {
         return {QAccessible::StaticText, QStringLiteral("Число")};
@@ -210,7 +213,9 @@ private:
     void digitsRebuilt(int from) override;
 
     [[no_unique_address]] CountedObject counted_;
-    NumModel model_;
+    // Its state (the model) lives behind this one pointer, so that it can change without
+    // changing the class's size or layout.
+    std::unique_ptr<NumPrivate> d;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
     // Designer's signal and slot editor offers to a signal of a QColor and which call the

@@ -13,6 +13,13 @@ using platform::VarType;
 
 static_assert(Punct::MarkCount == figures::punctMarks.size());
 
+// The state of a Punct: its model.
+class PunctPrivate {
+public:
+    PunctPrivate(Figure& figure, ModelListener& listener) : model(figure, listener) {}
+    PunctModel model;
+};
+
 const platform::MemberTable<Punct>& Punct::members() {
     static const platform::MemberTable<Punct> table(
         {
@@ -35,7 +42,7 @@ const platform::MemberTable<Punct>& Punct::members() {
              .set = [](Punct& c, const Variant& v) { c.setPunctColor(v.toColor()); },
              .notify = [](Punct& c) { emit c.punctColorChanged(c.punctColor()); },
              .byDefault = savedColor(DefaultPunctColor),
-             .load = [](Punct& c, const Variant& v) { c.model_.storePunctColor(v.toColor()); }},
+             .load = [](Punct& c, const Variant& v) { c.d->model.storePunctColor(v.toColor()); }},
             {.name = u"Entries",
              .id = IdEntries,
              .type = VarType::String,
@@ -45,7 +52,7 @@ const platform::MemberTable<Punct>& Punct::members() {
              .notify = [](Punct& c) { emit c.entriesChanged(c.entries()); },
              .byDefault = Variant(rules::dashText()),
              // Checked at the next Show, like every other write.
-             .load = [](Punct& c, const Variant& v) { c.model_.storeEntries(v.toString()); }},
+             .load = [](Punct& c, const Variant& v) { c.d->model.storeEntries(v.toString()); }},
         },
         PunctModel::saveOrder);
     return table;
@@ -68,16 +75,34 @@ const platform::ClassInfo& Punct::info() {
 Punct::Punct(QWidget* parent)
     : WithMembers(parent, figures::punctLayout, QSize(figures::punctWidth, figures::punctHeight),
                   DefaultPunctColor),
-      model_(figureToWrite(), *this) {}
+      d(std::make_unique<PunctPrivate>(figureToWrite(), static_cast<ModelListener&>(*this))) {}
+
+Punct::~Punct() = default;
+
+QString Punct::entries() const {
+    return d->model.entries();
+}
+
+Color Punct::punctColorValue() const {
+    return d->model.punctColor();
+}
+
+Color Punct::backColorValue() const {
+    return d->model.backColor();
+}
+
+QString Punct::shownText() const {
+    return d->model.shownText();
+}
 
 void Punct::setEntries(const QString& text) {
     if (holdsTypedText(IdEntries, "Entries", text, entries())) {
-        model_.storeEntries(text);
+        d->model.storeEntries(text);
         return;
     }
     const ShownChange change(*this);
     const WriteRefusals refusals(*this);
-    model_.writeEntries(text, textBefore(entries()));
+    d->model.writeEntries(text, textBefore(entries()));
 }
 
 bool Punct::refusedWrite(const Refusal& refusal) {
@@ -85,7 +110,7 @@ bool Punct::refusedWrite(const Refusal& refusal) {
 }
 
 QColor Punct::punctColor() const {
-    return platform::toQColor(model_.punctColor());
+    return platform::toQColor(d->model.punctColor());
 }
 
 QColor Punct::backColor() const {
@@ -96,14 +121,14 @@ void Punct::setPunctColor(AnyColor any) {
     if (!any.isValid())
         return;
     const Color color = any.value();
-    model_.writePunctColor(color);
+    d->model.writePunctColor(color);
 }
 
 void Punct::setBackColor(AnyColor any) {
     if (!any.isValid())
         return;
     const Color color = any.value();
-    model_.writeBackColor(color);
+    d->model.writeBackColor(color);
 }
 
 void Punct::onShow() {

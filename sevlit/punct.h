@@ -14,8 +14,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace sevlit {
+
+class PunctPrivate;
 
 /// One punctuation mark in the cell of a digit (Sevlit.Punct), 210 x 390 twips.
 ///
@@ -60,6 +63,8 @@ public:
     /// A new control: all four marks lit in 0x00C00000 on the button face, until its first Show
     /// (a host's, or its own when Qt shows it with no host).
     explicit Punct(QWidget* parent = nullptr);
+    /// Frees its private state.
+    ~Punct() override;
 
     /// QObject's, by property name (the component side's own, by member id, is the host's).
     using QObject::setProperty;
@@ -72,7 +77,7 @@ public:
     /// 'тире, двоеточие, точка с запятой, точка, запятая'" (title "Недопустимое значение!"),
     /// or with refusalsInCode() by refused() alone, and then the dash is written instead, drawn
     /// and notified.
-    QString entries() const { return model_.entries(); }
+    QString entries() const;
     Q_SLOT void setEntries(const QString& text);
     ///@}
 
@@ -85,7 +90,7 @@ public:
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor punctColor() const;
-    Color punctColorValue() const { return model_.punctColor(); }
+    Color punctColorValue() const;
     void setPunctColor(AnyColor color);
     ///@}
 
@@ -95,7 +100,7 @@ public:
     /// The colour of the surface (the button face at first), as PunctColor is given and
     /// written.
     QColor backColor() const;
-    Color backColorValue() const { return model_.backColor(); }
+    Color backColorValue() const;
     void setBackColor(AnyColor color);
     ///@}
 
@@ -105,7 +110,7 @@ public:
     /// Whether a mark is lit, and the mark that the control shows as its name is said
     /// ("двоеточие"); empty while it shows none of the five (a new control has all four lit).
     bool markVisible(Mark mark) const { return element(mark).visible; }
-    QString shownText() const override { return model_.shownText(); }
+    QString shownText() const override;
     /// A label, "Знак" unless the host names it.
     AccessibleFace accessibleFace() const override {
         return {QAccessible::StaticText, QStringLiteral("Знак")};
@@ -135,7 +140,9 @@ private:
     void redraw() override { update(); }
 
     [[no_unique_address]] CountedObject counted_;
-    PunctModel model_;
+    // Its state (the model) lives behind this one pointer, so that it can change without
+    // changing the class's size or layout.
+    std::unique_ptr<PunctPrivate> d;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
     // Designer's signal and slot editor offers to a signal of a QColor and which call the
