@@ -22,25 +22,15 @@ using platform::VarType;
 const platform::MemberTable<Num>& Num::members() {
     static const platform::MemberTable<Num> table(
         {
-            {.name = u"BackColor",
-             .id = IdBackColor,
-             .type = VarType::Color,
-             .help = "Returns/sets the background color used to display text and graphics in an "
-                     "object.",
-             .get = [](const Num& c) { return Variant::color(c.backColorValue()); },
-             .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
-             .notify = [](Num& c) { emit c.backColorChanged(c.backColor()); },
-             .byDefault = savedColor(ButtonFace),
-             .load = [](Num& c, const Variant& v) { c.model_.storeBackColor(v.toColor()); }},
-            {.name = u"NumColor",
-             .id = IdNumColor,
-             .type = VarType::Color,
-             .help = "Цвет индикатора",
-             .get = [](const Num& c) { return Variant::color(c.numColorValue()); },
-             .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
-             .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
-             .byDefault = savedColor(defaults::NumColor),
-             .load = [](Num& c, const Variant& v) { c.model_.storeNumColor(v.toColor()); }},
+            colorMember<Num, &Num::backColorValue, &Num::setBackColor, &Num::backColorChanged,
+                        &Num::model_, &NumModel::storeBackColor>(
+                u"BackColor", IdBackColor,
+                "Returns/sets the background color used to display text and graphics in an "
+                "object.",
+                ButtonFace),
+            colorMember<Num, &Num::numColorValue, &Num::setNumColor, &Num::numColorChanged,
+                        &Num::model_, &NumModel::storeNumColor>(
+                u"NumColor", IdNumColor, "Цвет индикатора", defaults::NumColor),
             {.name = u"Min",
              .id = IdMin,
              .type = VarType::Int32,

@@ -27,15 +27,9 @@ const platform::MemberTable<Punct>& Punct::members() {
              // Straight onto the surface, which keeps its own colour at InitProperties.
              .load = [](Punct& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
              .keptByInit = true},
-            {.name = u"PunctColor",
-             .id = IdPunctColor,
-             .type = VarType::Color,
-             .help = "Цвет индикатора",
-             .get = [](const Punct& c) { return Variant::color(c.punctColorValue()); },
-             .set = [](Punct& c, const Variant& v) { c.setPunctColor(v.toColor()); },
-             .notify = [](Punct& c) { emit c.punctColorChanged(c.punctColor()); },
-             .byDefault = savedColor(DefaultPunctColor),
-             .load = [](Punct& c, const Variant& v) { c.model_.storePunctColor(v.toColor()); }},
+            colorMember<Punct, &Punct::punctColorValue, &Punct::setPunctColor,
+                        &Punct::punctColorChanged, &Punct::model_, &PunctModel::storePunctColor>(
+                u"PunctColor", IdPunctColor, "Цвет индикатора", DefaultPunctColor),
             {.name = u"Entries",
              .id = IdEntries,
              .type = VarType::String,
