@@ -33,12 +33,8 @@ void IndItem::setNumber(double number) {
 }
 
 void IndItem::setIndColor(const QColor& color) {
-    if (isConstructing()) {
-        if (model_.storeIndColor(colorOf(color)))
-            emit indColorChanged();
-        return;
-    }
-    model_.writeIndColor(colorOf(color));
+    writeColor(model_, &IndModel::storeIndColor, &IndModel::writeIndColor,
+               &IndItem::indColorChanged, color);
 }
 
 void IndItem::setBackColor(const QColor& color) {

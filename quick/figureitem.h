@@ -124,6 +124,20 @@ protected:
     static QColor qColor(Color c);
     static Color colorOf(const QColor& c);
 
+    // A colour property's write from QML, one for every colour the model stores and writes:
+    // while QML makes the element, stored, and changed emitted if the colour is another;
+    // after, the model's write, whose written() emits changed on a real change.
+    template <class Item, class Model>
+    void writeColor(Model& model, bool (Model::*store)(Color), void (Model::*write)(Color),
+                    void (Item::*changed)(), const QColor& color) {
+        if (isConstructing()) {
+            if ((model.*store)(colorOf(color)))
+                emit(static_cast<Item*>(this)->*changed)();
+            return;
+        }
+        (model.*write)(colorOf(color));
+    }
+
     // A number from QML for a 32-bit property: its whole part, in out. One whose whole part
     // does not fit 32 bits (NaN, the infinities, 1e300, 2^31) is refused: refused() says so, and
     // false; QML's own conversion to int would make -2147483648 of it.

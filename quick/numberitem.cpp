@@ -50,21 +50,13 @@ void NumItem::setValue(double number) {
 }
 
 void NumItem::setNumColor(const QColor& color) {
-    if (isConstructing()) {
-        if (model_.storeNumColor(colorOf(color)))
-            emit numColorChanged();
-        return;
-    }
-    model_.writeNumColor(colorOf(color));
+    writeColor(model_, &NumModel::storeNumColor, &NumModel::writeNumColor,
+               &NumItem::numColorChanged, color);
 }
 
 void NumItem::setBackColor(const QColor& color) {
-    if (isConstructing()) {
-        if (model_.storeBackColor(colorOf(color)))
-            emit backColorChanged();
-        return;
-    }
-    model_.writeBackColor(colorOf(color));
+    writeColor(model_, &NumModel::storeBackColor, &NumModel::writeBackColor,
+               &NumItem::backColorChanged, color);
 }
 
 void NumItem::written(std::int32_t id, bool changed) {

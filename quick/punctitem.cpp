@@ -22,12 +22,8 @@ void PunctItem::setEntries(const QString& text) {
 }
 
 void PunctItem::setPunctColor(const QColor& color) {
-    if (isConstructing()) {
-        if (model_.storePunctColor(colorOf(color)))
-            emit punctColorChanged();
-        return;
-    }
-    model_.writePunctColor(colorOf(color));
+    writeColor(model_, &PunctModel::storePunctColor, &PunctModel::writePunctColor,
+               &PunctItem::punctColorChanged, color);
 }
 
 void PunctItem::setBackColor(const QColor& color) {

@@ -29,21 +29,13 @@ void SecItem::setSecOn(bool on) {
 }
 
 void SecItem::setSecColor(const QColor& color) {
-    if (isConstructing()) {
-        if (model_.storeSecColor(colorOf(color)))
-            emit secColorChanged();
-        return;
-    }
-    model_.writeSecColor(colorOf(color));
+    writeColor(model_, &SecModel::storeSecColor, &SecModel::writeSecColor,
+               &SecItem::secColorChanged, color);
 }
 
 void SecItem::setBackColor(const QColor& color) {
-    if (isConstructing()) {
-        if (model_.storeBackColor(colorOf(color)))
-            emit backColorChanged();
-        return;
-    }
-    model_.writeBackColor(colorOf(color));
+    writeColor(model_, &SecModel::storeBackColor, &SecModel::writeBackColor,
+               &SecItem::backColorChanged, color);
 }
 
 void SecItem::setStartTime(const QString& text) {

@@ -34,15 +34,9 @@ const platform::MemberTable<Ind>& Ind::members() {
              // Straight onto the surface, which keeps its own colour at InitProperties.
              .load = [](Ind& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
              .keptByInit = true},
-            {.name = u"IndColor",
-             .id = IdIndColor,
-             .type = VarType::Color,
-             .help = "Цвет индикатора",
-             .get = [](const Ind& c) { return Variant::color(c.indColorValue()); },
-             .set = [](Ind& c, const Variant& v) { c.setIndColor(v.toColor()); },
-             .notify = [](Ind& c) { emit c.indColorChanged(c.indColor()); },
-             .byDefault = savedColor(DefaultIndColor),
-             .load = [](Ind& c, const Variant& v) { c.d->model.storeIndColor(v.toColor()); }},
+            colorMember<Ind, &Ind::indColorValue, &Ind::setIndColor, &Ind::indColorChanged,
+                        [](Ind& c, Color v) { c.d->model.storeIndColor(v); }>(
+                u"IndColor", IdIndColor, "Цвет индикатора", DefaultIndColor),
             {.name = u"Number",
              .id = IdNumber,
              .type = VarType::Int16,

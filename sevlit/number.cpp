@@ -29,25 +29,15 @@ public:
 const platform::MemberTable<Num>& Num::members() {
     static const platform::MemberTable<Num> table(
         {
-            {.name = u"BackColor",
-             .id = IdBackColor,
-             .type = VarType::Color,
-             .help = "Returns/sets the background color used to display text and graphics in an "
-                     "object.",
-             .get = [](const Num& c) { return Variant::color(c.backColorValue()); },
-             .set = [](Num& c, const Variant& v) { c.setBackColor(v.toColor()); },
-             .notify = [](Num& c) { emit c.backColorChanged(c.backColor()); },
-             .byDefault = savedColor(ButtonFace),
-             .load = [](Num& c, const Variant& v) { c.d->model.storeBackColor(v.toColor()); }},
-            {.name = u"NumColor",
-             .id = IdNumColor,
-             .type = VarType::Color,
-             .help = "Цвет индикатора",
-             .get = [](const Num& c) { return Variant::color(c.numColorValue()); },
-             .set = [](Num& c, const Variant& v) { c.setNumColor(v.toColor()); },
-             .notify = [](Num& c) { emit c.numColorChanged(c.numColor()); },
-             .byDefault = savedColor(defaults::NumColor),
-             .load = [](Num& c, const Variant& v) { c.d->model.storeNumColor(v.toColor()); }},
+            colorMember<Num, &Num::backColorValue, &Num::setBackColor, &Num::backColorChanged,
+                        [](Num& c, Color v) { c.d->model.storeBackColor(v); }>(
+                u"BackColor", IdBackColor,
+                "Returns/sets the background color used to display text and graphics in an "
+                "object.",
+                ButtonFace),
+            colorMember<Num, &Num::numColorValue, &Num::setNumColor, &Num::numColorChanged,
+                        [](Num& c, Color v) { c.d->model.storeNumColor(v); }>(
+                u"NumColor", IdNumColor, "Цвет индикатора", defaults::NumColor),
             {.name = u"Min",
              .id = IdMin,
              .type = VarType::Int32,

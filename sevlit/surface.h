@@ -9,6 +9,7 @@
 #include "model.h"
 
 #include "platform/component/control.h"
+#include "platform/component/members.h"
 #include "platform/component/typeinfo.h"
 
 #include <QAccessible>
@@ -69,6 +70,26 @@ private:
 /// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
     return platform::Variant(static_cast<std::int32_t>(c));
+}
+
+/// The row of a colour member in control C's table, in one place for every control: read with
+/// value, written with write (the setter, which draws and notifies as a write of the property
+/// does), the Qt face told with changed (with the colour as a QColor), saved as savedColor()
+/// with byDefault, and loaded with store (which keeps the colour in the control's model, to be
+/// drawn at Show).
+template <class C, Color (C::*value)() const, void (C::*write)(AnyColor),
+          void (C::*changed)(const QColor&), auto store>
+platform::Member<C> colorMember(const char16_t* name, std::int32_t id, const char* help,
+                                Color byDefault) {
+    return {.name = name,
+            .id = id,
+            .type = platform::VarType::Color,
+            .help = help,
+            .get = [](const C& c) { return platform::Variant::color((c.*value)()); },
+            .set = [](C& c, const platform::Variant& v) { (c.*write)(v.toColor()); },
+            .notify = [](C& c) { emit(c.*changed)(platform::toQColor((c.*value)())); },
+            .byDefault = savedColor(byDefault),
+            .load = [](C& c, const platform::Variant& v) { store(c, v.toColor()); }};
 }
 
 /// The five events of every control: Click and DblClick without arguments, MouseDown,
