@@ -17,20 +17,11 @@ if ! command -v abidiff >/dev/null; then
   echo "SKIP: abidiff is not installed (run scripts/setup.sh: abigail-tools)"
   exit 77
 fi
-failures=0
-pass() { echo "PASS $*"; }
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! cmake --install "$build" --prefix "$work/prefix" --component development >"$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  echo "FAIL cmake --install --component development"
-  exit 1
-fi
+checks_install development "$work/prefix"
 headers=$work/prefix/include/sevlit
 
 while (($# >= 2)); do
@@ -77,8 +68,4 @@ while (($# >= 2)); do
   fi
 done
 
-if ((failures > 0)); then
-  echo "$failures library(ies) off their baseline"
-  exit 1
-fi
-echo "all checks passed"
+checks_end

@@ -36,6 +36,15 @@ class Failure(Exception):
     """The test cannot go on; the message says why."""
 
 
+def run(main):
+    """Ends the program with main's status, or with 1 and the reason where a Failure stopped it."""
+    try:
+        sys.exit(main())
+    except Failure as f:
+        print(f"FAIL: {f}")
+        sys.exit(1)
+
+
 class Desktop:
     # The events a screen reader listens for. Qt sends only what a client has asked for, so the
     # listener is registered before any program starts; and a value change only to a client that

@@ -9,7 +9,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_session import Desktop, Failure, describe  # noqa: E402
+from atspi_session import Desktop, Failure, describe, run  # noqa: E402
 
 build = os.environ.get("TEST_BINARY_DIR") or os.path.join(os.path.dirname(__file__), "../../build")
 # What a screen reader reads of a window as it opens, text and all (a frame or a container is
@@ -148,8 +148,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except Failure as f:
-        print(f"FAIL: {f}")
-        sys.exit(1)
+    run(main)

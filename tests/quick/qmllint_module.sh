@@ -13,25 +13,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 qmllint=${1:?the qmllint program}
 build=${TEST_BINARY_DIR:?TEST_BINARY_DIR names the build folder}
 document=$here/lint/everything.qml
-failures=0
-check() { # what, command...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "PASS $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/../support/checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! cmake --install "$build" --prefix "$work/prefix" --component quick >"$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  echo "FAIL cmake --install --component quick"
-  exit 1
-fi
+checks_install quick "$work/prefix"
 qmldir=$(find "$work/prefix" -path '*/Sevlit/qmldir' | head -1)
 check "the module installed with its type information ($qmldir)" \
   test -f "$(dirname "$qmldir")/sevlit_quick.qmltypes"
@@ -61,8 +47,4 @@ sed 's/^/  qmllint: /' "$work/lint"
 check "qmllint on everything.qml against the installed module: status 0 (got $status)" test "$status" = 0
 check "and not a word" test ! -s "$work/lint"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+checks_end

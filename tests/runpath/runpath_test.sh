@@ -6,17 +6,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${TEST_BINARY_DIR:?TEST_BINARY_DIR names the build folder}
-failures=0
-check() { # what, command...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "PASS $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/../support/checks.sh"
 
 folders=()
 for d in bin lib tests plugins; do
@@ -51,8 +41,4 @@ LD_LIBRARY_PATH=$work "$build/bin/regsvr" --registry "$work/registry.txt" --list
 check "the planted library runs when the loader is sent to the folder (the check can see it)" \
   test -e "$marker"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "every check passed"
+checks_end
