@@ -1,4 +1,5 @@
 #include "number.h"
+#include "surface_p.h"
 
 #include "identity.h"
 #include "kit.h"
@@ -19,10 +20,14 @@ namespace sevlit {
 using platform::Variant;
 using platform::VarType;
 
-// The state of a Num: its model.
-class NumPrivate {
+// The state of a Num: its surface's and its model.
+class NumPrivate : public SurfaceControlPrivate {
 public:
-    NumPrivate(Figure& figure, ModelListener& listener) : model(figure, listener) {}
+    explicit NumPrivate(ModelListener& listener)
+        : SurfaceControlPrivate(figures::rowLayout,
+                                QSize(figures::digitWidth, figures::digitHeight),
+                                defaults::NumColor),
+          model(shape, listener) {}
     NumModel model;
 };
 
@@ -84,9 +89,7 @@ const platform::ClassInfo& Num::info() {
 }
 
 Num::Num(QWidget* parent)
-    : WithMembers(parent, figures::rowLayout, QSize(figures::digitWidth, figures::digitHeight),
-                  defaults::NumColor),
-      d(std::make_unique<NumPrivate>(figureToWrite(), static_cast<ModelListener&>(*this))) {}
+    : WithMembers(*new NumPrivate(*this), parent), d(static_cast<NumPrivate*>(SurfaceControl::d)) {}
 
 Num::~Num() = default;
 

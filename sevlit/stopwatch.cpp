@@ -1,4 +1,5 @@
 #include "stopwatch.h"
+#include "surface_p.h"
 
 #include "identity.h"
 #include "kit.h"
@@ -17,6 +18,23 @@ using rules::zeroTime;
 
 static_assert(Sec::DotCount == figures::clockDots.size());
 
+// The state of a Sec: its surface's, its model, Timer1 and Value's field.
+class SecPrivate : public SurfaceControlPrivate {
+public:
+    explicit SecPrivate(ModelListener& listener)
+        : SurfaceControlPrivate(figures::clockLayout,
+                                QSize(figures::clockWidth, figures::clockHeight),
+                                Sec::DefaultDotColor),
+          model(shape, listener), value(zeroTime()) {}
+    // First, in the room that SurfaceControlPrivate leaves at its end.
+    bool valuePending = false; // the digits' numbers changed; valueChanged() not yet emitted
+    SecModel model;
+    // What value() gave last, or what ReadProperties read.
+    QString value;
+    // Made without its parent, which does not stand yet: Sec's constructor gives it.
+    platform::Timer timer1;
+};
+
 const platform::MemberTable<Sec>& Sec::members() {
     static const platform::MemberTable<Sec> table(
         {
@@ -28,44 +46,44 @@ const platform::MemberTable<Sec>& Sec::members() {
              .set = [](Sec& c, const Variant& v) { c.setSecOn(v.toBool()); },
              .notify = [](Sec& c) { emit c.secOnChanged(c.secOn()); },
              .byDefault = Variant(false),
-             .load = [](Sec& c, const Variant& v) { c.timer1_.setEnabled(v.toBool()); },
+             .load = [](Sec& c, const Variant& v) { c.d->timer1.setEnabled(v.toBool()); },
              // Timer1 stays as it is: off in a new instance.
              .keptByInit = true},
             colorMember<Sec, &Sec::secColorValue, &Sec::setSecColor, &Sec::secColorChanged,
-                        [](Sec& c, Color v) { c.model_.storeSecColor(v); }>(
+                        [](Sec& c, Color v) { c.d->model.storeSecColor(v); }>(
                 u"SecColor", IdSecColor, "Цвет секундомера", defaults::SecColor),
             colorMember<Sec, &Sec::backColorValue, &Sec::setBackColor, &Sec::backColorChanged,
-                        [](Sec& c, Color v) { c.model_.storeBackColor(v); }>(
+                        [](Sec& c, Color v) { c.d->model.storeBackColor(v); }>(
                 u"BackColor", IdBackColor, "Фоновый цвет", ButtonFace),
             {.name = u"StartTime",
              .id = IdStartTime,
              .type = VarType::String,
              .help = "Начальные установки времени",
-             .get = [](const Sec& c) { return Variant(c.model_.startTime()); },
+             .get = [](const Sec& c) { return Variant(c.d->model.startTime()); },
              .set = [](Sec& c, const Variant& v) { c.setStartTime(v.toString()); },
-             .notify = [](Sec& c) { emit c.startTimeChanged(c.model_.startTime()); },
+             .notify = [](Sec& c) { emit c.startTimeChanged(c.d->model.startTime()); },
              .byDefault = Variant(zeroTime()),
              // Checked at the next Show.
-             .load = [](Sec& c, const Variant& v) { c.model_.storeStartTime(v.toString()); }},
+             .load = [](Sec& c, const Variant& v) { c.d->model.storeStartTime(v.toString()); }},
             {.name = u"TrafficRoute",
              .id = IdTrafficRoute,
              .type = VarType::Int32,
              .help = "Направление движения времени (прямой, обратный)",
              .typeName = u"constTraffic",
-             .get = [](const Sec& c) { return Variant(c.model_.trafficRoute()); },
+             .get = [](const Sec& c) { return Variant(c.d->model.trafficRoute()); },
              .set = [](Sec& c, const Variant& v) { c.setTrafficRoute(v.toInt32()); },
              .notify = [](Sec& c) { emit c.trafficRouteChanged(c.trafficRoute()); },
              .byDefault = Variant(std::int32_t(Forvard)),
-             .load = [](Sec& c, const Variant& v) { c.model_.storeTrafficRoute(v.toInt32()); }},
+             .load = [](Sec& c, const Variant& v) { c.d->model.storeTrafficRoute(v.toInt32()); }},
             {.name = u"Value",
              .id = IdValue,
              .type = VarType::String,
              .help = "Возвращает текущее состояние секундомера (только для чтения)",
              .get = [](const Sec& c) { return Variant(c.value()); },
              .byDefault = Variant(zeroTime()),
-             .load = [](Sec& c, const Variant& v) { c.value_ = v.toString(); },
+             .load = [](Sec& c, const Variant& v) { c.d->value = v.toString(); },
              // The field as it stands, not the digits read afresh.
-             .save = [](const Sec& c) { return Variant(c.value_); }},
+             .save = [](const Sec& c) { return Variant(c.d->value); }},
         },
         SecModel::saveOrder);
     return table;
@@ -85,66 +103,97 @@ const platform::ClassInfo& Sec::info() {
 }
 
 Sec::Sec(QWidget* parent)
-    : WithMembers(parent, figures::clockLayout, QSize(figures::clockWidth, figures::clockHeight),
-                  DefaultDotColor),
-      model_(figureToWrite(), *this), value_(zeroTime()), timer1_(this) {
+    : WithMembers(*new SecPrivate(*this), parent), d(static_cast<SecPrivate*>(SurfaceControl::d)) {
+    d->timer1.setParent(this);
     // The colon dots take the mouse and raise nothing.
-    timer1_.setObjectName(QStringLiteral("Timer1"));
-    timer1_.setInterval(TickInterval);
-    timer1_.onTimer = [this] { tick(); };
+    d->timer1.setObjectName(QStringLiteral("Timer1"));
+    d->timer1.setInterval(TickInterval);
+    d->timer1.onTimer = [this] { tick(); };
 }
 
 Sec::~Sec() {
-    timer1_.setEnabled(false);
+    d->timer1.setEnabled(false);
+}
+
+bool Sec::secOn() const {
+    return d->timer1.isEnabled();
+}
+
+Color Sec::secColorValue() const {
+    return d->model.secColor();
+}
+
+Color Sec::backColorValue() const {
+    return d->model.backColor();
+}
+
+QString Sec::startTime() const {
+    return d->model.startTime();
+}
+
+constTraffic Sec::trafficRoute() const {
+    return static_cast<constTraffic>(d->model.trafficRoute());
+}
+
+QString Sec::shownText() const {
+    return d->model.shownText();
+}
+
+std::array<std::int16_t, Sec::DigitCount> Sec::counters() const {
+    return d->model.counters();
+}
+
+platform::Timer& Sec::timer1() {
+    return d->timer1;
 }
 
 void Sec::setDigitNumber(int index, std::int16_t number) {
     const ShownChange change(*this);
-    model_.writeDigit(index, number);
+    d->model.writeDigit(index, number);
     flushValue();
 }
 
 void Sec::setSecOn(bool on) {
     const bool before = secOn();
-    timer1_.setEnabled(on);
+    d->timer1.setEnabled(on);
     propertyChanged(IdSecOn, on != before);
 }
 
 QColor Sec::secColor() const {
-    return platform::toQColor(model_.secColor());
+    return platform::toQColor(d->model.secColor());
 }
 
 QColor Sec::backColor() const {
-    return platform::toQColor(model_.backColor());
+    return platform::toQColor(d->model.backColor());
 }
 
 void Sec::setSecColor(AnyColor any) {
     if (any.isValid())
-        model_.writeSecColor(any.value());
+        d->model.writeSecColor(any.value());
 }
 
 void Sec::setBackColor(AnyColor any) {
     if (any.isValid())
-        model_.writeBackColor(any.value());
+        d->model.writeBackColor(any.value());
 }
 
 void Sec::setStartTime(const QString& text) {
-    if (holdsTypedText(IdStartTime, "StartTime", text, model_.startTime())) {
-        model_.storeStartTime(text);
+    if (holdsTypedText(IdStartTime, "StartTime", text, d->model.startTime())) {
+        d->model.storeStartTime(text);
         return;
     }
     const ShownChange change(*this);
     const WriteRefusals refusals(*this);
-    model_.writeStartTime(text, textBefore(model_.startTime()));
+    d->model.writeStartTime(text, textBefore(d->model.startTime()));
 }
 
 void Sec::setTrafficRoute(int route) {
-    model_.writeTrafficRoute(route);
+    d->model.writeTrafficRoute(route);
 }
 
 QString Sec::value() const {
-    value_ = model_.value();
-    return value_;
+    d->value = d->model.value();
+    return d->value;
 }
 
 bool Sec::refusedWrite(const Refusal& refusal) {
@@ -164,7 +213,7 @@ void Sec::written(std::int32_t id, bool changed) {
 
 void Sec::digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) {
     (void)id; // Value's
-    valuePending_ = valuePending_ || changed;
+    d->valuePending = d->valuePending || changed;
     if (redrawn == 0)
         return;
     const int first = std::countr_zero(redrawn);
@@ -173,21 +222,21 @@ void Sec::digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) {
 }
 
 void Sec::flushValue() {
-    if (!std::exchange(valuePending_, false) || !qtSignalsConnected())
+    if (!std::exchange(d->valuePending, false) || !qtSignalsConnected())
         return;
-    emit valueChanged(model_.value());
+    emit valueChanged(d->model.value());
 }
 
 void Sec::tick() {
     const ShownChange change(*this);
-    model_.tick();
+    d->model.tick();
     flushValue();
 }
 
 void Sec::onShow() {
     if (!members().rewrite(*this, SecModel::showWrites))
         return; // a handler destroyed it
-    model_.startCounting();
+    d->model.startCounting();
 }
 
 } // namespace sevlit

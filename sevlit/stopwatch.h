@@ -16,8 +16,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace sevlit {
+
+class SecPrivate;
 
 /// A stopwatch (Sevlit.Sec): a time of day hh:mm:ss on six digits, 1770 x 390 twips, that
 /// counts one second forward or back once a second while it is switched on, wrapping through
@@ -99,7 +102,7 @@ public:
 
     /// Whether it counts (off at first): the on/off flag of Timer1. Switching leaves the time
     /// where it stands; switching on goes on from there.
-    bool secOn() const { return timer1_.isEnabled(); }
+    bool secOn() const;
     Q_SLOT void setSecOn(bool on);
     ///@}
 
@@ -112,7 +115,7 @@ public:
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
     QColor secColor() const;
-    Color secColorValue() const { return model_.secColor(); }
+    Color secColorValue() const;
     void setSecColor(AnyColor color);
     ///@}
 
@@ -122,7 +125,7 @@ public:
     /// The colour of the digits and the gaps (the button face at first), as SecColor is given
     /// and written.
     QColor backColor() const;
-    Color backColorValue() const { return model_.backColor(); }
+    Color backColorValue() const;
     void setBackColor(AnyColor color);
     ///@}
 
@@ -135,7 +138,7 @@ public:
     /// places of hh:mm:ss, is refused with the message box "Введите в формате '00:00:00'" (once
     /// at most; with refusalsInCode() by refused() alone) and becomes "00:00:00". setStartTime()
     /// is a slot, and so is display(), as QLCDNumber's display(const QString&) (the same write).
-    QString startTime() const { return model_.startTime(); }
+    QString startTime() const;
     Q_SLOT void setStartTime(const QString& text);
     Q_SLOT void display(const QString& text) { setStartTime(text); }
     ///@}
@@ -148,7 +151,7 @@ public:
     /// counting then stands still while the digits are written on each tick. The slot
     /// setTrafficRoute() takes the number (a constTraffic converts to it), so that a signal of
     /// an int (a combo box's index, a spin box's value) connects to it.
-    constTraffic trafficRoute() const { return static_cast<constTraffic>(model_.trafficRoute()); }
+    constTraffic trafficRoute() const;
     Q_SLOT void setTrafficRoute(int route);
     ///@}
 
@@ -159,7 +162,7 @@ public:
     /// numbers and keeps it (the field that the saved settings hold); shownText() reads it from
     /// their figures, as a person reads it ("12:34:56"), and keeps nothing.
     QString value() const;
-    QString shownText() const override { return model_.shownText(); }
+    QString shownText() const override;
     /// A label, "Секундомер" unless the host names it.
     AccessibleFace accessibleFace() const override {
         return {QAccessible::StaticText, QStringLiteral("Секундомер")};
@@ -176,8 +179,8 @@ public:
     const Digit& digit(int index) const { return digitCell(index); }
     Place digitPlace(int index) const { return digitCellPlace(index); }
     QRect digitRect(int index) const { return digitCellRect(index); }
-    std::array<std::int16_t, DigitCount> counters() const { return model_.counters(); }
-    platform::Timer& timer1() { return timer1_; }
+    std::array<std::int16_t, DigitCount> counters() const;
+    platform::Timer& timer1();
     /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the
     /// figure and others leave it; what the counters hold stays. Announced to assistive
     /// technology as a change of what Sec shows.
@@ -217,11 +220,9 @@ private:
     void digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) override;
 
     [[no_unique_address]] CountedObject counted_;
-    SecModel model_;
-    // What value() gave last, or what ReadProperties read.
-    mutable QString value_;
-    platform::Timer timer1_;
-    bool valuePending_ = false; // the digits' numbers changed; valueChanged() not yet emitted
+    // Its state (its model, Timer1, and SurfaceControl's, whose d points to it too) lives behind
+    // this one pointer, so that it can change without changing the class's size or layout.
+    std::unique_ptr<SecPrivate> d;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
     // Designer's signal and slot editor offers to a signal of a QColor and which call the
