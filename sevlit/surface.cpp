@@ -134,6 +134,8 @@ bool SurfaceControl::announcesChanges() const {
 
 void SurfaceControl::setAnnouncesChanges(bool on) {
     d->announcesChanges = on;
+    if (on)
+        someAnnounce_.store(true, std::memory_order_relaxed);
 }
 
 Color SurfaceControl::surfaceColor() const {
@@ -204,7 +206,10 @@ bool SurfaceControl::isRaisingEvent() const {
     return d->raising > 0;
 }
 
-bool SurfaceControl::qtSignalsConnected() const {
+std::atomic<bool> SurfaceControl::someAnnounce_{false};
+std::atomic<bool> SurfaceControl::someConnected_{false};
+
+bool SurfaceControl::ownSignalsConnected() const {
     return d->signalsConnected;
 }
 
@@ -558,6 +563,7 @@ void SurfaceControl::raiseSimple(std::int32_t id) {
 void SurfaceControl::connectNotify(const QMetaMethod& signal) {
     // Never taken back: a disconnection is not always told, and a signal too many is harmless.
     d->signalsConnected = true;
+    someConnected_.store(true, std::memory_order_relaxed);
     QWidget::connectNotify(signal);
 }
 

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -272,7 +273,11 @@ public:
     /// Whether anything has ever been connected to one of the control's signals: until then
     /// its change signals are not emitted at all, since nothing could receive them (a Num's
     /// write sets each digit, whose signals nobody hears).
-    bool qtSignalsConnected() const;
+    // Inline, and the control's own flag asked only once some control has had a connection:
+    // every write asks it.
+    bool qtSignalsConnected() const {
+        return someConnected_.load(std::memory_order_relaxed) && ownSignalsConnected();
+    }
 
     /// The About method: the library's about box, modal, returning when it is closed.
     Q_INVOKABLE void about();
@@ -337,8 +342,10 @@ protected:
     public:
         /// Takes what the control shows now.
         // Inline, and nothing made while nobody listens: every digit's write goes through it.
+        // The control's own flag is asked only once some control has been set to announce.
         explicit ShownChange(SurfaceControl& control) {
-            if (control.announcesChanges() && QAccessible::isActive())
+            if (someAnnounce_.load(std::memory_order_relaxed) && control.announcesChanges() &&
+                QAccessible::isActive())
                 begin(control);
         }
         /// Announces what it shows then, if that is another.
@@ -461,6 +468,11 @@ private:
 
     // The writes under way on this thread, innermost first: a refusal goes to its control's.
     static thread_local WriteRefusals* writesUnderWay_;
+    // Whether any control of the process has ever been set to announce its changes, or has had
+    // a signal connected (never taken back, as each control's own flag is not).
+    static std::atomic<bool> someAnnounce_;
+    static std::atomic<bool> someConnected_;
+    bool ownSignalsConnected() const;
 
 protected:
     /// The control's state (surface_p.h, not installed): the control's private, of a class
