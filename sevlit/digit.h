@@ -4,6 +4,7 @@
 /// Ind: one decimal digit as a seven-segment figure of 210 x 390 twips.
 
 #include "digit_model.h"
+#include "sevlit/export.h"
 #include "surface.h"
 
 #include "platform/component/members.h"
@@ -32,7 +33,8 @@ class IndPrivate;
 /// Every write draws at once and then notifies the host's site by the member's name ("Number"),
 /// also when the value is the same as before; the Qt signal of the property (numberChanged())
 /// comes when the value is another, as a Qt property's does.
-class Ind : public platform::WithMembers<Ind, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Ind : public platform::WithMembers<Ind, SurfaceControl>,
+                                  private ModelListener {
     Q_OBJECT
     Q_PROPERTY(int Number READ number WRITE setNumber NOTIFY numberChanged)
     Q_PROPERTY(QColor IndColor READ indColor WRITE setIndColor NOTIFY indColorChanged)
@@ -57,7 +59,7 @@ public:
     /// (Sevlit.Ind, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Ind>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// Which segments show digit 0 to 9; none for any other number.

@@ -5,6 +5,7 @@
 
 #include "figure.h"
 #include "model.h"
+#include "sevlit/export.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace sevlit {
 /// light their segments, any other leaves the figure), IndColor (the seven segments' colour)
 /// and BackColor (the surface's), what it shows, the save order and the writes of Show. The
 /// widget Ind and the Qt Quick Ind are its faces.
-class IndModel {
+class SEVLIT_WIDGETS_EXPORT IndModel {
 public:
     /// The member ids of the dispatch interface _Ind.
     enum : std::int32_t {

@@ -8,6 +8,7 @@
 
 #include "digit.h"
 #include "number_model.h"
+#include "sevlit/export.h"
 
 #include "platform/component/members.h"
 
@@ -42,7 +43,8 @@ class NumPrivate;
 /// Every write notifies the host's site by the member's name ("Value"), also when it was refused
 /// or changed nothing; the Qt signal of the property (valueChanged()) comes when the value is
 /// another, as a Qt property's does.
-class Num : public platform::WithMembers<Num, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Num : public platform::WithMembers<Num, SurfaceControl>,
+                                  private ModelListener {
     Q_OBJECT
     // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
     // them in this order, and Value is checked against them.
@@ -72,7 +74,7 @@ public:
     /// (Sevlit.Num, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Num>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// A new control: digit 0 alone (no digit in use), until Max is written or its first Show

@@ -5,6 +5,7 @@
 
 #include "figure.h"
 #include "model.h"
+#include "sevlit/export.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace sevlit {
 /// as its decimal text has characters), Min, Value (kept within them, spread over the digits
 /// right-aligned), NumColor and BackColor, what the row shows, the save order and the writes of
 /// Show. The widget Num and the Qt Quick Num are its faces.
-class NumModel {
+class SEVLIT_WIDGETS_EXPORT NumModel {
 public:
     /// The member ids of the dispatch interface _Num.
     enum : std::int32_t {

@@ -5,6 +5,7 @@
 /// the 210 x 390 twip cell of a digit, so that a host can set it between digits.
 
 #include "punct_model.h"
+#include "sevlit/export.h"
 #include "surface.h"
 
 #include "platform/component/members.h"
@@ -32,7 +33,8 @@ class PunctPrivate;
 ///
 /// Every write draws at once and then notifies the host's site by the member's name ("Entries");
 /// the Qt signal of the property (entriesChanged()) comes when the value is another.
-class Punct : public platform::WithMembers<Punct, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Punct : public platform::WithMembers<Punct, SurfaceControl>,
+                                    private ModelListener {
     Q_OBJECT
     Q_PROPERTY(QString Entries READ entries WRITE setEntries NOTIFY entriesChanged)
     Q_PROPERTY(QColor PunctColor READ punctColor WRITE setPunctColor NOTIFY punctColorChanged)
@@ -57,7 +59,7 @@ public:
     /// (Sevlit.Punct, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Punct>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// A new control: all four marks lit in 0x00C00000 on the button face, until its first Show

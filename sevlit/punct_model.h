@@ -5,6 +5,7 @@
 
 #include "figure.h"
 #include "model.h"
+#include "sevlit/export.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace sevlit {
 /// at first; any other text is refused and the dash written instead), PunctColor (the marks'
 /// colour) and BackColor (the surface's), which marks are lit, what it shows, the save order and
 /// the writes of Show. The widget Punct and the Qt Quick Punct are its faces.
-class PunctModel {
+class SEVLIT_WIDGETS_EXPORT PunctModel {
 public:
     /// The member ids of the dispatch interface _Punct.
     enum : std::int32_t {

@@ -6,6 +6,7 @@
 
 #include "digit.h"
 #include "rules.h"
+#include "sevlit/export.h"
 #include "stopwatch_model.h"
 
 #include "platform/component/members.h"
@@ -38,7 +39,8 @@ namespace sevlit {
 /// Every write notifies the host's site by the member's name ("StartTime"); the Qt signal of the
 /// property (startTimeChanged()) comes when the value is another. Value has no notification of the
 /// host's; its signal valueChanged() comes whenever the time that the digits show changes.
-class Sec : public platform::WithMembers<Sec, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Sec : public platform::WithMembers<Sec, SurfaceControl>,
+                                  private ModelListener {
     Q_OBJECT
 public:
     /// The direction of counting, the enumeration constTraffic of the type library.
@@ -83,7 +85,7 @@ public:
     /// (Sevlit.Sec, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Sec>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// A new stopwatch: stopped, its six digits lit in blue, its dots in 0x00800000, until its

@@ -6,6 +6,7 @@
 #include "figure.h"
 #include "model.h"
 #include "rules.h"
+#include "sevlit/export.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ namespace sevlit {
 ///
 /// The six digit records are held here, inline, and lent to the figure: a Sec has no block of
 /// its own for them.
-class SecModel {
+class SEVLIT_WIDGETS_EXPORT SecModel {
 public:
     /// The member ids of the dispatch interface _Sec.
     enum : std::int32_t {
