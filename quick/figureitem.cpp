@@ -202,10 +202,8 @@ void FigureItem::emitChanged(std::int32_t id) {
     if (k >= changeSignals_.byId.size())
         return;
     const ChangeSignals::Signal& s = changeSignals_.byId[k];
-    if (s.declaredIn) {
-        void* argv[] = {nullptr};
-        QMetaObject::activate(this, s.declaredIn, s.local, argv);
-    }
+    if (s.declaredIn)
+        QMetaObject::activate(this, s.declaredIn, s.local, nullptr);
     if ((changeSignals_.shows >> k & 1) && !constructing_)
         announceValue();
 }

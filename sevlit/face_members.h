@@ -60,7 +60,11 @@ template <class C, class M> struct FaceMembers {
     // ignored; a checked text that the host holds is stored as written; any other write is
     // the model's, within a ShownChange and a WriteRefusals of the control.
     static void write(C& c, std::int32_t id, const platform::Variant& value, Check check) {
-        const ModelMember<M>& row = table().row(id);
+        write(c, table().row(id), value, check);
+    }
+    static void write(C& c, const ModelMember<M>& row, const platform::Variant& value,
+                      Check check) {
+        const std::int32_t id = row.id;
         M& model = c.model();
         if (value.type() == platform::VarType::Empty)
             return;
@@ -85,7 +89,11 @@ template <class C, class M> struct FaceMembers {
 private:
     static constexpr std::size_t MaxRows = platform::MemberTable<C>::MaxIdSpan;
 
-    static const ModelTable<M>& table() { return M::members(); }
+    // Kept here: a write finds its row without the call of the model's members().
+    static const ModelTable<M>& table() {
+        static const ModelTable<M>& kept = M::members();
+        return kept;
+    }
 
     static QMetaProperty property(const C&, const ModelMember<M>& row) {
         const QMetaObject& mo = C::staticMetaObject;
@@ -142,7 +150,7 @@ private:
             m.get = [](const C& c) { return at<I>().get(c.model()); };
         if (r.write)
             m.set = [](C& c, const platform::Variant& v) {
-                write(c, at<I>().id, v, Check::Component);
+                write(c, at<I>(), v, Check::Component);
             };
         if (r.store)
             m.load = [](C& c, const platform::Variant& v) { at<I>().store(c.model(), v); };

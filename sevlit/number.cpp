@@ -29,8 +29,10 @@ public:
 };
 
 const platform::MemberTable<Num>& Num::members() {
-    static const platform::MemberTable<Num> table(FaceMembers<Num, NumModel>::rows({}),
-                                                  NumModel::saveOrder);
+    static const platform::MemberTable<Num> table(
+        FaceMembers<Num, NumModel>::rows(
+            {{.id = IdValue, .set = [](Num& c, const Variant& v) { c.writeValue(v.toInt32()); }}}),
+        NumModel::saveOrder);
     return table;
 }
 
@@ -64,6 +66,20 @@ Variant Num::memberValue(std::int32_t id) const {
 
 void Num::writeMember(std::int32_t id, const Variant& value) {
     FaceMembers<Num, NumModel>::write(*this, id, value, Check::Qt);
+}
+
+// Value, which a host writes again and again (a countdown), straight to the model on both
+// paths: the host's check, which throws an overflow, and Qt's.
+void Num::writeValue(std::int32_t value) {
+    const ShownChange change(*this);
+    const WriteRefusals refusals(*this);
+    d->model.writeValue(value, Check::Component);
+}
+
+void Num::setValue(int value) {
+    const ShownChange change(*this);
+    const WriteRefusals refusals(*this);
+    d->model.writeValue(value, Check::Qt);
 }
 
 int Num::digitCount() const {

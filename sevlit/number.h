@@ -89,7 +89,7 @@ public:
     /// setter, the Qt property, never throws. A host's write by member id throws
     /// platform::Error (Overflow) for it instead, after storing it, as the component face does.
     std::int32_t value() const { return memberValue(IdValue).toInt32(); }
-    Q_SLOT void setValue(int value) { writeMember(IdValue, std::int32_t(value)); }
+    Q_SLOT void setValue(int value);
     ///@}
 
     /// \name display
@@ -202,6 +202,8 @@ protected:
 private:
     friend struct FaceMembers<Num, NumModel>;
     NumModel& model() const;
+    // The host's write of Value: an overflow throws.
+    void writeValue(std::int32_t value);
     // display()'s refusal of what is no 32-bit whole number.
     void refuseDisplay(const QString& shown);
     void fitSize();

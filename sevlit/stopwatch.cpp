@@ -76,6 +76,10 @@ void Sec::setSecOn(bool on) {
     propertyChanged(IdSecOn, on != before);
 }
 
+SecModel& Sec::model() const {
+    return const_cast<SecModel&>(model_);
+}
+
 Variant Sec::memberValue(std::int32_t id) const {
     return FaceMembers<Sec, SecModel>::value(*this, id);
 }

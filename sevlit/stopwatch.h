@@ -208,7 +208,7 @@ protected:
 
 private:
     friend struct FaceMembers<Sec, SecModel>;
-    SecModel& model() const { return const_cast<SecModel&>(model_); }
+    SecModel& model() const;
     void tick();
     // After a write of the model: valueChanged() if the digits' numbers changed meanwhile.
     void flushValue();
