@@ -204,8 +204,8 @@ protected:
 
     // The face of a control's model: its refusals are kept until the write is done and then
     // emitted (flushRefusals()), so that a handler of refused() reads the fallback the model put
-    // in place; its redraws are changed(). written() is the type's own: only a real change
-    // notifies.
+    // in place; its redraws are changed(). written() emits the member's change signal, and only
+    // for a real change.
     bool refusedWrite(const sevlit::Refusal& refusal) override;
     void redraw() override { changed(); }
     void redrawDigit(int index) override { changed(index + 1); }
