@@ -1,5 +1,7 @@
 #include "stopwatch.h"
 
+#include "face_members.h"
+
 #include "identity.h"
 #include "kit.h"
 #include "rules.h"
@@ -19,54 +21,18 @@ static_assert(Sec::DotCount == figures::clockDots.size());
 
 const platform::MemberTable<Sec>& Sec::members() {
     static const platform::MemberTable<Sec> table(
-        {
-            {.name = u"SecOn",
-             .id = IdSecOn,
-             .type = VarType::Bool,
-             .help = "Включение/выключение секундомера",
+        FaceMembers<Sec, SecModel>::rows({
+            {.id = IdSecOn,
              .get = [](const Sec& c) { return Variant(c.secOn()); },
              .set = [](Sec& c, const Variant& v) { c.setSecOn(v.toBool()); },
-             .notify = [](Sec& c) { emit c.secOnChanged(c.secOn()); },
-             .byDefault = Variant(false),
-             .load = [](Sec& c, const Variant& v) { c.timer1_.setEnabled(v.toBool()); },
-             // Timer1 stays as it is: off in a new instance.
-             .keptByInit = true},
-            colorMember<Sec, &Sec::secColorValue, &Sec::setSecColor, &Sec::secColorChanged,
-                        [](Sec& c, Color v) { c.model_.storeSecColor(v); }>(
-                u"SecColor", IdSecColor, "Цвет секундомера", defaults::SecColor),
-            colorMember<Sec, &Sec::backColorValue, &Sec::setBackColor, &Sec::backColorChanged,
-                        [](Sec& c, Color v) { c.model_.storeBackColor(v); }>(
-                u"BackColor", IdBackColor, "Фоновый цвет", ButtonFace),
-            {.name = u"StartTime",
-             .id = IdStartTime,
-             .type = VarType::String,
-             .help = "Начальные установки времени",
-             .get = [](const Sec& c) { return Variant(c.model_.startTime()); },
-             .set = [](Sec& c, const Variant& v) { c.setStartTime(v.toString()); },
-             .notify = [](Sec& c) { emit c.startTimeChanged(c.model_.startTime()); },
-             .byDefault = Variant(zeroTime()),
-             // Checked at the next Show.
-             .load = [](Sec& c, const Variant& v) { c.model_.storeStartTime(v.toString()); }},
-            {.name = u"TrafficRoute",
-             .id = IdTrafficRoute,
-             .type = VarType::Int32,
-             .help = "Направление движения времени (прямой, обратный)",
-             .typeName = u"constTraffic",
-             .get = [](const Sec& c) { return Variant(c.model_.trafficRoute()); },
-             .set = [](Sec& c, const Variant& v) { c.setTrafficRoute(v.toInt32()); },
-             .notify = [](Sec& c) { emit c.trafficRouteChanged(c.trafficRoute()); },
-             .byDefault = Variant(std::int32_t(Forvard)),
-             .load = [](Sec& c, const Variant& v) { c.model_.storeTrafficRoute(v.toInt32()); }},
-            {.name = u"Value",
-             .id = IdValue,
-             .type = VarType::String,
-             .help = "Возвращает текущее состояние секундомера (только для чтения)",
+             // Timer1 stays as it is at InitProperties: off in a new instance.
+             .load = [](Sec& c, const Variant& v) { c.timer1_.setEnabled(v.toBool()); }},
+            {.id = IdValue,
              .get = [](const Sec& c) { return Variant(c.value()); },
-             .byDefault = Variant(zeroTime()),
              .load = [](Sec& c, const Variant& v) { c.value_ = v.toString(); },
              // The field as it stands, not the digits read afresh.
              .save = [](const Sec& c) { return Variant(c.value_); }},
-        },
+        }),
         SecModel::saveOrder);
     return table;
 }
@@ -110,36 +76,16 @@ void Sec::setSecOn(bool on) {
     propertyChanged(IdSecOn, on != before);
 }
 
-QColor Sec::secColor() const {
-    return platform::toQColor(model_.secColor());
+SecModel& Sec::model() const {
+    return const_cast<SecModel&>(model_);
 }
 
-QColor Sec::backColor() const {
-    return platform::toQColor(model_.backColor());
+Variant Sec::memberValue(std::int32_t id) const {
+    return FaceMembers<Sec, SecModel>::value(*this, id);
 }
 
-void Sec::setSecColor(AnyColor any) {
-    if (any.isValid())
-        model_.writeSecColor(any.value());
-}
-
-void Sec::setBackColor(AnyColor any) {
-    if (any.isValid())
-        model_.writeBackColor(any.value());
-}
-
-void Sec::setStartTime(const QString& text) {
-    if (holdsTypedText(IdStartTime, "StartTime", text, model_.startTime())) {
-        model_.storeStartTime(text);
-        return;
-    }
-    const ShownChange change(*this);
-    const WriteRefusals refusals(*this);
-    model_.writeStartTime(text, textBefore(model_.startTime()));
-}
-
-void Sec::setTrafficRoute(int route) {
-    model_.writeTrafficRoute(route);
+void Sec::writeMember(std::int32_t id, const Variant& value) {
+    FaceMembers<Sec, SecModel>::write(*this, id, value, Check::Qt);
 }
 
 QString Sec::value() const {

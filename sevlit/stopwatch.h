@@ -40,6 +40,7 @@ namespace sevlit {
 /// property (startTimeChanged()) comes when the value is another. Value has no notification of the
 /// host's; its signal valueChanged() comes whenever the time that the digits show changes.
 class SEVLIT_WIDGETS_EXPORT Sec : public platform::WithMembers<Sec, SurfaceControl>,
+                                  public SecIds,
                                   private ModelListener {
     Q_OBJECT
 public:
@@ -60,15 +61,6 @@ private:
     Q_PROPERTY(QString Value READ value NOTIFY valueChanged)
 
 public:
-    /// The member ids of the dispatch interface _Sec.
-    enum : std::int32_t {
-        IdValue = SecModel::IdValue,               ///< Value
-        IdTrafficRoute = SecModel::IdTrafficRoute, ///< TrafficRoute
-        IdStartTime = SecModel::IdStartTime,       ///< StartTime
-        IdBackColor = SecModel::IdBackColor,       ///< BackColor
-        IdSecColor = SecModel::IdSecColor,         ///< SecColor
-        IdSecOn = SecModel::IdSecOn                ///< SecOn
-    };
     /// The digits, Ind1 (units of seconds) to Ind6 (tens of hours).
     static constexpr int DigitCount = SecModel::DigitCount;
     /// The colon dots, in the order of figures::clockDots.
@@ -113,9 +105,9 @@ public:
     /// colour value that hosts and the saved settings have.
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
-    QColor secColor() const;
-    Color secColorValue() const { return model_.secColor(); }
-    void setSecColor(AnyColor color);
+    QColor secColor() const { return platform::toQColor(secColorValue()); }
+    Color secColorValue() const { return memberValue(IdSecColor).toColor(); }
+    void setSecColor(AnyColor color) { writeMember(IdSecColor, color.variant()); }
     ///@}
 
     /// \name BackColor
@@ -123,9 +115,9 @@ public:
 
     /// The colour of the digits and the gaps (the button face at first), as SecColor is given
     /// and written.
-    QColor backColor() const;
-    Color backColorValue() const { return model_.backColor(); }
-    void setBackColor(AnyColor color);
+    QColor backColor() const { return platform::toQColor(backColorValue()); }
+    Color backColorValue() const { return memberValue(IdBackColor).toColor(); }
+    void setBackColor(AnyColor color) { writeMember(IdBackColor, color.variant()); }
     ///@}
 
     /// \name StartTime
@@ -137,8 +129,8 @@ public:
     /// places of hh:mm:ss, is refused with the message box "Введите в формате '00:00:00'" (once
     /// at most; with refusalsInCode() by refused() alone) and becomes "00:00:00". setStartTime()
     /// is a slot, and so is display(), as QLCDNumber's display(const QString&) (the same write).
-    QString startTime() const { return model_.startTime(); }
-    Q_SLOT void setStartTime(const QString& text);
+    QString startTime() const { return memberValue(IdStartTime).toString(); }
+    Q_SLOT void setStartTime(const QString& text) { writeMember(IdStartTime, text); }
     Q_SLOT void display(const QString& text) { setStartTime(text); }
     ///@}
 
@@ -150,8 +142,10 @@ public:
     /// counting then stands still while the digits are written on each tick. The slot
     /// setTrafficRoute() takes the number (a constTraffic converts to it), so that a signal of
     /// an int (a combo box's index, a spin box's value) connects to it.
-    constTraffic trafficRoute() const { return static_cast<constTraffic>(model_.trafficRoute()); }
-    Q_SLOT void setTrafficRoute(int route);
+    constTraffic trafficRoute() const {
+        return static_cast<constTraffic>(memberValue(IdTrafficRoute).toInt32());
+    }
+    Q_SLOT void setTrafficRoute(int route) { writeMember(IdTrafficRoute, std::int32_t(route)); }
     ///@}
 
     /// \name Value
@@ -205,7 +199,17 @@ signals:
     void valueChanged(const QString& value);
     ///@}
 
+protected:
+    /// A member's value by member id, as the model holds it, and its write as the Qt
+    /// property's setter makes it; the accessors above are these.
+    ///@{
+    platform::Variant memberValue(std::int32_t id) const;
+    void writeMember(std::int32_t id, const platform::Variant& value);
+    ///@}
+
 private:
+    friend struct FaceMembers<Sec, SecModel>;
+    SecModel& model() const;
     void tick();
     // After a write of the model: valueChanged() if the digits' numbers changed meanwhile.
     void flushValue();

@@ -62,11 +62,18 @@ public:
     bool isValid() const { return valid_; }
     Color value() const { return value_; }
     ///@}
+    /// As a write by member id takes it: the colour value, or no value for no colour.
+    platform::Variant variant() const {
+        return valid_ ? platform::Variant::color(value_) : platform::Variant();
+    }
 
 private:
     Color value_;
     bool valid_;
 };
+
+/// The member table and the accesses by member id of control C on its model M (a friend of C).
+template <class C, class M> struct FaceMembers;
 
 /// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
