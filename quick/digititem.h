@@ -8,7 +8,7 @@
 
 namespace sevlitquick {
 
-class IndItem : public sevlitquick::FigureItem {
+class IndItem : public sevlitquick::FigureItem, public sevlit::IndIds {
     Q_OBJECT
     QML_NAMED_ELEMENT(Ind)
     // Any 16-bit number is kept; 0 to 9 light their segments, any other leaves the figure as
@@ -21,11 +21,11 @@ public:
     explicit IndItem(QQuickItem* parent = nullptr);
 
     int number() const { return model_.number(); }
-    void setNumber(double number);
-    QColor indColor() const { return qColor(model_.indColor()); }
-    void setIndColor(const QColor& color);
-    QColor backColor() const { return qColor(model_.backColor()); }
-    void setBackColor(const QColor& color);
+    void setNumber(double number) { write(model_, IdNumber, number); }
+    QColor indColor() const { return color(model_, IdIndColor); }
+    void setIndColor(const QColor& color) { write(model_, IdIndColor, color); }
+    QColor backColor() const { return color(model_, IdBackColor); }
+    void setBackColor(const QColor& color) { write(model_, IdBackColor, color); }
 
     QString accessibleValue() const override;
     QString accessibleName() const override { return QStringLiteral("Индикатор"); }
@@ -39,8 +39,6 @@ protected:
     void show() override;
 
 private:
-    void written(std::int32_t id, bool changed) override;
-
     sevlit::IndModel model_{figure(), *this};
 };
 

@@ -8,6 +8,8 @@
 #include "platform/forms/twips.h"
 
 #include <QAccessibleObject>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -132,9 +134,30 @@ QAccessibleInterface* figureAccessible(const QString&, QObject* object) {
 
 } // namespace
 
+ChangeSignals ChangeSignals::find(const QMetaObject& type, const std::vector<Member>& members) {
+    ChangeSignals s;
+    s.firstId = INT32_MAX;
+    for (const Member& m : members)
+        s.firstId = std::min(s.firstId, m.id);
+    for (const Member& m : members) {
+        QString name = QString::fromUtf16(m.name);
+        name[0] = name[0].toLower();
+        const auto k = static_cast<std::size_t>(m.id - s.firstId);
+        if (m.shows)
+            s.shows |= 1u << k;
+        const int index = type.indexOfProperty(name.toLatin1().constData());
+        if (index < 0 || !type.property(index).hasNotifySignal())
+            continue; // the face's own (Sec's secOn)
+        const QMetaMethod signal = type.property(index).notifySignal();
+        const QMetaObject* in = signal.enclosingMetaObject();
+        s.byId[k] = {in, signal.methodIndex() - in->methodOffset()};
+    }
+    return s;
+}
+
 FigureItem::FigureItem(QQuickItem* parent, const sevlit::figures::Layout& layout,
-                       Color elementColor)
-    : QQuickItem(parent), figure_(layout, {}, elementColor) {
+                       Color elementColor, const ChangeSignals& changeSignals)
+    : QQuickItem(parent), figure_(layout, {}, elementColor), changeSignals_(changeSignals) {
     static const bool factory = [] {
         QAccessible::installFactory(figureAccessible);
         return true;
@@ -163,16 +186,26 @@ Color FigureItem::colorOf(const QColor& c) {
     return platform::fromQColor(c);
 }
 
-bool FigureItem::takeInt32(double number, std::int32_t& out) {
+bool FigureItem::takeWhole(double number, std::int32_t min, std::int32_t max, std::int32_t& out) {
     const double whole = std::trunc(number);
-    if (std::isfinite(whole) && whole >= std::numeric_limits<std::int32_t>::min() &&
-        whole <= std::numeric_limits<std::int32_t>::max()) {
+    if (std::isfinite(whole) && whole >= min && whole <= max) {
         out = static_cast<std::int32_t>(whole);
         return true;
     }
-    refuseNumber(number, std::numeric_limits<std::int32_t>::min(),
-                 std::numeric_limits<std::int32_t>::max());
+    refuseNumber(number, min, max);
     return false;
+}
+
+void FigureItem::emitChanged(std::int32_t id) {
+    const auto k =
+        static_cast<std::uint32_t>(id) - static_cast<std::uint32_t>(changeSignals_.firstId);
+    if (k >= changeSignals_.byId.size())
+        return;
+    const ChangeSignals::Signal& s = changeSignals_.byId[k];
+    if (s.declaredIn)
+        QMetaObject::activate(this, s.declaredIn, s.local, nullptr);
+    if ((changeSignals_.shows >> k & 1) && !constructing_)
+        announceValue();
 }
 
 void FigureItem::refuseNumber(double number, std::int64_t min, std::int64_t max) {

@@ -20,6 +20,7 @@
 
 #include <QAccessible>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,35 @@ namespace sevlitquick {
 using platform::Color;
 
 using sevlit::ButtonFace;
+
+// The change signal of each member of an item's model, by member id: the signal of the QML
+// property named as the member with a lower-case first letter; and which members' changes
+// change what the element shows. Found once for each type.
+struct ChangeSignals {
+    struct Signal {
+        const QMetaObject* declaredIn = nullptr;
+        int local = -1; // among the signals of declaredIn
+    };
+    std::int32_t firstId = 0;
+    std::array<Signal, 32> byId{};
+    std::uint32_t shows = 0; // bit i for member firstId + i
+
+    struct Member {
+        std::int32_t id;
+        const char16_t* name;
+        bool shows;
+    };
+    static ChangeSignals find(const QMetaObject& type, const std::vector<Member>& members);
+    template <class Item, class M> static const ChangeSignals& of() {
+        static const ChangeSignals found = [] {
+            std::vector<Member> members;
+            for (const auto& row : M::members().rows())
+                members.push_back({row.id, row.name, row.shows});
+            return find(Item::staticMetaObject, members);
+        }();
+        return found;
+    }
+};
 
 // A rectangle as the scene graph takes it: item units, and no area when hidden.
 struct DrawnPiece {
@@ -73,8 +103,10 @@ signals:
     void announcesChangesChanged();
 
 protected:
-    // The figure of a layout, its elements in one colour, as the widgets have it.
-    FigureItem(QQuickItem* parent, const sevlit::figures::Layout& layout, Color elementColor);
+    // The figure of a layout, its elements in one colour, as the widgets have it; the change
+    // signals of its model's members (ChangeSignals::of<Item, Model>()).
+    FigureItem(QQuickItem* parent, const sevlit::figures::Layout& layout, Color elementColor,
+               const ChangeSignals& changeSignals);
 
     // The figure, as every face draws it (sevlit/figure.h): cell 0 is the control's surface
     // with the layout's elements, cell 1 on digit 0 and so on. A change is drawn after changed().
@@ -124,36 +156,67 @@ protected:
     static QColor qColor(Color c);
     static Color colorOf(const QColor& c);
 
-    // A colour property's write from QML, one for every colour the model stores and writes:
-    // while QML makes the element, stored, and changed emitted if the colour is another;
-    // after, the model's write, whose written() emits changed on a real change.
-    template <class Item, class Model>
-    void writeColor(Model& model, bool (Model::*store)(Color), void (Model::*write)(Color),
-                    void (Item::*changed)(), const QColor& color) {
-        if (isConstructing()) {
-            if ((model.*store)(colorOf(color)))
-                emit(static_cast<Item*>(this)->*changed)();
+    // A member of the model by member id, as its QML property gives it.
+    template <class Model> platform::Variant member(const Model& model, std::int32_t id) const {
+        return Model::members().get(model, id);
+    }
+    template <class Model> QColor color(const Model& model, std::int32_t id) const {
+        return qColor(member(model, id).toColor());
+    }
+    // A write from QML by member id: while QML makes the element, a member that Show writes is
+    // only stored, and its change signal emitted if it is another; any other write is the
+    // model's (Qt's check), whose written() emits the signal of a real change, and then its
+    // refusals come.
+    template <class Model>
+    void write(Model& model, std::int32_t id, const platform::Variant& value) {
+        const auto& table = Model::members();
+        if (isConstructing() && table.writtenAtShow(id)) {
+            if (table.store(model, id, value))
+                emitChanged(id);
             return;
         }
-        (model.*write)(colorOf(color));
+        table.write(model, id, value, {sevlit::Check::Qt});
+        flushRefusals();
+    }
+    template <class Model> void write(Model& model, std::int32_t id, const QColor& color) {
+        write(model, id, platform::Variant::color(colorOf(color)));
+    }
+    // A number from QML for a whole-number member: its whole part, refused (refused()) when it
+    // does not fit the member's 16 or 32 bits.
+    template <class Model> void write(Model& model, std::int32_t id, double number) {
+        const bool narrow = Model::members().row(id).type == platform::VarType::Int16;
+        std::int32_t whole = 0;
+        if (!takeWhole(number, narrow ? INT16_MIN : INT32_MIN, narrow ? INT16_MAX : INT32_MAX,
+                       whole))
+            return;
+        write(model, id,
+              narrow ? platform::Variant(static_cast<std::int16_t>(whole))
+                     : platform::Variant(whole));
     }
 
-    // A number from QML for a 32-bit property: its whole part, in out. One whose whole part
-    // does not fit 32 bits (NaN, the infinities, 1e300, 2^31) is refused: refused() says so, and
-    // false; QML's own conversion to int would make -2147483648 of it.
-    bool takeInt32(double number, std::int32_t& out);
-    // Refuses a number beyond a property's range, as takeInt32() does.
+    // A number from QML for a property of min to max (within 32 bits): its whole part, in out.
+    // One whose whole part does not fit (NaN, the infinities, 1e300, 2^31 for 32 bits) is
+    // refused: refused() says so, and false; QML's own conversion to int would make
+    // -2147483648 of it.
+    bool takeWhole(double number, std::int32_t min, std::int32_t max, std::int32_t& out);
+    // Refuses a number beyond a property's range, as takeWhole() does.
     void refuseNumber(double number, std::int64_t min, std::int64_t max);
 
     // The face of a control's model: its refusals are kept until the write is done and then
     // emitted (flushRefusals()), so that a handler of refused() reads the fallback the model put
-    // in place; its redraws are changed(). written() is the type's own: only a real change
-    // notifies.
+    // in place; its redraws are changed(). written() emits the member's change signal, and only
+    // for a real change.
     bool refusedWrite(const sevlit::Refusal& refusal) override;
     void redraw() override { changed(); }
     void redrawDigit(int index) override { changed(index + 1); }
-    void written(std::int32_t, bool) override {}
+    void written(std::int32_t id, bool changed) override {
+        if (changed)
+            emitChanged(id);
+    }
     void flushRefusals();
+    // The change signal of a member; and an announcement, if its change changes what the element
+    // shows.
+    void emitChanged(std::int32_t id);
 
 private:
     // A rectangle as drawn: device pixels of the window, from the item's top-left corner.
@@ -180,11 +243,12 @@ private:
                    int piece);
 
     sevlit::Figure figure_;
+    const ChangeSignals& changeSignals_;
     bool shown_ = false;
     bool constructing_ = false;
     bool announcesChanges_ = false;
     QString announced_;           // what the last announcement said the element shows
-    QStringList pendingRefusals_; // by takeInt32() while constructing
+    QStringList pendingRefusals_; // by takeWhole() while constructing
     QStringList modelRefusals_;   // by the model, during its write
     // The pieces of a cell in layout().pieces: cell 0's surface and elements, then each digit's
     // surface and seven segments.

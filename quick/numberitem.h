@@ -11,7 +11,7 @@
 
 namespace sevlitquick {
 
-class NumItem : public sevlitquick::FigureItem {
+class NumItem : public sevlitquick::FigureItem, public sevlit::NumIds {
     Q_OBJECT
     QML_NAMED_ELEMENT(Num)
     // Whole numbers of 32 bits: a number's whole part is taken, and one whose whole part does
@@ -29,15 +29,15 @@ public:
     explicit NumItem(QQuickItem* parent = nullptr);
 
     int max() const { return model_.max(); }
-    void setMax(double number);
+    void setMax(double number) { write(model_, IdMax, number); }
     int min() const { return model_.min(); }
-    void setMin(double number);
+    void setMin(double number) { write(model_, IdMin, number); }
     int value() const { return model_.value(); }
     void setValue(double number);
-    QColor numColor() const { return qColor(model_.numColor()); }
-    void setNumColor(const QColor& color);
-    QColor backColor() const { return qColor(model_.backColor()); }
-    void setBackColor(const QColor& color);
+    QColor numColor() const { return color(model_, IdNumColor); }
+    void setNumColor(const QColor& color) { write(model_, IdNumColor, color); }
+    QColor backColor() const { return color(model_, IdBackColor); }
+    void setBackColor(const QColor& color) { write(model_, IdBackColor, color); }
 
     // The digits in use: 0 until the first write of max takes effect.
     int digitCount() const { return model_.digitCount(); }
@@ -56,7 +56,6 @@ protected:
     void show() override;
 
 private:
-    void written(std::int32_t id, bool changed) override;
     void digitsRebuilt(int from) override;
 
     sevlit::NumModel model_{figure(), *this};

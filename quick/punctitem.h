@@ -9,7 +9,7 @@
 
 namespace sevlitquick {
 
-class PunctItem : public sevlitquick::FigureItem {
+class PunctItem : public sevlitquick::FigureItem, public sevlit::PunctIds {
     Q_OBJECT
     QML_NAMED_ELEMENT(Punct)
     // "-", ":", ";", "." or ","; any other text is refused (refused()) and the dash is written
@@ -21,11 +21,11 @@ public:
     explicit PunctItem(QQuickItem* parent = nullptr);
 
     QString entries() const { return model_.entries(); }
-    void setEntries(const QString& text);
-    QColor punctColor() const { return qColor(model_.punctColor()); }
-    void setPunctColor(const QColor& color);
-    QColor backColor() const { return qColor(model_.backColor()); }
-    void setBackColor(const QColor& color);
+    void setEntries(const QString& text) { write(model_, IdEntries, platform::Variant(text)); }
+    QColor punctColor() const { return color(model_, IdPunctColor); }
+    void setPunctColor(const QColor& color) { write(model_, IdPunctColor, color); }
+    QColor backColor() const { return color(model_, IdBackColor); }
+    void setBackColor(const QColor& color) { write(model_, IdBackColor, color); }
 
     // A label, "Знак", whose text is the mark's name as a person reads it ("двоеточие").
     QString accessibleName() const override { return QStringLiteral("Знак"); }
@@ -40,8 +40,6 @@ protected:
     void show() override;
 
 private:
-    void written(std::int32_t id, bool changed) override;
-
     sevlit::PunctModel model_{figure(), *this};
 };
 

@@ -11,7 +11,7 @@
 
 namespace sevlitquick {
 
-class SecItem : public sevlitquick::FigureItem {
+class SecItem : public sevlitquick::FigureItem, public sevlit::SecIds {
     Q_OBJECT
     QML_NAMED_ELEMENT(Sec)
     // Switches the one-second timer; the counters stay as they stand.
@@ -41,15 +41,15 @@ public:
 
     bool secOn() const { return timer1_.isEnabled(); }
     void setSecOn(bool on);
-    QColor secColor() const { return qColor(model_.secColor()); }
-    void setSecColor(const QColor& color);
-    QColor backColor() const { return qColor(model_.backColor()); }
-    void setBackColor(const QColor& color);
+    QColor secColor() const { return color(model_, IdSecColor); }
+    void setSecColor(const QColor& color) { write(model_, IdSecColor, color); }
+    QColor backColor() const { return color(model_, IdBackColor); }
+    void setBackColor(const QColor& color) { write(model_, IdBackColor, color); }
     QString startTime() const { return model_.startTime(); }
-    void setStartTime(const QString& text);
+    void setStartTime(const QString& text) { write(model_, IdStartTime, platform::Variant(text)); }
     constTraffic trafficRoute() const { return static_cast<constTraffic>(model_.trafficRoute()); }
-    void setTrafficRoute(constTraffic route);
-    void setTrafficRoute(double route);
+    void setTrafficRoute(constTraffic route) { setTrafficRoute(double(route)); }
+    void setTrafficRoute(double route) { write(model_, IdTrafficRoute, route); }
     QString value() const { return model_.value(); }
 
     QString accessibleName() const override { return QStringLiteral("Секундомер"); }
@@ -65,11 +65,8 @@ signals:
 
 protected:
     void show() override;
-    void written(std::int32_t id, bool changed) override;
 
 private:
-    void writeTrafficRoute(std::int32_t route);
-
     sevlit::SecModel model_{figure(), *this};
     platform::Timer timer1_;
 };

@@ -4,10 +4,11 @@
 
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
+#include "sevlit/export.h"
 
 namespace sevlit {
 
-class AboutBox : public platform::Form {
+class SEVLIT_WIDGETS_EXPORT AboutBox : public platform::Form {
     Q_OBJECT
 public:
     // Its name in the process's table of loaded forms. The box is a form of the library, not of

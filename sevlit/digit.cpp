@@ -1,6 +1,8 @@
 #include "digit.h"
 #include "surface_p.h"
 
+#include "face_members.h"
+
 #include "identity.h"
 #include "kit.h"
 #include "rules.h"
@@ -26,33 +28,8 @@ public:
 };
 
 const platform::MemberTable<Ind>& Ind::members() {
-    static const platform::MemberTable<Ind> table(
-        {
-            {.name = u"BackColor",
-             .id = IdBackColor,
-             .type = VarType::Color,
-             .help = "Фоновый цвет",
-             .get = [](const Ind& c) { return Variant::color(c.backColorValue()); },
-             .set = [](Ind& c, const Variant& v) { c.setBackColor(v.toColor()); },
-             .notify = [](Ind& c) { emit c.backColorChanged(c.backColor()); },
-             .byDefault = savedColor(ButtonFace),
-             // Straight onto the surface, which keeps its own colour at InitProperties.
-             .load = [](Ind& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
-             .keptByInit = true},
-            colorMember<Ind, &Ind::indColorValue, &Ind::setIndColor, &Ind::indColorChanged,
-                        [](Ind& c, Color v) { c.d->model.storeIndColor(v); }>(
-                u"IndColor", IdIndColor, "Цвет индикатора", DefaultIndColor),
-            {.name = u"Number",
-             .id = IdNumber,
-             .type = VarType::Int16,
-             .help = "Число, высвечиваемое индикатором",
-             .get = [](const Ind& c) { return Variant(c.number()); },
-             .set = [](Ind& c, const Variant& v) { c.setNumber(v.toInt16()); },
-             .notify = [](Ind& c) { emit c.numberChanged(c.number()); },
-             .byDefault = Variant(std::int16_t(0)),
-             .load = [](Ind& c, const Variant& v) { c.d->model.storeNumber(v.toInt16()); }},
-        },
-        IndModel::saveOrder);
+    static const platform::MemberTable<Ind> table(FaceMembers<Ind, IndModel>::rows({}),
+                                                  IndModel::saveOrder);
     return table;
 }
 
@@ -80,16 +57,20 @@ Ind::Ind(QWidget* parent)
 
 Ind::~Ind() = default;
 
-std::int16_t Ind::number() const {
-    return d->model.number();
+IndModel& Ind::model() const {
+    return d->model;
 }
 
-Color Ind::indColorValue() const {
-    return d->model.indColor();
+Variant Ind::memberValue(std::int32_t id) const {
+    return FaceMembers<Ind, IndModel>::value(*this, id);
 }
 
-Color Ind::backColorValue() const {
-    return d->model.backColor();
+void Ind::writeMember(std::int32_t id, const Variant& value) {
+    FaceMembers<Ind, IndModel>::write(*this, id, value, Check::Qt);
+}
+
+bool Ind::refusedWrite(const Refusal& refusal) {
+    return refuse(refusal);
 }
 
 int Ind::shownDigit() const {
@@ -98,41 +79,6 @@ int Ind::shownDigit() const {
 
 QString Ind::shownText() const {
     return d->model.shownText();
-}
-
-void Ind::setNumber(int value) {
-    if (value >= INT16_MIN && value <= INT16_MAX) {
-        const ShownChange change(*this);
-        d->model.writeNumber(static_cast<std::int16_t>(value));
-        return;
-    }
-    // Refused as Num refuses a value: nothing stored, the site told.
-    const WriteRefusals refusals(*this);
-    if (refuse(
-            {rules::rangeRefusal(QString::number(value), INT16_MIN, INT16_MAX), QString(), false}))
-        propertyChanged(IdNumber, false);
-}
-
-QColor Ind::indColor() const {
-    return platform::toQColor(indColorValue());
-}
-
-void Ind::setIndColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    d->model.writeIndColor(color);
-}
-
-QColor Ind::backColor() const {
-    return platform::toQColor(surfaceColor());
-}
-
-void Ind::setBackColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    d->model.writeBackColor(color);
 }
 
 void Ind::onShow() {

@@ -4,6 +4,7 @@
 /// Ind: one decimal digit as a seven-segment figure of 210 x 390 twips.
 
 #include "digit_model.h"
+#include "sevlit/export.h"
 #include "surface.h"
 
 #include "platform/component/members.h"
@@ -32,18 +33,14 @@ class IndPrivate;
 /// Every write draws at once and then notifies the host's site by the member's name ("Number"),
 /// also when the value is the same as before; the Qt signal of the property (numberChanged())
 /// comes when the value is another, as a Qt property's does.
-class Ind : public platform::WithMembers<Ind, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Ind : public platform::WithMembers<Ind, SurfaceControl>,
+                                  public IndIds,
+                                  private ModelListener {
     Q_OBJECT
     Q_PROPERTY(int Number READ number WRITE setNumber NOTIFY numberChanged)
     Q_PROPERTY(QColor IndColor READ indColor WRITE setIndColor NOTIFY indColorChanged)
     Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
-    /// The member ids of the dispatch interface _Ind.
-    enum : std::int32_t {
-        IdNumber = IndModel::IdNumber,      ///< Number
-        IdIndColor = IndModel::IdIndColor,  ///< IndColor
-        IdBackColor = IndModel::IdBackColor ///< BackColor
-    };
     /// The segments, in the order of figures::digitSegments.
     enum Segment : int { CT, CM, CB, LT, LB, RT, RB, SegmentCount };
 
@@ -57,7 +54,7 @@ public:
     /// (Sevlit.Ind, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Ind>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// Which segments show digit 0 to 9; none for any other number.
@@ -80,8 +77,8 @@ public:
     /// beyond 16 bits is refused (the message box, or refused() alone with refusalsInCode()):
     /// nothing changes, and the host's site is told of the write all the same. setNumber() is a
     /// slot, and so is display(), as QLCDNumber's display(int) (the same write).
-    std::int16_t number() const;
-    Q_SLOT void setNumber(int value);
+    std::int16_t number() const { return memberValue(IdNumber).toInt16(); }
+    Q_SLOT void setNumber(int value) { writeMember(IdNumber, std::int32_t(value)); }
     Q_SLOT void display(int value) { setNumber(value); }
     ///@}
 
@@ -93,18 +90,18 @@ public:
     /// indColorValue() as the colour value that hosts and the saved settings have.
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
-    QColor indColor() const;
-    Color indColorValue() const;
-    void setIndColor(AnyColor color);
+    QColor indColor() const { return platform::toQColor(indColorValue()); }
+    Color indColorValue() const { return memberValue(IdIndColor).toColor(); }
+    void setIndColor(AnyColor color) { writeMember(IdIndColor, color.variant()); }
     ///@}
 
     /// \name BackColor
     ///@{
 
     /// The colour of the surface (the button face at first), as IndColor is given and written.
-    QColor backColor() const;
-    Color backColorValue() const;
-    void setBackColor(AnyColor color);
+    QColor backColor() const { return platform::toQColor(backColorValue()); }
+    Color backColorValue() const { return memberValue(IdBackColor).toColor(); }
+    void setBackColor(AnyColor color) { writeMember(IdBackColor, color.variant()); }
     ///@}
 
     /// \name What it shows
@@ -136,9 +133,20 @@ signals:
     void backColorChanged(const QColor& color);
     ///@}
 
+protected:
+    /// A member's value by member id, as the model holds it, and its write as the Qt
+    /// property's setter makes it; the accessors above are these.
+    ///@{
+    platform::Variant memberValue(std::int32_t id) const;
+    void writeMember(std::int32_t id, const platform::Variant& value);
+    ///@}
+
 private:
-    // The model's face: a write is the site's notification, a redraw a repaint.
-    bool refusedWrite(const Refusal&) override { return true; } // Ind's model refuses nothing
+    friend struct FaceMembers<Ind, IndModel>;
+    IndModel& model() const;
+    // The model's face: a refusal is the runtime's message box, a write the site's
+    // notification, a redraw a repaint.
+    bool refusedWrite(const Refusal& refusal) override;
     void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }
     void redraw() override { update(); }
 

@@ -1,8 +1,35 @@
 #include "digit_model.h"
 
+#include "rules.h"
+
 namespace sevlit {
 
-void IndModel::writeNumber(std::int16_t value) {
+const ModelTable<IndModel>& IndModel::members() {
+    using Rows = ModelRows<IndModel>;
+    static const ModelTable<IndModel> table(
+        {
+            // The surface keeps its own colour at InitProperties.
+            Rows::color<IdBackColor, nullptr, Paint::Surface>(u"BackColor", "Фоновый цвет",
+                                                              ButtonFace, true),
+            Rows::color<IdIndColor, &IndModel::indColor_, Paint::Elements>(
+                u"IndColor", "Цвет индикатора", defaults::IndColor),
+            Rows::value<IdNumber, &IndModel::number_, &IndModel::writeNumber>(
+                u"Number", platform::VarType::Int16, "Число, высвечиваемое индикатором",
+                std::int16_t(0), {.shows = true}),
+        },
+        saveOrder, showWrites);
+    return table;
+}
+
+void IndModel::writeNumber(std::int32_t wide) {
+    if (wide < INT16_MIN || wide > INT16_MAX) {
+        // Refused as Num refuses a value: nothing stored, the face told.
+        if (face_.refusedWrite({rules::rangeRefusal(QString::number(wide), INT16_MIN, INT16_MAX),
+                                QString(), false}))
+            face_.written(IdNumber, false);
+        return;
+    }
+    const auto value = static_cast<std::int16_t>(wide);
     const std::int16_t before = number_;
     number_ = value;
     if (value >= 0 && value <= 9) {
@@ -13,49 +40,6 @@ void IndModel::writeNumber(std::int16_t value) {
             face_.redraw();
     }
     face_.written(IdNumber, number_ != before);
-}
-
-void IndModel::writeIndColor(platform::Color color) {
-    const platform::Color before = indColor_;
-    indColor_ = color;
-    figure_.setElementColor(color);
-    face_.redraw();
-    face_.written(IdIndColor, colorChanged(before, color));
-}
-
-void IndModel::writeBackColor(platform::Color color) {
-    const platform::Color before = figure_.surfaceColor();
-    figure_.setSurfaceColor(color);
-    face_.redraw();
-    face_.written(IdBackColor, colorChanged(before, color));
-}
-
-void IndModel::rewrite(std::int32_t id) {
-    switch (id) {
-    case IdNumber:
-        writeNumber(number_);
-        break;
-    case IdIndColor:
-        writeIndColor(indColor_);
-        break;
-    case IdBackColor:
-        writeBackColor(backColor());
-        break;
-    default:
-        break;
-    }
-}
-
-bool IndModel::storeNumber(std::int16_t value) {
-    const bool changed = value != number_;
-    number_ = value;
-    return changed;
-}
-
-bool IndModel::storeIndColor(platform::Color color) {
-    const bool changed = colorChanged(indColor_, color);
-    indColor_ = color;
-    return changed;
 }
 
 } // namespace sevlit

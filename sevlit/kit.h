@@ -5,6 +5,7 @@
 // locks) and the page list of a control's class.
 
 #include "rules.h"
+#include "sevlit/export.h"
 
 #include "platform/component/guid.h"
 #include "platform/component/server.h"
@@ -24,7 +25,7 @@ using rules::appTitle;
 inline constexpr std::uint32_t ControlMiscStatus = 0x00020191;
 
 // Live objects and locks of the library, for DllCanUnloadNow.
-platform::ServerModule& serverModule();
+SEVLIT_WIDGETS_EXPORT platform::ServerModule& serverModule();
 
 // The property pages of a control's class, in order: its own page, then the platform's standard
 // colour page.

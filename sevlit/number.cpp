@@ -1,6 +1,8 @@
 #include "number.h"
 #include "surface_p.h"
 
+#include "face_members.h"
+
 #include "identity.h"
 #include "kit.h"
 #include "rules.h"
@@ -26,51 +28,15 @@ public:
     explicit NumPrivate(ModelListener& listener)
         : SurfaceControlPrivate(figures::rowLayout,
                                 QSize(figures::digitWidth, figures::digitHeight),
-                                defaults::NumColor),
+                                ButtonFace), // the row has no elements of its own
           model(shape, listener) {}
     NumModel model;
 };
 
 const platform::MemberTable<Num>& Num::members() {
     static const platform::MemberTable<Num> table(
-        {
-            colorMember<Num, &Num::backColorValue, &Num::setBackColor, &Num::backColorChanged,
-                        [](Num& c, Color v) { c.d->model.storeBackColor(v); }>(
-                u"BackColor", IdBackColor,
-                "Returns/sets the background color used to display text and graphics in an "
-                "object.",
-                ButtonFace),
-            colorMember<Num, &Num::numColorValue, &Num::setNumColor, &Num::numColorChanged,
-                        [](Num& c, Color v) { c.d->model.storeNumColor(v); }>(
-                u"NumColor", IdNumColor, "Цвет индикатора", defaults::NumColor),
-            {.name = u"Min",
-             .id = IdMin,
-             .type = VarType::Int32,
-             .help = "Минимально допустимое значение",
-             .get = [](const Num& c) { return Variant(c.min()); },
-             .set = [](Num& c, const Variant& v) { c.setMin(v.toInt32()); },
-             .notify = [](Num& c) { emit c.minChanged(c.min()); },
-             .byDefault = Variant(std::int32_t(0)),
-             .load = [](Num& c, const Variant& v) { c.d->model.storeMin(v.toInt32()); }},
-            {.name = u"Max",
-             .id = IdMax,
-             .type = VarType::Int32,
-             .help = "Максимально допустимое значение",
-             .get = [](const Num& c) { return Variant(c.max()); },
-             .set = [](Num& c, const Variant& v) { c.setMax(v.toInt32()); },
-             .notify = [](Num& c) { emit c.maxChanged(c.max()); },
-             .byDefault = Variant(DefaultMax),
-             .load = [](Num& c, const Variant& v) { c.d->model.storeMax(v.toInt32()); }},
-            {.name = u"Value",
-             .id = IdValue,
-             .type = VarType::Int32,
-             .help = "Текущее значение",
-             .get = [](const Num& c) { return Variant(c.value()); },
-             .set = [](Num& c, const Variant& v) { c.writeValue(v.toInt32()); },
-             .notify = [](Num& c) { emit c.valueChanged(c.value()); },
-             .byDefault = Variant(std::int32_t(0)),
-             .load = [](Num& c, const Variant& v) { c.d->model.storeValue(v.toInt32()); }},
-        },
+        FaceMembers<Num, NumModel>::rows(
+            {{.id = IdValue, .set = [](Num& c, const Variant& v) { c.writeValue(v.toInt32()); }}}),
         NumModel::saveOrder);
     return table;
 }
@@ -93,24 +59,30 @@ Num::Num(QWidget* parent)
 
 Num::~Num() = default;
 
-std::int32_t Num::value() const {
-    return d->model.value();
+NumModel& Num::model() const {
+    return d->model;
 }
 
-std::int32_t Num::max() const {
-    return d->model.max();
+Variant Num::memberValue(std::int32_t id) const {
+    return FaceMembers<Num, NumModel>::value(*this, id);
 }
 
-std::int32_t Num::min() const {
-    return d->model.min();
+void Num::writeMember(std::int32_t id, const Variant& value) {
+    FaceMembers<Num, NumModel>::write(*this, id, value, Check::Qt);
 }
 
-Color Num::numColorValue() const {
-    return d->model.numColor();
+// Value, which a host writes again and again (a countdown), straight to the model on both
+// paths: the host's check, which throws an overflow, and Qt's.
+void Num::writeValue(std::int32_t value) {
+    const ShownChange change(*this);
+    const WriteRefusals refusals(*this);
+    d->model.writeValue(value, Check::Component);
 }
 
-Color Num::backColorValue() const {
-    return d->model.backColor();
+void Num::setValue(int value) {
+    const ShownChange change(*this);
+    const WriteRefusals refusals(*this);
+    d->model.writeValue(value, Check::Qt);
 }
 
 int Num::digitCount() const {
@@ -124,28 +96,6 @@ QString Num::shownText() const {
 void Num::setDigitNumber(int index, std::int16_t number) {
     const ShownChange change(*this);
     d->model.writeDigit(index, number);
-}
-
-void Num::setMax(int value) {
-    const ShownChange change(*this);
-    d->model.writeMax(value);
-}
-
-void Num::setMin(int value) {
-    const ShownChange change(*this);
-    d->model.writeMin(value);
-}
-
-void Num::writeValue(std::int32_t value) {
-    const ShownChange change(*this);
-    const WriteRefusals refusals(*this);
-    d->model.writeValue(value, NumModel::Check::Component);
-}
-
-void Num::setValue(int value) {
-    const ShownChange change(*this);
-    const WriteRefusals refusals(*this);
-    d->model.writeValue(value, NumModel::Check::Qt);
 }
 
 void Num::display(double value) {
@@ -178,20 +128,6 @@ void Num::refuseDisplay(const QString& shown) {
         propertyChanged(IdValue, false);
 }
 
-void Num::setNumColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    d->model.writeNumColor(color);
-}
-
-void Num::setBackColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    d->model.writeBackColor(color);
-}
-
 bool Num::refusedWrite(const Refusal& refusal) {
     return refuse(refusal);
 }
@@ -207,14 +143,6 @@ void Num::fitSize() {
 
 void Num::onResize() {
     fitSize();
-}
-
-QColor Num::numColor() const {
-    return platform::toQColor(numColorValue());
-}
-
-QColor Num::backColor() const {
-    return platform::toQColor(backColorValue());
 }
 
 void Num::onShow() {

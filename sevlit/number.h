@@ -8,6 +8,7 @@
 
 #include "digit.h"
 #include "number_model.h"
+#include "sevlit/export.h"
 
 #include "platform/component/members.h"
 
@@ -42,7 +43,9 @@ class NumPrivate;
 /// Every write notifies the host's site by the member's name ("Value"), also when it was refused
 /// or changed nothing; the Qt signal of the property (valueChanged()) comes when the value is
 /// another, as a Qt property's does.
-class Num : public platform::WithMembers<Num, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Num : public platform::WithMembers<Num, SurfaceControl>,
+                                  public NumIds,
+                                  private ModelListener {
     Q_OBJECT
     // Max and Min before Value: a .ui file (Qt Designer writes properties in this order) sets
     // them in this order, and Value is checked against them.
@@ -52,14 +55,6 @@ class Num : public platform::WithMembers<Num, SurfaceControl>, private ModelList
     Q_PROPERTY(QColor NumColor READ numColor WRITE setNumColor NOTIFY numColorChanged)
     Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
-    /// The member ids of the dispatch interface _Num.
-    enum : std::int32_t {
-        IdValue = NumModel::IdValue,        ///< Value
-        IdMax = NumModel::IdMax,            ///< Max
-        IdMin = NumModel::IdMin,            ///< Min
-        IdNumColor = NumModel::IdNumColor,  ///< NumColor
-        IdBackColor = NumModel::IdBackColor ///< BackColor
-    };
     /// Max of a new control: three digits.
     static constexpr std::int32_t DefaultMax = defaults::NumMax;
     /// Between two digits of the row, in twips.
@@ -72,7 +67,7 @@ public:
     /// (Sevlit.Num, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Num>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// A new control: digit 0 alone (no digit in use), until Max is written or its first Show
@@ -94,7 +89,7 @@ public:
     /// digits) is refused the same way ("Значение -4000000 не помещается на индикаторе"): this
     /// setter, the Qt property, never throws. A host's write by member id throws
     /// platform::Error (Overflow) for it instead, after storing it, as the component face does.
-    std::int32_t value() const;
+    std::int32_t value() const { return memberValue(IdValue).toInt32(); }
     Q_SLOT void setValue(int value);
     ///@}
 
@@ -120,10 +115,10 @@ public:
     /// width. After a write of either, the row shows a stored Value that lies within the bounds
     /// (and fits the row) without a message or a notification of its own; a Value outside them
     /// stays unshown, for the next Show to refuse.
-    std::int32_t max() const;
-    Q_SLOT void setMax(int value);
-    std::int32_t min() const;
-    Q_SLOT void setMin(int value);
+    std::int32_t max() const { return memberValue(IdMax).toInt32(); }
+    Q_SLOT void setMax(int value) { writeMember(IdMax, std::int32_t(value)); }
+    std::int32_t min() const { return memberValue(IdMin).toInt32(); }
+    Q_SLOT void setMin(int value) { writeMember(IdMin, std::int32_t(value)); }
     ///@}
 
     /// \name NumColor
@@ -134,9 +129,9 @@ public:
     /// and the saved settings have.
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
-    QColor numColor() const;
-    Color numColorValue() const;
-    void setNumColor(AnyColor color);
+    QColor numColor() const { return platform::toQColor(numColorValue()); }
+    Color numColorValue() const { return memberValue(IdNumColor).toColor(); }
+    void setNumColor(AnyColor color) { writeMember(IdNumColor, color.variant()); }
     ///@}
 
     /// \name BackColor
@@ -144,9 +139,9 @@ public:
 
     /// The colour of the digits and of the gaps between them (the button face at first), as
     /// NumColor is given and written.
-    QColor backColor() const;
-    Color backColorValue() const;
-    void setBackColor(AnyColor color);
+    QColor backColor() const { return platform::toQColor(backColorValue()); }
+    Color backColorValue() const { return memberValue(IdBackColor).toColor(); }
+    void setBackColor(AnyColor color) { writeMember(IdBackColor, color.variant()); }
     ///@}
 
     /// \name The row
@@ -197,8 +192,18 @@ signals:
     void backColorChanged(const QColor& color);
     ///@}
 
+protected:
+    /// A member's value by member id, as the model holds it, and its write as the Qt
+    /// property's setter makes it; the accessors above are these.
+    ///@{
+    platform::Variant memberValue(std::int32_t id) const;
+    void writeMember(std::int32_t id, const platform::Variant& value);
+    ///@}
+
 private:
-    // The component face's write of Value: an overflow throws.
+    friend struct FaceMembers<Num, NumModel>;
+    NumModel& model() const;
+    // The host's write of Value: an overflow throws.
     void writeValue(std::int32_t value);
     // display()'s refusal of what is no 32-bit whole number.
     void refuseDisplay(const QString& shown);

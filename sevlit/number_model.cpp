@@ -6,6 +6,29 @@
 
 namespace sevlit {
 
+const ModelTable<NumModel>& NumModel::members() {
+    using Rows = ModelRows<NumModel>;
+    using platform::VarType;
+    static const ModelTable<NumModel> table(
+        {
+            Rows::color<IdBackColor, &NumModel::backColor_, Paint::Backs | Paint::Surface>(
+                u"BackColor",
+                "Returns/sets the background color used to display text and graphics in an "
+                "object.",
+                ButtonFace),
+            Rows::color<IdNumColor, &NumModel::numColor_, Paint::Segments>(
+                u"NumColor", "Цвет индикатора", defaults::NumColor),
+            Rows::value<IdMin, &NumModel::min_, &NumModel::writeMin>(
+                u"Min", VarType::Int32, "Минимально допустимое значение", std::int32_t(0)),
+            Rows::value<IdMax, &NumModel::max_, &NumModel::writeMax>(
+                u"Max", VarType::Int32, "Максимально допустимое значение", defaults::NumMax),
+            Rows::value<IdValue, &NumModel::value_, &NumModel::writeValue>(
+                u"Value", VarType::Int32, "Текущее значение", std::int32_t(0), {.shows = true}),
+        },
+        saveOrder, showWrites);
+    return table;
+}
+
 NumModel::NumModel(Figure& figure, ModelListener& face) : figure_(figure), face_(face) {
     figure_.addDigit(figures::Digit()); // digit 0, as a new Ind: an 8 in blue on the button face
 }
@@ -76,69 +99,6 @@ void NumModel::showValueInBounds() {
     if (rules::valueRefusal(value_, min_, max_).isEmpty() &&
         rules::valueFitsRow(value_, digitCount_))
         spread(value_);
-}
-
-void NumModel::writeNumColor(platform::Color color) {
-    const platform::Color before = numColor_;
-    numColor_ = color;
-    for (int i = 0; i < digitCount_; ++i) {
-        figure_.setDigitColors(i, color, figure_.digit(i).backColorValue());
-        face_.redrawDigit(i);
-    }
-    face_.written(IdNumColor, colorChanged(before, color));
-}
-
-void NumModel::writeBackColor(platform::Color color) {
-    const platform::Color before = backColor_;
-    backColor_ = color;
-    for (int i = 0; i < digitCount_; ++i)
-        figure_.setDigitColors(i, figure_.digit(i).indColorValue(), color);
-    // The surface shows in the gaps between the digits.
-    figure_.setSurfaceColor(color);
-    face_.redraw();
-    face_.written(IdBackColor, colorChanged(before, color));
-}
-
-void NumModel::rewrite(std::int32_t id, Check check) {
-    switch (id) {
-    case IdValue:
-        writeValue(value_, check);
-        break;
-    case IdMax:
-        writeMax(max_);
-        break;
-    case IdMin:
-        writeMin(min_);
-        break;
-    case IdNumColor:
-        writeNumColor(numColor_);
-        break;
-    case IdBackColor:
-        writeBackColor(backColor_);
-        break;
-    default:
-        break;
-    }
-}
-
-bool NumModel::storeValue(std::int32_t value) {
-    return std::exchange(value_, value) != value;
-}
-
-bool NumModel::storeMax(std::int32_t value) {
-    return std::exchange(max_, value) != value;
-}
-
-bool NumModel::storeMin(std::int32_t value) {
-    return std::exchange(min_, value) != value;
-}
-
-bool NumModel::storeNumColor(platform::Color color) {
-    return colorChanged(std::exchange(numColor_, color), color);
-}
-
-bool NumModel::storeBackColor(platform::Color color) {
-    return colorChanged(std::exchange(backColor_, color), color);
 }
 
 QString NumModel::shownText() const {

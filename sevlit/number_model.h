@@ -5,6 +5,7 @@
 
 #include "figure.h"
 #include "model.h"
+#include "sevlit/export.h"
 
 #include <QString>
 
@@ -12,13 +13,8 @@
 
 namespace sevlit {
 
-/// Num's state and rules, on the figure of its face: Max (which builds the row: as many digits
-/// as its decimal text has characters), Min, Value (kept within them, spread over the digits
-/// right-aligned), NumColor and BackColor, what the row shows, the save order and the writes of
-/// Show. The widget Num and the Qt Quick Num are its faces.
-class NumModel {
-public:
-    /// The member ids of the dispatch interface _Num.
+/// The member ids of the dispatch interface _Num.
+struct NumIds {
     enum : std::int32_t {
         IdValue = 0x68030000,    ///< Value
         IdMax = 0x68030001,      ///< Max
@@ -26,20 +22,25 @@ public:
         IdNumColor = 0x68030003, ///< NumColor
         IdBackColor = 0x68030004 ///< BackColor
     };
+};
+
+/// Num's state and rules, on the figure of its face: Max (which builds the row: as many digits
+/// as its decimal text has characters), Min, Value (kept within them, spread over the digits
+/// right-aligned), NumColor and BackColor, what the row shows, the save order and the writes of
+/// Show. The widget Num and the Qt Quick Num are its faces.
+class SEVLIT_WIDGETS_EXPORT NumModel : public NumIds {
+public:
+    /// Its members, with the save order and the writes of Show.
+    static const ModelTable<NumModel>& members();
     /// The order of the saved settings.
     static constexpr std::int32_t saveOrder[] = {IdBackColor, IdNumColor, IdMin, IdMax, IdValue};
     /// The writes of Show, in their order.
     static constexpr std::int32_t showWrites[] = {IdMax, IdMin, IdNumColor, IdBackColor, IdValue};
 
-    /// Which check a write of Value goes through.
-    enum class Check {
-        /// The host's (by member id): Min and Max; a value that the row cannot show throws
-        /// platform::Error (Overflow) after it is stored.
-        Component,
-        /// Qt code's (the widget's Qt property, QML): a value that the row cannot show is refused
-        /// as one out of bounds is; nothing throws.
-        Qt
-    };
+    /// Which check a write of Value goes through: the host's (by member id) checks Min and Max,
+    /// and a value that the row cannot show throws platform::Error (Overflow) after it is
+    /// stored; Qt code's refuses it as one out of bounds is.
+    using Check = sevlit::Check;
 
     /// The model of a new Num on its face's figure: digit 0 alone (no digit in use), an 8 in
     /// blue on the button face, until Max is written.
@@ -50,11 +51,6 @@ public:
     std::int32_t value() const { return value_; }
     std::int32_t max() const { return max_; }
     std::int32_t min() const { return min_; }
-    ///@}
-    /// NumColor and BackColor, colour values.
-    ///@{
-    platform::Color numColor() const { return numColor_; }
-    platform::Color backColor() const { return backColor_; }
     ///@}
     /// The digits in use (0 until the first write of Max).
     int digitCount() const { return digitCount_; }
@@ -73,29 +69,15 @@ public:
     /// bounds or, for Check::Qt, does not fit the row; else stored and spread over the digits.
     /// True when it was taken.
     bool writeValue(std::int32_t value, Check check);
-    /// NumColor: the digits' segments. Drawn and told to the face.
-    void writeNumColor(platform::Color color);
-    /// BackColor: the digits' cells and the surface between them. Drawn and told to the face.
-    void writeBackColor(platform::Color color);
-    /// A member's write with what it holds (a write of Show); Value with a check.
-    void rewrite(std::int32_t id, Check check);
     /// A digit's Number as an Ind's write does (any value kept, 0 to 9 set the figure).
     void writeDigit(int index, std::int16_t number);
 
-    /// Stored until Show, unchecked and not drawn (a loaded setting, a write while QML makes the
-    /// item): true when the value is another.
-    ///@{
-    bool storeValue(std::int32_t value);
-    bool storeMax(std::int32_t value);
-    bool storeMin(std::int32_t value);
-    bool storeNumColor(platform::Color color);
-    bool storeBackColor(platform::Color color);
-    ///@}
     /// After a write of Max or Min, and of a value put back: a stored Value within the bounds,
     /// that fits the row, is what the row shows; one outside them stays unshown.
     void showValueInBounds();
 
 private:
+    friend struct ModelRows<NumModel>;
     void spread(std::int32_t value);
 
     Figure& figure_;

@@ -3,6 +3,8 @@
 // The library's pictures: the toolbox pictures of the four controls (bitmap files compiled in as
 // Qt resources) and the about box's icon (drawn here, in the 16 colours of the classic palette).
 
+#include "sevlit/export.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -25,16 +27,16 @@ inline constexpr QRgb ToolboxBackground = 0xFFC0C0C0;
 
 // The Qt resource path of a toolbox picture (":/sevlit/toolbox/num.bmp"), empty for a number that
 // is none of the four.
-QString toolboxPicturePath(int resource);
+SEVLIT_WIDGETS_EXPORT QString toolboxPicturePath(int resource);
 // The picture itself; a null image for an unknown number.
-QImage toolboxPicture(int resource);
+SEVLIT_WIDGETS_EXPORT QImage toolboxPicture(int resource);
 
 // The about box's icon, a hand in a black sleeve holding a tray with a box on it: 32 x 32 and
 // 16 x 16 (size 32 or 16; anything else gives a null image), each pixel one of iconPalette() or
 // transparent.
-QImage aboutIconImage(int size);
+SEVLIT_WIDGETS_EXPORT QImage aboutIconImage(int size);
 QIcon aboutIcon();
 // The 16 colours of the classic palette, opaque.
-const QList<QRgb>& iconPalette();
+SEVLIT_WIDGETS_EXPORT const QList<QRgb>& iconPalette();
 
 } // namespace sevlit

@@ -1,6 +1,8 @@
 #include "punct.h"
 #include "surface_p.h"
 
+#include "face_members.h"
+
 #include "identity.h"
 #include "kit.h"
 #include "rules.h"
@@ -26,35 +28,8 @@ public:
 };
 
 const platform::MemberTable<Punct>& Punct::members() {
-    static const platform::MemberTable<Punct> table(
-        {
-            {.name = u"BackColor",
-             .id = IdBackColor,
-             .type = VarType::Color,
-             .help = "Фоновый цвет",
-             .get = [](const Punct& c) { return Variant::color(c.backColorValue()); },
-             .set = [](Punct& c, const Variant& v) { c.setBackColor(v.toColor()); },
-             .notify = [](Punct& c) { emit c.backColorChanged(c.backColor()); },
-             .byDefault = savedColor(ButtonFace),
-             // Straight onto the surface, which keeps its own colour at InitProperties.
-             .load = [](Punct& c, const Variant& v) { c.setSurfaceColor(v.toColor()); },
-             .keptByInit = true},
-            colorMember<Punct, &Punct::punctColorValue, &Punct::setPunctColor,
-                        &Punct::punctColorChanged,
-                        [](Punct& c, Color v) { c.d->model.storePunctColor(v); }>(
-                u"PunctColor", IdPunctColor, "Цвет индикатора", DefaultPunctColor),
-            {.name = u"Entries",
-             .id = IdEntries,
-             .type = VarType::String,
-             .help = "Значение индикатора",
-             .get = [](const Punct& c) { return Variant(c.entries()); },
-             .set = [](Punct& c, const Variant& v) { c.setEntries(v.toString()); },
-             .notify = [](Punct& c) { emit c.entriesChanged(c.entries()); },
-             .byDefault = Variant(rules::dashText()),
-             // Checked at the next Show, like every other write.
-             .load = [](Punct& c, const Variant& v) { c.d->model.storeEntries(v.toString()); }},
-        },
-        PunctModel::saveOrder);
+    static const platform::MemberTable<Punct> table(FaceMembers<Punct, PunctModel>::rows({}),
+                                                    PunctModel::saveOrder);
     return table;
 }
 
@@ -78,56 +53,24 @@ Punct::Punct(QWidget* parent)
 
 Punct::~Punct() = default;
 
-QString Punct::entries() const {
-    return d->model.entries();
+PunctModel& Punct::model() const {
+    return d->model;
 }
 
-Color Punct::punctColorValue() const {
-    return d->model.punctColor();
+Variant Punct::memberValue(std::int32_t id) const {
+    return FaceMembers<Punct, PunctModel>::value(*this, id);
 }
 
-Color Punct::backColorValue() const {
-    return d->model.backColor();
+void Punct::writeMember(std::int32_t id, const Variant& value) {
+    FaceMembers<Punct, PunctModel>::write(*this, id, value, Check::Qt);
 }
 
 QString Punct::shownText() const {
     return d->model.shownText();
 }
 
-void Punct::setEntries(const QString& text) {
-    if (holdsTypedText(IdEntries, "Entries", text, entries())) {
-        d->model.storeEntries(text);
-        return;
-    }
-    const ShownChange change(*this);
-    const WriteRefusals refusals(*this);
-    d->model.writeEntries(text, textBefore(entries()));
-}
-
 bool Punct::refusedWrite(const Refusal& refusal) {
     return refuse(refusal);
-}
-
-QColor Punct::punctColor() const {
-    return platform::toQColor(d->model.punctColor());
-}
-
-QColor Punct::backColor() const {
-    return platform::toQColor(surfaceColor());
-}
-
-void Punct::setPunctColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    d->model.writePunctColor(color);
-}
-
-void Punct::setBackColor(AnyColor any) {
-    if (!any.isValid())
-        return;
-    const Color color = any.value();
-    d->model.writeBackColor(color);
 }
 
 void Punct::onShow() {

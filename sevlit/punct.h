@@ -5,6 +5,7 @@
 /// the 210 x 390 twip cell of a digit, so that a host can set it between digits.
 
 #include "punct_model.h"
+#include "sevlit/export.h"
 #include "surface.h"
 
 #include "platform/component/members.h"
@@ -32,18 +33,14 @@ class PunctPrivate;
 ///
 /// Every write draws at once and then notifies the host's site by the member's name ("Entries");
 /// the Qt signal of the property (entriesChanged()) comes when the value is another.
-class Punct : public platform::WithMembers<Punct, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Punct : public platform::WithMembers<Punct, SurfaceControl>,
+                                    public PunctIds,
+                                    private ModelListener {
     Q_OBJECT
     Q_PROPERTY(QString Entries READ entries WRITE setEntries NOTIFY entriesChanged)
     Q_PROPERTY(QColor PunctColor READ punctColor WRITE setPunctColor NOTIFY punctColorChanged)
     Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
 public:
-    /// The member ids of the dispatch interface _Punct.
-    enum : std::int32_t {
-        IdEntries = PunctModel::IdEntries,       ///< Entries
-        IdPunctColor = PunctModel::IdPunctColor, ///< PunctColor
-        IdBackColor = PunctModel::IdBackColor    ///< BackColor
-    };
     /// The marks, in the order of figures::punctMarks.
     enum Mark : int { TT, DM, TB, ZB, MarkCount };
 
@@ -57,7 +54,7 @@ public:
     /// (Sevlit.Punct, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Punct>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// A new control: all four marks lit in 0x00C00000 on the button face, until its first Show
@@ -77,8 +74,8 @@ public:
     /// 'тире, двоеточие, точка с запятой, точка, запятая'" (title "Недопустимое значение!"),
     /// or with refusalsInCode() by refused() alone, and then the dash is written instead, drawn
     /// and notified.
-    QString entries() const;
-    Q_SLOT void setEntries(const QString& text);
+    QString entries() const { return memberValue(IdEntries).toString(); }
+    Q_SLOT void setEntries(const QString& text) { writeMember(IdEntries, text); }
     ///@}
 
     /// \name PunctColor
@@ -89,9 +86,9 @@ public:
     /// colour value that hosts and the saved settings have.
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
-    QColor punctColor() const;
-    Color punctColorValue() const;
-    void setPunctColor(AnyColor color);
+    QColor punctColor() const { return platform::toQColor(punctColorValue()); }
+    Color punctColorValue() const { return memberValue(IdPunctColor).toColor(); }
+    void setPunctColor(AnyColor color) { writeMember(IdPunctColor, color.variant()); }
     ///@}
 
     /// \name BackColor
@@ -99,9 +96,9 @@ public:
 
     /// The colour of the surface (the button face at first), as PunctColor is given and
     /// written.
-    QColor backColor() const;
-    Color backColorValue() const;
-    void setBackColor(AnyColor color);
+    QColor backColor() const { return platform::toQColor(backColorValue()); }
+    Color backColorValue() const { return memberValue(IdBackColor).toColor(); }
+    void setBackColor(AnyColor color) { writeMember(IdBackColor, color.variant()); }
     ///@}
 
     /// \name What it shows
@@ -133,7 +130,17 @@ signals:
     void backColorChanged(const QColor& color);
     ///@}
 
+protected:
+    /// A member's value by member id, as the model holds it, and its write as the Qt
+    /// property's setter makes it; the accessors above are these.
+    ///@{
+    platform::Variant memberValue(std::int32_t id) const;
+    void writeMember(std::int32_t id, const platform::Variant& value);
+    ///@}
+
 private:
+    friend struct FaceMembers<Punct, PunctModel>;
+    PunctModel& model() const;
     // The model's face: a refusal is the runtime's message box, a write the site's notification.
     bool refusedWrite(const Refusal& refusal) override;
     void written(std::int32_t id, bool changed) override { propertyChanged(id, changed); }

@@ -8,6 +8,24 @@
 
 namespace sevlit {
 
+const ModelTable<PunctModel>& PunctModel::members() {
+    using Rows = ModelRows<PunctModel>;
+    static const ModelTable<PunctModel> table(
+        {
+            // The surface keeps its own colour at InitProperties.
+            Rows::color<IdBackColor, nullptr, Paint::Surface>(u"BackColor", "Фоновый цвет",
+                                                              ButtonFace, true),
+            Rows::color<IdPunctColor, &PunctModel::punctColor_, Paint::Elements>(
+                u"PunctColor", "Цвет индикатора", defaults::PunctColor),
+            // Checked at the next Show, like every other write.
+            Rows::value<IdEntries, &PunctModel::entries_, &PunctModel::writeEntries>(
+                u"Entries", platform::VarType::String, "Значение индикатора", rules::dashText(),
+                {.shows = true, .typed = true}),
+        },
+        saveOrder, showWrites);
+    return table;
+}
+
 PunctModel::PunctModel(Figure& figure, ModelListener& face)
     : figure_(figure), face_(face), entries_(rules::dashText()) {}
 
@@ -30,49 +48,6 @@ void PunctModel::writeEntries(const QString& text, QString before) {
     if (drawn)
         face_.redraw();
     face_.written(IdEntries, entries_ != before);
-}
-
-void PunctModel::writePunctColor(platform::Color color) {
-    const platform::Color before = punctColor_;
-    punctColor_ = color;
-    figure_.setElementColor(color);
-    face_.redraw();
-    face_.written(IdPunctColor, colorChanged(before, color));
-}
-
-void PunctModel::writeBackColor(platform::Color color) {
-    const platform::Color before = figure_.surfaceColor();
-    figure_.setSurfaceColor(color);
-    face_.redraw();
-    face_.written(IdBackColor, colorChanged(before, color));
-}
-
-void PunctModel::rewrite(std::int32_t id) {
-    switch (id) {
-    case IdEntries:
-        writeEntries(QString(entries_), entries_);
-        break;
-    case IdPunctColor:
-        writePunctColor(punctColor_);
-        break;
-    case IdBackColor:
-        writeBackColor(backColor());
-        break;
-    default:
-        break;
-    }
-}
-
-bool PunctModel::storeEntries(const QString& text) {
-    const bool changed = text != entries_;
-    entries_ = text;
-    return changed;
-}
-
-bool PunctModel::storePunctColor(platform::Color color) {
-    const bool changed = colorChanged(punctColor_, color);
-    punctColor_ = color;
-    return changed;
 }
 
 QString PunctModel::shownText() const {

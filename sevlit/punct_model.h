@@ -5,6 +5,7 @@
 
 #include "figure.h"
 #include "model.h"
+#include "sevlit/export.h"
 
 #include <QString>
 
@@ -12,18 +13,23 @@
 
 namespace sevlit {
 
-/// Punct's state and rules, on the figure of its face: Entries (one of the five marks, the dash
-/// at first; any other text is refused and the dash written instead), PunctColor (the marks'
-/// colour) and BackColor (the surface's), which marks are lit, what it shows, the save order and
-/// the writes of Show. The widget Punct and the Qt Quick Punct are its faces.
-class PunctModel {
-public:
-    /// The member ids of the dispatch interface _Punct.
+/// The member ids of the dispatch interface _Punct.
+struct PunctIds {
     enum : std::int32_t {
         IdEntries = 0x68030000,    ///< Entries
         IdPunctColor = 0x68030001, ///< PunctColor
         IdBackColor = 0x68030002   ///< BackColor
     };
+};
+
+/// Punct's state and rules, on the figure of its face: Entries (one of the five marks, the dash
+/// at first; any other text is refused and the dash written instead), PunctColor (the marks'
+/// colour) and BackColor (the surface's), which marks are lit, what it shows, the save order and
+/// the writes of Show. The widget Punct and the Qt Quick Punct are its faces.
+class SEVLIT_WIDGETS_EXPORT PunctModel : public PunctIds {
+public:
+    /// Its members, with the save order and the writes of Show.
+    static const ModelTable<PunctModel>& members();
     /// The order of the saved settings, and the writes of Show.
     ///@{
     static constexpr std::int32_t saveOrder[] = {IdBackColor, IdPunctColor, IdEntries};
@@ -35,28 +41,11 @@ public:
 
     /// Entries, as last written or stored.
     const QString& entries() const { return entries_; }
-    /// PunctColor, a colour value.
-    platform::Color punctColor() const { return punctColor_; }
-    /// BackColor, the surface's colour value.
-    platform::Color backColor() const { return figure_.surfaceColor(); }
 
-    /// \name Writes: checked, drawn, told to the face
-    ///@{
     /// Entries: a text that is none of the five marks is refused (refusal()), then the dash is
-    /// written. before: what Entries held before the write (the face may have held a typed
-    /// text meanwhile).
+    /// written; drawn and told to the face. before: what Entries held before the write (the
+    /// face may have held a typed text meanwhile).
     void writeEntries(const QString& text, QString before);
-    void writePunctColor(platform::Color color);
-    void writeBackColor(platform::Color color);
-    /// A member's write with what it holds (a write of Show).
-    void rewrite(std::int32_t id);
-    ///@}
-
-    /// Entries stored until Show, unchecked and not drawn (a loaded setting, a typed text that
-    /// its host holds, a write while QML makes the item): true when the value is another.
-    bool storeEntries(const QString& text);
-    /// PunctColor stored until Show, not drawn: true when the colour is another.
-    bool storePunctColor(platform::Color color);
 
     /// The name of the mark that the lit marks make ("двоеточие"); empty for none of the five.
     QString shownText() const;
@@ -64,6 +53,7 @@ public:
     static Refusal refusal();
 
 private:
+    friend struct ModelRows<PunctModel>;
     Figure& figure_;
     ModelListener& face_;
     QString entries_;

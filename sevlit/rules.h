@@ -6,6 +6,7 @@
 /// to them, and so may any other face of the controls (a QML item, say).
 
 #include "platform/component/error.h"
+#include "sevlit/export.h"
 
 #include <QString>
 #include <QStringView>
@@ -21,34 +22,36 @@ namespace sevlit::rules {
 enum constTraffic : std::int32_t { Forvard = 0, Back = 1 };
 
 /// The caption of the library's message boxes: "Индикатор".
-QString appTitle();
+SEVLIT_WIDGETS_EXPORT QString appTitle();
 
 // ---- Num
 
 /// The plain decimal text of a number: a minus sign for a negative one, then the digits without
 /// leading zeros, blanks or separators; 0 is "0".
-QString decimalText(std::int32_t value);
+SEVLIT_WIDGETS_EXPORT QString decimalText(std::int32_t value);
 
 /// Why the faces that take numbers from Qt code refuse one beyond a property's type (which the
 /// component face answers with an overflow error): "Значение 100000 не является целым числом от
 /// -32768 до 32767", the number as the caller wrote it.
-QString rangeRefusal(const QString& number, std::int64_t min, std::int64_t max);
+SEVLIT_WIDGETS_EXPORT QString rangeRefusal(const QString& number, std::int64_t min,
+                                           std::int64_t max);
 
 /// The digits of a row for a maximum: as many as its decimal text has characters (1 to 11; the
 /// minus sign counts).
-int rowLength(std::int32_t max);
+SEVLIT_WIDGETS_EXPORT int rowLength(std::int32_t max);
 
 /// Why a value is refused under these bounds, as the message box says it ("Максимальное
 /// значение установлено в 20"), or an empty text for a value from min to max (both included).
 /// max is tried first, so with min above max every value is refused.
-QString valueRefusal(std::int32_t value, std::int32_t min, std::int32_t max);
+SEVLIT_WIDGETS_EXPORT QString valueRefusal(std::int32_t value, std::int32_t min, std::int32_t max);
 
 /// Why the faces that take values from Qt code (the widgets' Qt properties, QML) refuse a value,
 /// or an empty text for one they take: valueRefusal(), or else, for a value that a row of count
 /// digits cannot show (spreadValue() would overflow), "Значение -4000000 не помещается на
 /// индикаторе". Such a value is refused as one out of bounds is, and nothing is stored: an
 /// exception may not cross Qt's code.
-QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max, int count);
+SEVLIT_WIDGETS_EXPORT QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max,
+                                             int count);
 
 /// The numbers that a row of count digits shows for a value, right-aligned: digit i (0 leftmost)
 /// shows the quotient of what the digits before it leave by its place value 10^(count - 1 - i).
@@ -62,15 +65,15 @@ QString qtValueRefusal(std::int32_t value, std::int32_t min, std::int32_t max, i
 template <class Write> void spreadValue(std::int32_t value, int count, Write&& write);
 
 /// Whether spreadValue() would write every digit of the row without an overflow.
-bool valueFitsRow(std::int32_t value, int count);
+SEVLIT_WIDGETS_EXPORT bool valueFitsRow(std::int32_t value, int count);
 
 // ---- Sec
 
 /// The text that the counters start from when a start time is refused, and a new Sec's.
-QString zeroTime();
+SEVLIT_WIDGETS_EXPORT QString zeroTime();
 
 /// The prompt of a refused start time: "Введите в формате '00:00:00'".
-QString startTimePrompt();
+SEVLIT_WIDGETS_EXPORT QString startTimePrompt();
 
 /// The index in a start time (from 0) of the character that each digit Ind1 to Ind6 shows:
 /// hh:mm:ss, units of seconds first. The separators and anything after the eighth character are
@@ -79,10 +82,10 @@ inline constexpr std::array<int, 6> startTimePlaces = {7, 6, 4, 3, 1, 0};
 
 /// Whether a text has decimal digits at all six places (so that it can go to the digits as it
 /// is written).
-bool hasClockDigits(QStringView text);
+SEVLIT_WIDGETS_EXPORT bool hasClockDigits(QStringView text);
 
 /// The value of the decimal digit at an index, 0 where there is none.
-std::int16_t clockDigit(QStringView text, int index);
+SEVLIT_WIDGETS_EXPORT std::int16_t clockDigit(QStringView text, int index);
 
 /// What a write of a start time leaves.
 struct StartTime {
@@ -91,11 +94,11 @@ struct StartTime {
 };
 /// The start time that a write of text leaves: a text that the platform's date check takes and
 /// that has its six digits stays as written; anything else is refused and becomes zeroTime().
-StartTime checkStartTime(const QString& text);
+SEVLIT_WIDGETS_EXPORT StartTime checkStartTime(const QString& text);
 
 /// The six time counters of a stopwatch: units of seconds, tens of seconds, units of minutes,
 /// tens of minutes, units of hours, tens of hours (what Ind1 to Ind6 show).
-struct Clock {
+struct SEVLIT_WIDGETS_EXPORT Clock {
     std::array<std::int16_t, 6> counters{}; ///< units of seconds first
 
     /// The counters of a start time's six places.
@@ -118,11 +121,11 @@ struct Clock {
 // ---- Punct
 
 /// The prompt of the message that refuses a text that is none of the five marks.
-QString entriesPrompt();
+SEVLIT_WIDGETS_EXPORT QString entriesPrompt();
 /// The title of that message.
-QString entriesTitle();
+SEVLIT_WIDGETS_EXPORT QString entriesTitle();
 /// The dash, which is written in place of a refused text.
-QString dashText();
+SEVLIT_WIDGETS_EXPORT QString dashText();
 
 // ---- Templates
 

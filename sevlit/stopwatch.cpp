@@ -1,6 +1,8 @@
 #include "stopwatch.h"
 #include "surface_p.h"
 
+#include "face_members.h"
+
 #include "identity.h"
 #include "kit.h"
 #include "rules.h"
@@ -37,54 +39,18 @@ public:
 
 const platform::MemberTable<Sec>& Sec::members() {
     static const platform::MemberTable<Sec> table(
-        {
-            {.name = u"SecOn",
-             .id = IdSecOn,
-             .type = VarType::Bool,
-             .help = "Включение/выключение секундомера",
+        FaceMembers<Sec, SecModel>::rows({
+            {.id = IdSecOn,
              .get = [](const Sec& c) { return Variant(c.secOn()); },
              .set = [](Sec& c, const Variant& v) { c.setSecOn(v.toBool()); },
-             .notify = [](Sec& c) { emit c.secOnChanged(c.secOn()); },
-             .byDefault = Variant(false),
-             .load = [](Sec& c, const Variant& v) { c.d->timer1.setEnabled(v.toBool()); },
-             // Timer1 stays as it is: off in a new instance.
-             .keptByInit = true},
-            colorMember<Sec, &Sec::secColorValue, &Sec::setSecColor, &Sec::secColorChanged,
-                        [](Sec& c, Color v) { c.d->model.storeSecColor(v); }>(
-                u"SecColor", IdSecColor, "Цвет секундомера", defaults::SecColor),
-            colorMember<Sec, &Sec::backColorValue, &Sec::setBackColor, &Sec::backColorChanged,
-                        [](Sec& c, Color v) { c.d->model.storeBackColor(v); }>(
-                u"BackColor", IdBackColor, "Фоновый цвет", ButtonFace),
-            {.name = u"StartTime",
-             .id = IdStartTime,
-             .type = VarType::String,
-             .help = "Начальные установки времени",
-             .get = [](const Sec& c) { return Variant(c.d->model.startTime()); },
-             .set = [](Sec& c, const Variant& v) { c.setStartTime(v.toString()); },
-             .notify = [](Sec& c) { emit c.startTimeChanged(c.d->model.startTime()); },
-             .byDefault = Variant(zeroTime()),
-             // Checked at the next Show.
-             .load = [](Sec& c, const Variant& v) { c.d->model.storeStartTime(v.toString()); }},
-            {.name = u"TrafficRoute",
-             .id = IdTrafficRoute,
-             .type = VarType::Int32,
-             .help = "Направление движения времени (прямой, обратный)",
-             .typeName = u"constTraffic",
-             .get = [](const Sec& c) { return Variant(c.d->model.trafficRoute()); },
-             .set = [](Sec& c, const Variant& v) { c.setTrafficRoute(v.toInt32()); },
-             .notify = [](Sec& c) { emit c.trafficRouteChanged(c.trafficRoute()); },
-             .byDefault = Variant(std::int32_t(Forvard)),
-             .load = [](Sec& c, const Variant& v) { c.d->model.storeTrafficRoute(v.toInt32()); }},
-            {.name = u"Value",
-             .id = IdValue,
-             .type = VarType::String,
-             .help = "Возвращает текущее состояние секундомера (только для чтения)",
+             // Timer1 stays as it is at InitProperties: off in a new instance.
+             .load = [](Sec& c, const Variant& v) { c.d->timer1.setEnabled(v.toBool()); }},
+            {.id = IdValue,
              .get = [](const Sec& c) { return Variant(c.value()); },
-             .byDefault = Variant(zeroTime()),
              .load = [](Sec& c, const Variant& v) { c.d->value = v.toString(); },
              // The field as it stands, not the digits read afresh.
              .save = [](const Sec& c) { return Variant(c.d->value); }},
-        },
+        }),
         SecModel::saveOrder);
     return table;
 }
@@ -119,22 +85,6 @@ bool Sec::secOn() const {
     return d->timer1.isEnabled();
 }
 
-Color Sec::secColorValue() const {
-    return d->model.secColor();
-}
-
-Color Sec::backColorValue() const {
-    return d->model.backColor();
-}
-
-QString Sec::startTime() const {
-    return d->model.startTime();
-}
-
-constTraffic Sec::trafficRoute() const {
-    return static_cast<constTraffic>(d->model.trafficRoute());
-}
-
 QString Sec::shownText() const {
     return d->model.shownText();
 }
@@ -159,36 +109,16 @@ void Sec::setSecOn(bool on) {
     propertyChanged(IdSecOn, on != before);
 }
 
-QColor Sec::secColor() const {
-    return platform::toQColor(d->model.secColor());
+SecModel& Sec::model() const {
+    return d->model;
 }
 
-QColor Sec::backColor() const {
-    return platform::toQColor(d->model.backColor());
+Variant Sec::memberValue(std::int32_t id) const {
+    return FaceMembers<Sec, SecModel>::value(*this, id);
 }
 
-void Sec::setSecColor(AnyColor any) {
-    if (any.isValid())
-        d->model.writeSecColor(any.value());
-}
-
-void Sec::setBackColor(AnyColor any) {
-    if (any.isValid())
-        d->model.writeBackColor(any.value());
-}
-
-void Sec::setStartTime(const QString& text) {
-    if (holdsTypedText(IdStartTime, "StartTime", text, d->model.startTime())) {
-        d->model.storeStartTime(text);
-        return;
-    }
-    const ShownChange change(*this);
-    const WriteRefusals refusals(*this);
-    d->model.writeStartTime(text, textBefore(d->model.startTime()));
-}
-
-void Sec::setTrafficRoute(int route) {
-    d->model.writeTrafficRoute(route);
+void Sec::writeMember(std::int32_t id, const Variant& value) {
+    FaceMembers<Sec, SecModel>::write(*this, id, value, Check::Qt);
 }
 
 QString Sec::value() const {

@@ -6,6 +6,7 @@
 
 #include "digit.h"
 #include "rules.h"
+#include "sevlit/export.h"
 #include "stopwatch_model.h"
 
 #include "platform/component/members.h"
@@ -41,7 +42,9 @@ class SecPrivate;
 /// Every write notifies the host's site by the member's name ("StartTime"); the Qt signal of the
 /// property (startTimeChanged()) comes when the value is another. Value has no notification of the
 /// host's; its signal valueChanged() comes whenever the time that the digits show changes.
-class Sec : public platform::WithMembers<Sec, SurfaceControl>, private ModelListener {
+class SEVLIT_WIDGETS_EXPORT Sec : public platform::WithMembers<Sec, SurfaceControl>,
+                                  public SecIds,
+                                  private ModelListener {
     Q_OBJECT
 public:
     /// The direction of counting, the enumeration constTraffic of the type library.
@@ -61,15 +64,6 @@ private:
     Q_PROPERTY(QString Value READ value NOTIFY valueChanged)
 
 public:
-    /// The member ids of the dispatch interface _Sec.
-    enum : std::int32_t {
-        IdValue = SecModel::IdValue,               ///< Value
-        IdTrafficRoute = SecModel::IdTrafficRoute, ///< TrafficRoute
-        IdStartTime = SecModel::IdStartTime,       ///< StartTime
-        IdBackColor = SecModel::IdBackColor,       ///< BackColor
-        IdSecColor = SecModel::IdSecColor,         ///< SecColor
-        IdSecOn = SecModel::IdSecOn                ///< SecOn
-    };
     /// The digits, Ind1 (units of seconds) to Ind6 (tens of hours).
     static constexpr int DigitCount = SecModel::DigitCount;
     /// The colon dots, in the order of figures::clockDots.
@@ -86,7 +80,7 @@ public:
     /// (Sevlit.Sec, its interfaces, events and pages), as Sevlit.ocx serves them.
     static const platform::MemberTable<Sec>& members();
     static const platform::ClassInfo& info();
-    const platform::ClassInfo& classInfo() const override { return info(); }
+    SEVLIT_WIDGETS_EXPORT const platform::ClassInfo& classInfo() const override { return info(); }
     ///@}
 
     /// A new stopwatch: stopped, its six digits lit in blue, its dots in 0x00800000, until its
@@ -114,9 +108,9 @@ public:
     /// colour value that hosts and the saved settings have.
     /// The one setter (to Qt's meta-object system a slot of a QColor) takes a QColor (whose
     /// alpha is not kept; an invalid one is ignored), a Qt colour name or a colour value.
-    QColor secColor() const;
-    Color secColorValue() const;
-    void setSecColor(AnyColor color);
+    QColor secColor() const { return platform::toQColor(secColorValue()); }
+    Color secColorValue() const { return memberValue(IdSecColor).toColor(); }
+    void setSecColor(AnyColor color) { writeMember(IdSecColor, color.variant()); }
     ///@}
 
     /// \name BackColor
@@ -124,9 +118,9 @@ public:
 
     /// The colour of the digits and the gaps (the button face at first), as SecColor is given
     /// and written.
-    QColor backColor() const;
-    Color backColorValue() const;
-    void setBackColor(AnyColor color);
+    QColor backColor() const { return platform::toQColor(backColorValue()); }
+    Color backColorValue() const { return memberValue(IdBackColor).toColor(); }
+    void setBackColor(AnyColor color) { writeMember(IdBackColor, color.variant()); }
     ///@}
 
     /// \name StartTime
@@ -138,8 +132,8 @@ public:
     /// places of hh:mm:ss, is refused with the message box "Введите в формате '00:00:00'" (once
     /// at most; with refusalsInCode() by refused() alone) and becomes "00:00:00". setStartTime()
     /// is a slot, and so is display(), as QLCDNumber's display(const QString&) (the same write).
-    QString startTime() const;
-    Q_SLOT void setStartTime(const QString& text);
+    QString startTime() const { return memberValue(IdStartTime).toString(); }
+    Q_SLOT void setStartTime(const QString& text) { writeMember(IdStartTime, text); }
     Q_SLOT void display(const QString& text) { setStartTime(text); }
     ///@}
 
@@ -151,8 +145,10 @@ public:
     /// counting then stands still while the digits are written on each tick. The slot
     /// setTrafficRoute() takes the number (a constTraffic converts to it), so that a signal of
     /// an int (a combo box's index, a spin box's value) connects to it.
-    constTraffic trafficRoute() const;
-    Q_SLOT void setTrafficRoute(int route);
+    constTraffic trafficRoute() const {
+        return static_cast<constTraffic>(memberValue(IdTrafficRoute).toInt32());
+    }
+    Q_SLOT void setTrafficRoute(int route) { writeMember(IdTrafficRoute, std::int32_t(route)); }
     ///@}
 
     /// \name Value
@@ -206,7 +202,17 @@ signals:
     void valueChanged(const QString& value);
     ///@}
 
+protected:
+    /// A member's value by member id, as the model holds it, and its write as the Qt
+    /// property's setter makes it; the accessors above are these.
+    ///@{
+    platform::Variant memberValue(std::int32_t id) const;
+    void writeMember(std::int32_t id, const platform::Variant& value);
+    ///@}
+
 private:
+    friend struct FaceMembers<Sec, SecModel>;
+    SecModel& model() const;
     void tick();
     // After a write of the model: valueChanged() if the digits' numbers changed meanwhile.
     void flushValue();

@@ -8,6 +8,43 @@ namespace sevlit {
 
 static_assert(SecModel::DigitCount == figures::clockDigitLefts.size());
 
+const ModelTable<SecModel>& SecModel::members() {
+    using Rows = ModelRows<SecModel>;
+    using platform::Variant;
+    using platform::VarType;
+    static const ModelTable<SecModel> table(
+        {
+            // The face's own: Timer1's on/off flag, which stays as it is at InitProperties.
+            {.name = u"SecOn",
+             .id = IdSecOn,
+             .type = VarType::Bool,
+             .help = "Включение/выключение секундомера",
+             .byDefault = Variant(false),
+             .keptByInit = true},
+            Rows::color<IdSecColor, &SecModel::secColor_, Paint::Segments | Paint::Elements>(
+                u"SecColor", "Цвет секундомера", defaults::SecColor),
+            Rows::color<IdBackColor, &SecModel::backColor_, Paint::Backs | Paint::Surface>(
+                u"BackColor", "Фоновый цвет", ButtonFace),
+            // Checked at the next Show.
+            Rows::value<IdStartTime, &SecModel::startTime_, &SecModel::writeStartTime>(
+                u"StartTime", VarType::String, "Начальные установки времени", rules::zeroTime(),
+                {.typed = true}),
+            Rows::value<IdTrafficRoute, &SecModel::trafficRoute_, &SecModel::writeTrafficRoute>(
+                u"TrafficRoute", VarType::Int32, "Направление движения времени (прямой, обратный)",
+                std::int32_t(Forvard), {.typeName = u"constTraffic"}),
+            // Read only: the digits' numbers, which a tick or a write of StartTime changes.
+            {.name = u"Value",
+             .id = IdValue,
+             .type = VarType::String,
+             .help = "Возвращает текущее состояние секундомера (только для чтения)",
+             .byDefault = Variant(rules::zeroTime()),
+             .get = [](const SecModel& m) { return Variant(m.value()); },
+             .shows = true},
+        },
+        saveOrder, showWrites);
+    return table;
+}
+
 SecModel::SecModel(Figure& figure, ModelListener& face)
     : figure_(figure), face_(face), startTime_(rules::zeroTime()) {
     figure_.useDigitStorage(digits_);
@@ -24,26 +61,6 @@ QString SecModel::shownText() const {
     auto n = [this](int i) { return QChar(figure_.digit(i).shownDigit()); };
     const QChar text[] = {n(5), n(4), u':', n(3), n(2), u':', n(1), n(0)};
     return QString(text, std::size(text));
-}
-
-void SecModel::writeSecColor(platform::Color color) {
-    const platform::Color before = secColor_;
-    secColor_ = color;
-    for (int i = 0; i < DigitCount; ++i)
-        figure_.setDigitColors(i, color, figure_.digit(i).backColorValue());
-    figure_.setElementColor(color); // the colon dots
-    face_.redraw();
-    face_.written(IdSecColor, colorChanged(before, color));
-}
-
-void SecModel::writeBackColor(platform::Color color) {
-    const platform::Color before = backColor_;
-    backColor_ = color;
-    for (int i = 0; i < DigitCount; ++i)
-        figure_.setDigitColors(i, figure_.digit(i).indColorValue(), color);
-    figure_.setSurfaceColor(color); // the gaps
-    face_.redraw();
-    face_.written(IdBackColor, colorChanged(before, color));
 }
 
 bool SecModel::writeStartTime(const QString& text, const QString& before) {
@@ -64,25 +81,6 @@ bool SecModel::writeStartTime(const QString& text, const QString& before) {
 void SecModel::writeTrafficRoute(std::int32_t route) {
     const std::int32_t before = std::exchange(trafficRoute_, route);
     face_.written(IdTrafficRoute, route != before);
-}
-
-bool SecModel::rewrite(std::int32_t id) {
-    switch (id) {
-    case IdSecColor:
-        writeSecColor(secColor_);
-        break;
-    case IdBackColor:
-        writeBackColor(backColor_);
-        break;
-    case IdStartTime:
-        return writeStartTime(startTime_);
-    case IdTrafficRoute:
-        writeTrafficRoute(trafficRoute_);
-        break;
-    default:
-        break;
-    }
-    return true;
 }
 
 void SecModel::tick() {
@@ -107,22 +105,6 @@ void SecModel::showNumbers(const std::array<std::int16_t, DigitCount>& numbers) 
             redrawn |= 1u << i;
     }
     face_.digitsWritten(IdValue, redrawn, changed);
-}
-
-bool SecModel::storeSecColor(platform::Color color) {
-    return colorChanged(std::exchange(secColor_, color), color);
-}
-
-bool SecModel::storeBackColor(platform::Color color) {
-    return colorChanged(std::exchange(backColor_, color), color);
-}
-
-bool SecModel::storeStartTime(const QString& text) {
-    return std::exchange(startTime_, text) != text;
-}
-
-bool SecModel::storeTrafficRoute(std::int32_t route) {
-    return std::exchange(trafficRoute_, route) != route;
 }
 
 } // namespace sevlit

@@ -6,6 +6,7 @@
 #include "figure.h"
 #include "model.h"
 #include "rules.h"
+#include "sevlit/export.h"
 
 #include <QString>
 
@@ -13,6 +14,18 @@
 #include <cstdint>
 
 namespace sevlit {
+
+/// The member ids of the dispatch interface _Sec.
+struct SecIds {
+    enum : std::int32_t {
+        IdValue = 0x68030000,        ///< Value
+        IdTrafficRoute = 0x68030001, ///< TrafficRoute
+        IdStartTime = 0x68030002,    ///< StartTime
+        IdBackColor = 0x68030003,    ///< BackColor
+        IdSecColor = 0x68030004,     ///< SecColor
+        IdSecOn = 0x68030005         ///< SecOn
+    };
+};
 
 /// Sec's state and rules, on the figure of its face: SecColor and BackColor, StartTime (checked,
 /// refused as "00:00:00", shown on the digits at once and counted from at Show), TrafficRoute,
@@ -22,17 +35,10 @@ namespace sevlit {
 ///
 /// The six digit records are held here, inline, and lent to the figure: a Sec has no block of
 /// its own for them.
-class SecModel {
+class SEVLIT_WIDGETS_EXPORT SecModel : public SecIds {
 public:
-    /// The member ids of the dispatch interface _Sec.
-    enum : std::int32_t {
-        IdValue = 0x68030000,        ///< Value
-        IdTrafficRoute = 0x68030001, ///< TrafficRoute
-        IdStartTime = 0x68030002,    ///< StartTime
-        IdBackColor = 0x68030003,    ///< BackColor
-        IdSecColor = 0x68030004,     ///< SecColor
-        IdSecOn = 0x68030005         ///< SecOn
-    };
+    /// Its members, with the save order and the writes of Show.
+    static const ModelTable<SecModel>& members();
     /// The order of the saved settings.
     static constexpr std::int32_t saveOrder[] = {IdSecOn,        IdSecColor, IdBackColor,
                                                  IdTrafficRoute, IdValue,    IdStartTime};
@@ -54,10 +60,8 @@ public:
     SecModel(const SecModel&) = delete;
     SecModel& operator=(const SecModel&) = delete;
 
-    /// SecColor, BackColor, StartTime and TrafficRoute, as last written or stored.
+    /// StartTime and TrafficRoute, as last written or stored.
     ///@{
-    platform::Color secColor() const { return secColor_; }
-    platform::Color backColor() const { return backColor_; }
     const QString& startTime() const { return startTime_; }
     std::int32_t trafficRoute() const { return trafficRoute_; }
     ///@}
@@ -68,21 +72,14 @@ public:
     /// What the digits show as a person reads it ("12:34:56"), from their figures.
     QString shownText() const;
 
-    /// SecColor: the digits' segments and the colon dots. Drawn and told to the face.
-    void writeSecColor(platform::Color color);
-    /// BackColor: the digits' cells and the surface between them. Drawn and told to the face.
-    void writeBackColor(platform::Color color);
     /// StartTime: checked (rules::checkStartTime()); a refused text is told to the face and
     /// becomes rules::zeroTime(). Shown on the digits at once (told as a write of Value), then
-    /// told to the face; the counters take it at the next startCounting(). False when the face
-    /// went away while the refusal was up: nothing was written then.
-    bool writeStartTime(const QString& text) { return writeStartTime(text, startTime_); }
-    /// The same, its change measured against before (a face's text from before a held write).
+    /// told to the face, its change measured against before (a face's text from before a held
+    /// write); the counters take it at the next startCounting(). False when the face went away
+    /// while the refusal was up: nothing was written then.
     bool writeStartTime(const QString& text, const QString& before);
     /// TrafficRoute: any 32-bit value is kept; only Forvard and Back count.
     void writeTrafficRoute(std::int32_t route);
-    /// A member's write with what it holds (a write of Show); false when the face went away.
-    bool rewrite(std::int32_t id);
     /// After the writes of Show: the counters start from StartTime.
     void startCounting() { clock_ = rules::Clock::of(startTime_); }
     /// One tick of the timer: the counters one second on in the direction of TrafficRoute (a
@@ -92,16 +89,8 @@ public:
     /// counters stay. Told as a write of Value when the digits' numbers changed.
     void writeDigit(int index, std::int16_t number);
 
-    /// Stored until Show, unchecked and not drawn (a loaded setting, a write while QML makes the
-    /// item): true when the value is another.
-    ///@{
-    bool storeSecColor(platform::Color color);
-    bool storeBackColor(platform::Color color);
-    bool storeStartTime(const QString& text);
-    bool storeTrafficRoute(std::int32_t route);
-    ///@}
-
 private:
+    friend struct ModelRows<SecModel>;
     // Writes the six numbers on the digits; Value is told (changed when a Number is another).
     void showNumbers(const std::array<std::int16_t, DigitCount>& numbers);
 

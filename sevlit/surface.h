@@ -7,6 +7,7 @@
 
 #include "figure.h"
 #include "model.h"
+#include "sevlit/export.h"
 
 #include "platform/component/control.h"
 #include "platform/component/members.h"
@@ -62,11 +63,18 @@ public:
     bool isValid() const { return valid_; }
     Color value() const { return value_; }
     ///@}
+    /// As a write by member id takes it: the colour value, or no value for no colour.
+    platform::Variant variant() const {
+        return valid_ ? platform::Variant::color(value_) : platform::Variant();
+    }
 
 private:
     Color value_;
     bool valid_;
 };
+
+/// The member table and the accesses by member id of control C on its model M (a friend of C).
+template <class C, class M> struct FaceMembers;
 
 /// A colour as the controls save it: a whole number with the colour's 32 bits.
 inline platform::Variant savedColor(Color c) {
@@ -96,24 +104,24 @@ platform::Member<C> colorMember(const char16_t* name, std::int32_t id, const cha
 /// The five events of every control: Click and DblClick without arguments, MouseDown,
 /// MouseMove and MouseUp with Button, Shift, X, Y by reference. mouseHelp: the usual help
 /// strings of the three mouse events, or none.
-std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
-                                               const QString& dblClickHelp, bool mouseHelp);
+SEVLIT_WIDGETS_EXPORT std::vector<platform::EventInfo>
+controlEvents(const QString& clickHelp, const QString& dblClickHelp, bool mouseHelp);
 /// The events with the usual help strings of all five, as Num and Sec declare them.
-std::vector<platform::EventInfo> standardControlEvents();
+SEVLIT_WIDGETS_EXPORT std::vector<platform::EventInfo> standardControlEvents();
 
 /// The About method (member id -552) that ends every control's member list.
-platform::MemberInfo aboutMember();
+SEVLIT_WIDGETS_EXPORT platform::MemberInfo aboutMember();
 
 /// What every control's class table holds besides its members and events: its names ("Num"
 /// gives Sevlit.Num, _Num and __Num), the identifiers of the class, its interface and its event
 /// interface, its pages (its own, then StandardColor), its toolbox picture and status flags.
-platform::ClassInfo controlClass(const QString& name, const char16_t* classId,
-                                 const char16_t* interfaceId, const char16_t* eventsId,
-                                 const char16_t* pageClassId, int toolboxResource);
+SEVLIT_WIDGETS_EXPORT platform::ClassInfo
+controlClass(const QString& name, const char16_t* classId, const char16_t* interfaceId,
+             const char16_t* eventsId, const char16_t* pageClassId, int toolboxResource);
 
 /// One live object of the library (serverModule()) while it lives, for the library's unloading:
 /// a member of each control, of no bytes of its own ([[no_unique_address]]).
-struct CountedObject {
+struct SEVLIT_WIDGETS_EXPORT CountedObject {
     CountedObject();
     ~CountedObject();
     CountedObject(const CountedObject&) = delete;
@@ -148,7 +156,7 @@ class SurfaceControlPrivate;
 /// own, with no host's site) is its own host: whenever Qt shows it, it runs its Show, at the
 /// next turn of the event loop, as a host would; its properties have their defaults from the
 /// start. A host's site (platform::ControlSite) calls Show itself.
-class SurfaceControl : public QWidget, public platform::Control {
+class SEVLIT_WIDGETS_EXPORT SurfaceControl : public QWidget, public platform::Control {
     Q_OBJECT
     Q_PROPERTY(bool refusalsInCode READ refusalsInCode WRITE setRefusalsInCode)
     /// Whether each change of what the control shows is announced to assistive technology, as
@@ -185,9 +193,9 @@ public:
     ///@}
 
     /// The control is its own widget.
-    QWidget* widget() override { return this; }
+    SEVLIT_WIDGETS_EXPORT QWidget* widget() override { return this; }
     /// The host's resize: the control keeps the size of its figure.
-    void onResize() override { pinSize(); }
+    SEVLIT_WIDGETS_EXPORT void onResize() override { pinSize(); }
 
     /// The colour of the control surface, a colour value; set without a notification.
     ///@{

@@ -38,6 +38,7 @@
 #include <span>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -81,7 +82,11 @@ public:
     // ReadProperties has stored every member (to draw with what they hold, say).
     MemberTable(std::initializer_list<Member<C>> rows, std::span<const std::int32_t> saveOrder,
                 void (*loaded)(C&) = nullptr)
-        : rows_(rows), loaded_(loaded) {
+        : MemberTable(std::vector<Member<C>>(rows), saveOrder, loaded) {}
+    // The same, of rows made elsewhere (from another table).
+    MemberTable(std::vector<Member<C>> rows, std::span<const std::int32_t> saveOrder,
+                void (*loaded)(C&) = nullptr)
+        : rows_(std::move(rows)), loaded_(loaded) {
         for (const Member<C>& m : rows_) {
             info_.push_back({QString::fromUtf16(m.name),
                              m.set ? MemberKind::Property : MemberKind::ReadOnlyProperty, m.type,
