@@ -40,8 +40,9 @@ QImage targetFor(QWidget& w) {
 
 void SecTick(benchmark::State& state) {
     auto sec = makeSec();
+    platform::Timer& timer = sec->timer1();
     for (auto _ : state)
-        sec->timer1().fire();
+        timer.fire();
 }
 
 void LcdTick(benchmark::State& state) {

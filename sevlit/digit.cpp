@@ -1,4 +1,5 @@
 #include "digit.h"
+#include "surface_p.h"
 
 #include "face_members.h"
 
@@ -15,10 +16,14 @@ using platform::VarType;
 
 static_assert(Ind::SegmentCount == figures::digitSegments.size());
 
-// The state of an Ind: its model.
-class IndPrivate {
+// The state of an Ind: its surface's and its model.
+class IndPrivate : public SurfaceControlPrivate {
 public:
-    IndPrivate(Figure& figure, ModelListener& listener) : model(figure, listener) {}
+    explicit IndPrivate(ModelListener& listener)
+        : SurfaceControlPrivate(figures::indLayout,
+                                QSize(figures::digitWidth, figures::digitHeight),
+                                Ind::DefaultIndColor),
+          model(shape, listener) {}
     IndModel model;
 };
 
@@ -48,9 +53,7 @@ bool Ind::segmentLit(int digit, Segment segment) {
 }
 
 Ind::Ind(QWidget* parent)
-    : WithMembers(parent, figures::indLayout, QSize(figures::digitWidth, figures::digitHeight),
-                  DefaultIndColor),
-      d(std::make_unique<IndPrivate>(figureToWrite(), static_cast<ModelListener&>(*this))) {}
+    : WithMembers(*new IndPrivate(*this), parent), d(static_cast<IndPrivate*>(SurfaceControl::d)) {}
 
 Ind::~Ind() = default;
 

@@ -151,8 +151,8 @@ private:
     void redraw() override { update(); }
 
     [[no_unique_address]] CountedObject counted_;
-    // Its state (the model) lives behind this one pointer, so that it can change without
-    // changing the class's size or layout.
+    // Its state (its model, and SurfaceControl's, whose d points to it too) lives behind this
+    // one pointer, so that it can change without changing the class's size or layout.
     std::unique_ptr<IndPrivate> d;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which

@@ -1,4 +1,5 @@
 #include "number.h"
+#include "surface_p.h"
 
 #include "face_members.h"
 
@@ -21,10 +22,14 @@ namespace sevlit {
 using platform::Variant;
 using platform::VarType;
 
-// The state of a Num: its model.
-class NumPrivate {
+// The state of a Num: its surface's and its model.
+class NumPrivate : public SurfaceControlPrivate {
 public:
-    NumPrivate(Figure& figure, ModelListener& listener) : model(figure, listener) {}
+    explicit NumPrivate(ModelListener& listener)
+        : SurfaceControlPrivate(figures::rowLayout,
+                                QSize(figures::digitWidth, figures::digitHeight),
+                                ButtonFace), // the row has no elements of its own
+          model(shape, listener) {}
     NumModel model;
 };
 
@@ -50,9 +55,7 @@ const platform::ClassInfo& Num::info() {
 }
 
 Num::Num(QWidget* parent)
-    : WithMembers(parent, figures::rowLayout, QSize(figures::digitWidth, figures::digitHeight),
-                  ButtonFace), // the row has no elements of its own
-      d(std::make_unique<NumPrivate>(figureToWrite(), static_cast<ModelListener&>(*this))) {}
+    : WithMembers(*new NumPrivate(*this), parent), d(static_cast<NumPrivate*>(SurfaceControl::d)) {}
 
 Num::~Num() = default;
 

@@ -1,4 +1,5 @@
 #include "punct.h"
+#include "surface_p.h"
 
 #include "face_members.h"
 
@@ -15,10 +16,14 @@ using platform::VarType;
 
 static_assert(Punct::MarkCount == figures::punctMarks.size());
 
-// The state of a Punct: its model.
-class PunctPrivate {
+// The state of a Punct: its surface's and its model.
+class PunctPrivate : public SurfaceControlPrivate {
 public:
-    PunctPrivate(Figure& figure, ModelListener& listener) : model(figure, listener) {}
+    explicit PunctPrivate(ModelListener& listener)
+        : SurfaceControlPrivate(figures::punctLayout,
+                                QSize(figures::punctWidth, figures::punctHeight),
+                                Punct::DefaultPunctColor),
+          model(shape, listener) {}
     PunctModel model;
 };
 
@@ -43,9 +48,8 @@ const platform::ClassInfo& Punct::info() {
 }
 
 Punct::Punct(QWidget* parent)
-    : WithMembers(parent, figures::punctLayout, QSize(figures::punctWidth, figures::punctHeight),
-                  DefaultPunctColor),
-      d(std::make_unique<PunctPrivate>(figureToWrite(), static_cast<ModelListener&>(*this))) {}
+    : WithMembers(*new PunctPrivate(*this), parent),
+      d(static_cast<PunctPrivate*>(SurfaceControl::d)) {}
 
 Punct::~Punct() = default;
 

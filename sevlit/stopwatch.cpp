@@ -1,4 +1,5 @@
 #include "stopwatch.h"
+#include "surface_p.h"
 
 #include "face_members.h"
 
@@ -19,6 +20,23 @@ using rules::zeroTime;
 
 static_assert(Sec::DotCount == figures::clockDots.size());
 
+// The state of a Sec: its surface's, its model, Timer1 and Value's field.
+class SecPrivate : public SurfaceControlPrivate {
+public:
+    explicit SecPrivate(ModelListener& listener)
+        : SurfaceControlPrivate(figures::clockLayout,
+                                QSize(figures::clockWidth, figures::clockHeight),
+                                Sec::DefaultDotColor),
+          model(shape, listener), value(zeroTime()) {}
+    // First, in the room that SurfaceControlPrivate leaves at its end.
+    bool valuePending = false; // the digits' numbers changed; valueChanged() not yet emitted
+    SecModel model;
+    // What value() gave last, or what ReadProperties read.
+    QString value;
+    // Made without its parent, which does not stand yet: Sec's constructor gives it.
+    platform::Timer timer1;
+};
+
 const platform::MemberTable<Sec>& Sec::members() {
     static const platform::MemberTable<Sec> table(
         FaceMembers<Sec, SecModel>::rows({
@@ -26,12 +44,12 @@ const platform::MemberTable<Sec>& Sec::members() {
              .get = [](const Sec& c) { return Variant(c.secOn()); },
              .set = [](Sec& c, const Variant& v) { c.setSecOn(v.toBool()); },
              // Timer1 stays as it is at InitProperties: off in a new instance.
-             .load = [](Sec& c, const Variant& v) { c.timer1_.setEnabled(v.toBool()); }},
+             .load = [](Sec& c, const Variant& v) { c.d->timer1.setEnabled(v.toBool()); }},
             {.id = IdValue,
              .get = [](const Sec& c) { return Variant(c.value()); },
-             .load = [](Sec& c, const Variant& v) { c.value_ = v.toString(); },
+             .load = [](Sec& c, const Variant& v) { c.d->value = v.toString(); },
              // The field as it stands, not the digits read afresh.
-             .save = [](const Sec& c) { return Variant(c.value_); }},
+             .save = [](const Sec& c) { return Variant(c.d->value); }},
         }),
         SecModel::saveOrder);
     return table;
@@ -51,33 +69,48 @@ const platform::ClassInfo& Sec::info() {
 }
 
 Sec::Sec(QWidget* parent)
-    : WithMembers(parent, figures::clockLayout, QSize(figures::clockWidth, figures::clockHeight),
-                  DefaultDotColor),
-      model_(figureToWrite(), *this), value_(zeroTime()), timer1_(this) {
+    : WithMembers(*new SecPrivate(*this), parent), d(static_cast<SecPrivate*>(SurfaceControl::d)) {
+    d->timer1.setParent(this);
     // The colon dots take the mouse and raise nothing.
-    timer1_.setObjectName(QStringLiteral("Timer1"));
-    timer1_.setInterval(TickInterval);
-    timer1_.onTimer = [this] { tick(); };
+    d->timer1.setObjectName(QStringLiteral("Timer1"));
+    d->timer1.setInterval(TickInterval);
+    d->timer1.onTimer = [this] { tick(); };
 }
 
 Sec::~Sec() {
-    timer1_.setEnabled(false);
+    d->timer1.setEnabled(false);
+}
+
+bool Sec::secOn() const {
+    return d->timer1.isEnabled();
+}
+
+QString Sec::shownText() const {
+    return d->model.shownText();
+}
+
+std::array<std::int16_t, Sec::DigitCount> Sec::counters() const {
+    return d->model.counters();
+}
+
+platform::Timer& Sec::timer1() {
+    return d->timer1;
 }
 
 void Sec::setDigitNumber(int index, std::int16_t number) {
     const ShownChange change(*this);
-    model_.writeDigit(index, number);
+    d->model.writeDigit(index, number);
     flushValue();
 }
 
 void Sec::setSecOn(bool on) {
     const bool before = secOn();
-    timer1_.setEnabled(on);
+    d->timer1.setEnabled(on);
     propertyChanged(IdSecOn, on != before);
 }
 
 SecModel& Sec::model() const {
-    return const_cast<SecModel&>(model_);
+    return d->model;
 }
 
 Variant Sec::memberValue(std::int32_t id) const {
@@ -89,8 +122,8 @@ void Sec::writeMember(std::int32_t id, const Variant& value) {
 }
 
 QString Sec::value() const {
-    value_ = model_.value();
-    return value_;
+    d->value = d->model.value();
+    return d->value;
 }
 
 bool Sec::refusedWrite(const Refusal& refusal) {
@@ -110,7 +143,7 @@ void Sec::written(std::int32_t id, bool changed) {
 
 void Sec::digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) {
     (void)id; // Value's
-    valuePending_ = valuePending_ || changed;
+    d->valuePending = d->valuePending || changed;
     if (redrawn == 0)
         return;
     const int first = std::countr_zero(redrawn);
@@ -119,21 +152,21 @@ void Sec::digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) {
 }
 
 void Sec::flushValue() {
-    if (!std::exchange(valuePending_, false) || !qtSignalsConnected())
+    if (!std::exchange(d->valuePending, false) || !qtSignalsConnected())
         return;
-    emit valueChanged(model_.value());
+    emit valueChanged(d->model.value());
 }
 
 void Sec::tick() {
     const ShownChange change(*this);
-    model_.tick();
+    d->model.tick();
     flushValue();
 }
 
 void Sec::onShow() {
     if (!members().rewrite(*this, SecModel::showWrites))
         return; // a handler destroyed it
-    model_.startCounting();
+    d->model.startCounting();
 }
 
 } // namespace sevlit

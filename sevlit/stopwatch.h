@@ -17,8 +17,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace sevlit {
+
+class SecPrivate;
 
 /// A stopwatch (Sevlit.Sec): a time of day hh:mm:ss on six digits, 1770 x 390 twips, that
 /// counts one second forward or back once a second while it is switched on, wrapping through
@@ -93,7 +96,7 @@ public:
 
     /// Whether it counts (off at first): the on/off flag of Timer1. Switching leaves the time
     /// where it stands; switching on goes on from there.
-    bool secOn() const { return timer1_.isEnabled(); }
+    bool secOn() const;
     Q_SLOT void setSecOn(bool on);
     ///@}
 
@@ -155,7 +158,7 @@ public:
     /// numbers and keeps it (the field that the saved settings hold); shownText() reads it from
     /// their figures, as a person reads it ("12:34:56"), and keeps nothing.
     QString value() const;
-    QString shownText() const override { return model_.shownText(); }
+    QString shownText() const override;
     /// A label, "Секундомер" unless the host names it.
     AccessibleFace accessibleFace() const override {
         return {QAccessible::StaticText, QStringLiteral("Секундомер")};
@@ -172,8 +175,8 @@ public:
     const Digit& digit(int index) const { return digitCell(index); }
     Place digitPlace(int index) const { return digitCellPlace(index); }
     QRect digitRect(int index) const { return digitCellRect(index); }
-    std::array<std::int16_t, DigitCount> counters() const { return model_.counters(); }
-    platform::Timer& timer1() { return timer1_; }
+    std::array<std::int16_t, DigitCount> counters() const;
+    platform::Timer& timer1();
     /// Writes a digit's Number as an Ind's write does: any value is kept, 0 to 9 set the
     /// figure and others leave it; what the counters hold stays. Announced to assistive
     /// technology as a change of what Sec shows.
@@ -223,11 +226,9 @@ private:
     void digitsWritten(std::int32_t id, std::uint32_t redrawn, bool changed) override;
 
     [[no_unique_address]] CountedObject counted_;
-    SecModel model_;
-    // What value() gave last, or what ReadProperties read.
-    mutable QString value_;
-    platform::Timer timer1_;
-    bool valuePending_ = false; // the digits' numbers changed; valueChanged() not yet emitted
+    // Its state (its model, Timer1, and SurfaceControl's, whose d points to it too) lives behind
+    // this one pointer, so that it can change without changing the class's size or layout.
+    std::unique_ptr<SecPrivate> d;
 
     // What the meta-object system (moc) takes for the colour setters: slots of a QColor, which
     // Designer's signal and slot editor offers to a signal of a QColor and which call the

@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "surface_p.h"
 
 #include "about.h"
 #include "accessible.h"
@@ -28,6 +28,8 @@
 namespace sevlit {
 
 using platform::Variant;
+using HeldText = SurfaceControlPrivate::HeldText;
+using TypedText = SurfaceControlPrivate::TypedText;
 
 // ---- Events
 
@@ -93,10 +95,27 @@ std::vector<platform::EventInfo> controlEvents(const QString& clickHelp,
 
 // ---- SurfaceControl
 
-SurfaceControl::SurfaceControl(QWidget* parent, const figures::Layout& layout, QSize figureTwips,
-                               Color elementColor)
-    : QWidget(parent), shape_(layout, figureTwips, elementColor) {
-    Q_ASSERT(layout.elements.size() <= 32);
+class SurfaceControl::Raising {
+public:
+    explicit Raising(SurfaceControl& control) : control_(control), watch_(control) {
+        ++control.d->raising;
+    }
+    ~Raising() {
+        if (watch_.alive())
+            --control_.d->raising;
+    }
+    Raising(const Raising&) = delete;
+    Raising& operator=(const Raising&) = delete;
+    bool alive() const { return watch_.alive(); }
+
+private:
+    SurfaceControl& control_;
+    Watch watch_;
+};
+
+SurfaceControl::SurfaceControl(SurfaceControlPrivate& dd, QWidget* parent)
+    : QWidget(parent), d(&dd) {
+    Q_ASSERT(d->shape.layout().elements.size() <= 32);
     // A .ui file of an older release holds the colours as whole numbers.
     platform::registerColorValueConversion();
     platform::installAccessibleFactory();
@@ -106,7 +125,101 @@ SurfaceControl::SurfaceControl(QWidget* parent, const figures::Layout& layout, Q
     pinSize();
 }
 
+// The control's own destructor has destroyed d by now.
 SurfaceControl::~SurfaceControl() = default;
+
+bool SurfaceControl::announcesChanges() const {
+    return d->announcesChanges;
+}
+
+void SurfaceControl::setAnnouncesChanges(bool on) {
+    d->announcesChanges = on;
+    if (on)
+        someAnnounce_.store(true, std::memory_order_relaxed);
+}
+
+Color SurfaceControl::surfaceColor() const {
+    return d->shape.surfaceColor();
+}
+
+QSize SurfaceControl::figureSize() const {
+    return d->shape.size();
+}
+
+const Figure& SurfaceControl::figure() const {
+    return d->shape;
+}
+
+Figure& SurfaceControl::figureToWrite() {
+    return d->shape;
+}
+
+int SurfaceControl::elementCount() const {
+    return d->shape.elementCount();
+}
+
+SurfaceControl::Element SurfaceControl::element(int index) const {
+    const figures::Element& e = d->shape.layout().elements[static_cast<std::size_t>(index)];
+    return {QLatin1String(e.name), e.place, d->shape.elementColor(), d->shape.elementVisible(index),
+            d->shape.layout().elementsRaiseEvents};
+}
+
+void SurfaceControl::setElementVisible(int index, bool visible) {
+    if (d->shape.setElementVisible(index, visible))
+        update();
+}
+
+int SurfaceControl::digitCellCount() const {
+    return d->shape.digitCount();
+}
+
+const SurfaceControl::Digit& SurfaceControl::digitCell(int index) const {
+    return d->shape.digit(index);
+}
+
+Place SurfaceControl::digitCellPlace(int index) const {
+    return d->shape.digitPlace(index);
+}
+
+void SurfaceControl::addDigitCell(const Digit& digit) {
+    d->shape.addDigit(digit);
+}
+
+void SurfaceControl::reserveDigitCells(int count) {
+    d->shape.reserveDigits(count);
+}
+
+void SurfaceControl::writeDigitCell(int index, std::int16_t number) {
+    if (d->shape.writeDigit(index, number))
+        update(digitCellRect(index));
+}
+
+bool SurfaceControl::refusalsInCode() const {
+    return d->refusalsInCode;
+}
+
+void SurfaceControl::setRefusalsInCode(bool inCode) {
+    d->refusalsInCode = inCode;
+}
+
+bool SurfaceControl::isRaisingEvent() const {
+    return d->raising > 0;
+}
+
+std::atomic<bool> SurfaceControl::someAnnounce_{false};
+std::atomic<bool> SurfaceControl::someConnected_{false};
+
+bool SurfaceControl::ownSignalsConnected() const {
+    return d->signalsConnected;
+}
+
+const char* SurfaceControl::heldTextProperty() const {
+    return d->typed && d->typed->held ? d->typed->held->property : nullptr;
+}
+
+QString SurfaceControl::textBefore(const QString& current) const {
+    return d->typed && d->typed->committedBefore ? *d->typed->committedBefore : current;
+}
 
 QAccessibleInterface* SurfaceControl::makeAccessible() {
     return makeControlAccessible(this);
@@ -122,7 +235,7 @@ void SurfaceControl::ShownChange::end() {
 }
 
 void SurfaceControl::setSurfaceColor(Color color) {
-    shape_.setSurfaceColor(color);
+    d->shape.setSurfaceColor(color);
     update();
 }
 
@@ -150,7 +263,7 @@ bool SurfaceControl::refuse(const Refusal& refusal) {
         write = write->outer_;
     if (write && !write->watch_)
         write->watch_.emplace(*this);
-    if (!refusalsInCode_) {
+    if (!d->refusalsInCode) {
         // While the box is up, a timer of the host's may destroy the control or its window.
         const Watch watch(*this);
         platform::messageBox(
@@ -172,7 +285,7 @@ bool SurfaceControl::colorChanged(Color before, Color after) {
 }
 
 void SurfaceControl::setElementsColor(Color color) {
-    shape_.setElementColor(color);
+    d->shape.setElementColor(color);
     update();
 }
 
@@ -194,7 +307,7 @@ const std::vector<QRect>& SurfaceControl::elementPixels() const {
     };
     static std::vector<Entry> entries;
     static const std::vector<QRect> none;
-    const figures::Layout* layout = &shape_.layout();
+    const figures::Layout* layout = &d->shape.layout();
     const std::span<const figures::Element> table = layout->elements;
     if (table.empty())
         return none;
@@ -219,9 +332,10 @@ int SurfaceControl::elementAt(QPointF pixel) const {
     // The last element of the table lies on top.
     for (int i = elementCount() - 1; i >= 0; --i) {
         const QRect& r = pixels[static_cast<std::size_t>(i)];
-        if (shape_.elementVisible(i) && pixel.x() >= r.left() && pixel.x() < r.left() + r.width() &&
-            pixel.y() >= r.top() && pixel.y() < r.top() + r.height())
-            return shape_.layout().elementsRaiseEvents ? i : Swallowed;
+        if (d->shape.elementVisible(i) && pixel.x() >= r.left() &&
+            pixel.x() < r.left() + r.width() && pixel.y() >= r.top() &&
+            pixel.y() < r.top() + r.height())
+            return d->shape.layout().elementsRaiseEvents ? i : Swallowed;
     }
     return NoElement;
 }
@@ -267,12 +381,12 @@ QRect SurfaceControl::digitCellRect(int index) const {
 }
 
 void SurfaceControl::setDigitCellColors(int index, Color segments, Color back) {
-    shape_.setDigitColors(index, segments, back);
+    d->shape.setDigitColors(index, segments, back);
     update(digitCellRect(index));
 }
 
 void SurfaceControl::keepDigitCells(int count) {
-    if (!shape_.keepDigits(count))
+    if (!d->shape.keepDigits(count))
         return;
     forgetDigitSources(count);
     update();
@@ -281,10 +395,10 @@ void SurfaceControl::keepDigitCells(int count) {
 void SurfaceControl::forgetDigitSources(int from) {
     // As with a widget destroyed under the mouse: the rest of its press goes nowhere.
     const int fromKey = elementCount() + from * keysPerDigit;
-    if (pressKey_ >= fromKey)
-        pressKey_ = Swallowed;
-    if (answering_ >= fromKey)
-        answering_ = Swallowed;
+    if (d->pressKey >= fromKey)
+        d->pressKey = Swallowed;
+    if (d->answering >= fromKey)
+        d->answering = Swallowed;
 }
 
 SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
@@ -295,7 +409,7 @@ SurfaceControl::MouseSource SurfaceControl::mouseSourceAt(QPointF pixel) const {
         const QPointF at = pixel - QPointF(cell.topLeft());
         if (at.x() < 0 || at.x() >= cell.width() || at.y() < 0 || at.y() >= cell.height())
             continue;
-        const Digit& d = shape_.digit(i);
+        const Digit& d = this->d->shape.digit(i);
         const int key = elementCount() + i * keysPerDigit;
         // As the elements are found: the last segment lies on top.
         for (int s = static_cast<int>(pixels.segments.size()) - 1; s >= 0; --s) {
@@ -325,12 +439,12 @@ SurfaceControl::MouseSource SurfaceControl::sourceOf(int key) const {
 }
 
 QSize SurfaceControl::sizeHint() const {
-    return QSize(platform::twipsToPixelsX(shape_.size().width()),
-                 platform::twipsToPixelsY(shape_.size().height()));
+    return QSize(platform::twipsToPixelsX(d->shape.size().width()),
+                 platform::twipsToPixelsY(d->shape.size().height()));
 }
 
 void SurfaceControl::setFigureSize(QSize twips) {
-    shape_.setSize(twips);
+    d->shape.setSize(twips);
     updateGeometry();
     pinSize();
 }
@@ -357,40 +471,40 @@ void SurfaceControl::raise(std::int32_t id, std::span<Variant> args) {
 }
 
 void SurfaceControl::setTypedTextHold(TypedTextHold hold) {
-    if (!typed_)
-        typed_ = std::make_unique<TypedText>();
-    typed_->hold = std::move(hold);
+    if (!d->typed)
+        d->typed = std::make_unique<TypedText>();
+    d->typed->hold = std::move(hold);
 }
 
 bool SurfaceControl::holdsTypedText(std::int32_t id, const char* property, const QString& text,
                                     const QString& current) {
-    if (!typed_ || typed_->committing || !typed_->hold || !typed_->hold(property, text))
+    if (!d->typed || d->typed->committing || !d->typed->hold || !d->typed->hold(property, text))
         return false;
-    if (!typed_->held || typed_->held->id != id)
-        typed_->held = HeldText{id, property, current};
+    if (!d->typed->held || d->typed->held->id != id)
+        d->typed->held = HeldText{id, property, current};
     return true;
 }
 
 void SurfaceControl::commitTypedText() {
-    if (!typed_ || !typed_->held)
+    if (!d->typed || !d->typed->held)
         return;
-    HeldText held = *std::exchange(typed_->held, std::nullopt);
+    HeldText held = *std::exchange(d->typed->held, std::nullopt);
     // The write may destroy the control (a host's handler of its notification).
     const QPointer<SurfaceControl> self(this);
-    typed_->committing = true;
-    typed_->committedBefore = std::move(held.before);
+    d->typed->committing = true;
+    d->typed->committedBefore = std::move(held.before);
     try {
         set(held.id, get(held.id));
     } catch (...) {
         if (self) {
-            typed_->committing = false;
-            typed_->committedBefore.reset();
+            d->typed->committing = false;
+            d->typed->committedBefore.reset();
         }
         throw;
     }
     if (self) {
-        typed_->committing = false;
-        typed_->committedBefore.reset();
+        d->typed->committing = false;
+        d->typed->committedBefore.reset();
     }
 }
 
@@ -412,17 +526,17 @@ Variant SurfaceControl::invokeMethod(std::int32_t id, std::span<Variant> args) {
 
 void SurfaceControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::toQColor(shape_.surfaceColor()));
-    if (shape_.elementsShown() != 0) {
+    painter.fillRect(rect(), platform::toQColor(d->shape.surfaceColor()));
+    if (d->shape.elementsShown() != 0) {
         const std::vector<QRect>& pixels = elementPixels();
-        const QColor color = platform::toQColor(shape_.elementColor());
+        const QColor color = platform::toQColor(d->shape.elementColor());
         for (int i = 0; i < elementCount(); ++i)
-            if (shape_.elementVisible(i))
+            if (d->shape.elementVisible(i))
                 painter.fillRect(pixels[static_cast<std::size_t>(i)], color);
     }
     const DigitPixels& digit = digitPixels();
     for (int i = 0; i < digitCellCount(); ++i) {
-        const Digit& d = shape_.digit(i);
+        const Digit& d = this->d->shape.digit(i);
         const QRect cell = digitCellRect(i);
         painter.fillRect(cell, platform::toQColor(d.backColorValue()));
         const QColor segment = platform::toQColor(d.indColorValue());
@@ -448,7 +562,8 @@ void SurfaceControl::raiseSimple(std::int32_t id) {
 
 void SurfaceControl::connectNotify(const QMetaMethod& signal) {
     // Never taken back: a disconnection is not always told, and a signal too many is harmless.
-    signalsConnected_ = true;
+    d->signalsConnected = true;
+    someConnected_.store(true, std::memory_order_relaxed);
     QWidget::connectNotify(signal);
 }
 
@@ -456,9 +571,9 @@ void SurfaceControl::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // As a host's ShowWatch does: once Qt has done showing, never from inside its walk over the
     // widgets (a Show may bring up a message box).
-    if (event->spontaneous() || site() || ownShowPending_)
+    if (event->spontaneous() || site() || d->ownShowPending)
         return;
-    ownShowPending_ = true;
+    d->ownShowPending = true;
     QMetaObject::invokeMethod(this, &SurfaceControl::runOwnShow, Qt::QueuedConnection);
 }
 
@@ -468,34 +583,36 @@ void SurfaceControl::runOwnShow() {
         platform::afterMessageBoxes(this, [this] { runOwnShow(); });
         return;
     }
-    ownShowPending_ = false;
+    d->ownShowPending = false;
     if (isVisible() && !site())
         platform::detail::notify(std::function<void()>([this] { onShow(); }));
 }
 
 void SurfaceControl::mousePressEvent(QMouseEvent* event) {
     // The first button down picks the element that gets the mouse until every button is up.
-    if (!pressed_) {
-        pressKey_ = mouseSourceAt(event->position()).key;
-        pressed_ = true;
-        afterDoubleClick_ = false;
+    if (!d->pressed) {
+        d->pressKey = static_cast<std::int16_t>(mouseSourceAt(event->position()).key);
+        d->pressed = true;
+        d->afterDoubleClick = false;
     }
-    if (pressKey_ != Swallowed)
-        raiseMouse(platform::EventMouseDown, event, sourceOf(pressKey_));
+    if (d->pressKey != Swallowed)
+        raiseMouse(platform::EventMouseDown, event, sourceOf(d->pressKey));
 }
 
 void SurfaceControl::mouseMoveEvent(QMouseEvent* event) {
-    const MouseSource source = pressed_ ? sourceOf(pressKey_) : mouseSourceAt(event->position());
+    const MouseSource source =
+        d->pressed ? sourceOf(d->pressKey) : mouseSourceAt(event->position());
     if (source.key != Swallowed)
         raiseMouse(platform::EventMouseMove, event, source);
 }
 
 void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
-    const MouseSource source = pressed_ ? sourceOf(pressKey_) : mouseSourceAt(event->position());
-    const bool afterDoubleClick = afterDoubleClick_;
+    const MouseSource source =
+        d->pressed ? sourceOf(d->pressKey) : mouseSourceAt(event->position());
+    const bool afterDoubleClick = d->afterDoubleClick;
     if (event->buttons() == Qt::NoButton) {
-        pressed_ = false;
-        afterDoubleClick_ = false;
+        d->pressed = false;
+        d->afterDoubleClick = false;
     }
     if (source.key == Swallowed)
         return;
@@ -506,19 +623,19 @@ void SurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
     const QRect frame = source.frame.isNull() ? rect() : source.frame;
     const bool click =
         clickButton && !afterDoubleClick && frame.contains(event->position().toPoint());
-    answering_ = source.key;
+    d->answering = static_cast<std::int16_t>(source.key);
     // MouseUp's handler may have destroyed the control.
     if (!raiseMouse(platform::EventMouseUp, event, source))
         return;
-    if (click && answering_ != Swallowed)
+    if (click && d->answering != Swallowed)
         raiseSimple(platform::EventClick);
 }
 
 void SurfaceControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    pressKey_ = mouseSourceAt(event->position()).key;
-    pressed_ = true;
-    afterDoubleClick_ = true;
-    if (pressKey_ != Swallowed)
+    d->pressKey = static_cast<std::int16_t>(mouseSourceAt(event->position()).key);
+    d->pressed = true;
+    d->afterDoubleClick = true;
+    if (d->pressKey != Swallowed)
         raiseSimple(platform::EventDblClick);
 }
 

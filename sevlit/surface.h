@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +128,8 @@ struct SEVLIT_WIDGETS_EXPORT CountedObject {
     CountedObject& operator=(const CountedObject&) = delete;
 };
 
+class SurfaceControlPrivate;
+
 /// A control of the library: a control surface of its own colour with fixed elements on it,
 /// rectangles in twips painted by one routine, and, for the controls made of digits (Num, Sec),
 /// digit cells (figures::Digit records, not widgets) on top, drawn and hit-tested by the same
@@ -185,8 +188,8 @@ public:
 
     /// Whether a change of what the control shows is announced (the property announcesChanges).
     ///@{
-    bool announcesChanges() const { return announcesChanges_; }
-    Q_SLOT void setAnnouncesChanges(bool on) { announcesChanges_ = on; }
+    bool announcesChanges() const;
+    Q_SLOT void setAnnouncesChanges(bool on);
     ///@}
 
     /// The control is its own widget.
@@ -196,7 +199,7 @@ public:
 
     /// The colour of the control surface, a colour value; set without a notification.
     ///@{
-    Color surfaceColor() const { return shape_.surfaceColor(); }
+    Color surfaceColor() const;
     void setSurfaceColor(Color color);
     ///@}
 
@@ -206,9 +209,9 @@ public:
     static bool colorChanged(Color before, Color after);
 
     /// The size that the control keeps, in twips.
-    QSize figureSize() const { return shape_.size(); }
+    QSize figureSize() const;
     /// The figure as it stands, as every face of the controls draws it.
-    const Figure& figure() const { return shape_; }
+    const Figure& figure() const;
 
     /// A rectangle that the control draws (a segment, a mark, a colon dot).
     struct Element {
@@ -221,12 +224,8 @@ public:
     /// The elements, in the order of the control's figure table (which every instance of the
     /// class shares: only their colour and which of them are shown are the instance's).
     ///@{
-    int elementCount() const { return shape_.elementCount(); }
-    Element element(int index) const {
-        const figures::Element& e = shape_.layout().elements[static_cast<std::size_t>(index)];
-        return {QLatin1String(e.name), e.place, shape_.elementColor(), shape_.elementVisible(index),
-                shape_.layout().elementsRaiseEvents};
-    }
+    int elementCount() const;
+    Element element(int index) const;
     ///@}
     /// The element index that takes mouse input at a point in pixels, or NoElement for the
     /// surface, or Swallowed when a visible element without events is there.
@@ -244,11 +243,11 @@ public:
     /// the cell that took the press.
     ///@{
     using Digit = figures::Digit;
-    int digitCellCount() const { return shape_.digitCount(); }
-    const Digit& digitCell(int index) const { return shape_.digit(index); }
+    int digitCellCount() const;
+    const Digit& digitCell(int index) const;
     /// A digit's cell in twips, and in pixels, where it is drawn and takes the mouse.
     ///@{
-    Place digitCellPlace(int index) const { return shape_.digitPlace(index); }
+    Place digitCellPlace(int index) const;
     QRect digitCellRect(int index) const;
     ///@}
     ///@}
@@ -271,18 +270,22 @@ public:
     /// the value falls back just the same, and refused() is all there is of it; a host's site
     /// is told of the write as with the box. The Qt Quick types have no box: their refused()
     /// comes in the same way.
-    bool refusalsInCode() const { return refusalsInCode_; }
-    Q_SLOT void setRefusalsInCode(bool inCode) { refusalsInCode_ = inCode; }
+    bool refusalsInCode() const;
+    Q_SLOT void setRefusalsInCode(bool inCode);
     ///@}
 
     /// True while the control is raising an event to its site (a composite may not delete it
     /// then).
-    bool isRaisingEvent() const { return raising_ > 0; }
+    bool isRaisingEvent() const;
 
     /// Whether anything has ever been connected to one of the control's signals: until then
     /// its change signals are not emitted at all, since nothing could receive them (a Num's
     /// write sets each digit, whose signals nobody hears).
-    bool qtSignalsConnected() const { return signalsConnected_; }
+    // Inline, and the control's own flag asked only once some control has had a connection:
+    // every write asks it.
+    bool qtSignalsConnected() const {
+        return someConnected_.load(std::memory_order_relaxed) && ownSignalsConnected();
+    }
 
     /// The About method: the library's about box, modal, returning when it is closed.
     Q_INVOKABLE void about();
@@ -302,9 +305,7 @@ public:
     using TypedTextHold = std::function<bool(const char* property, const QString& text)>;
     void setTypedTextHold(TypedTextHold hold);
     /// The Qt property whose text is held, or nullptr.
-    const char* heldTextProperty() const {
-        return typed_ && typed_->held ? typed_->held->property : nullptr;
-    }
+    const char* heldTextProperty() const;
     void commitTypedText();
     ///@}
 
@@ -320,28 +321,25 @@ signals:
     void refused(const QString& message);
 
 protected:
-    /// A control of a layout (one of the library's, at most 32 elements), its figure this large
-    /// in twips, its elements all in one colour and shown at first, no digit cells yet.
-    SurfaceControl(QWidget* parent, const figures::Layout& layout, QSize figureTwips,
-                   Color elementColor);
+    /// A control whose state is dd (of a private class derived from SurfaceControlPrivate,
+    /// with its figure: a layout of the library's, at most 32 elements, its elements all in one
+    /// colour and shown at first, no digit cells yet). The control owns dd and destroys it
+    /// with itself; SurfaceControl keeps a pointer to it (d).
+    SurfaceControl(SurfaceControlPrivate& dd, QWidget* parent);
 
     /// \name Digit cells
     ///@{
     /// Adds a digit cell on top of the others; makes room for count of them.
     ///@{
-    void addDigitCell(const Digit& digit) { shape_.addDigit(digit); }
-    void reserveDigitCells(int count) { shape_.reserveDigits(count); }
+    void addDigitCell(const Digit& digit);
+    void reserveDigitCells(int count);
     ///@}
     /// Keeps the first count digit cells and drops the rest: the rest of a press that one of
     /// them took goes nowhere, and a release that one of them is answering makes no Click (a
     /// handler rebuilt the row under the mouse).
     void keepDigitCells(int count);
     /// Writes a digit's Number (Digit::write()); a changed figure is drawn at the next paint.
-    // Inline: Num's and Sec's writes go through it for every digit.
-    void writeDigitCell(int index, std::int16_t number) {
-        if (shape_.writeDigit(index, number))
-            update(digitCellRect(index));
-    }
+    void writeDigitCell(int index, std::int16_t number);
     /// Colours a digit's segments and cell.
     void setDigitCellColors(int index, Color segments, Color back);
     ///@}
@@ -352,8 +350,10 @@ protected:
     public:
         /// Takes what the control shows now.
         // Inline, and nothing made while nobody listens: every digit's write goes through it.
+        // The control's own flag is asked only once some control has been set to announce.
         explicit ShownChange(SurfaceControl& control) {
-            if (control.announcesChanges() && QAccessible::isActive())
+            if (someAnnounce_.load(std::memory_order_relaxed) && control.announcesChanges() &&
+                QAccessible::isActive())
                 begin(control);
         }
         /// Announces what it shows then, if that is another.
@@ -380,12 +380,8 @@ protected:
     /// makes no Click.
     void forgetDigitSources(int from);
     /// Shows or hides an element, and colours all of them; drawn at the next paint.
-    // Inline: a digit's write sets all seven segments.
     ///@{
-    void setElementVisible(int index, bool visible) {
-        if (shape_.setElementVisible(index, visible))
-            update();
-    }
+    void setElementVisible(int index, bool visible);
     void setElementsColor(Color color);
     ///@}
 
@@ -415,7 +411,7 @@ protected:
     };
 
     /// The figure, for the control's model to write what it shows (drawn after update()).
-    Figure& figureToWrite() { return shape_; }
+    Figure& figureToWrite();
 
     /// Changes the figure's size and pins the control to it; pins it to the size it has.
     ///@{
@@ -431,9 +427,7 @@ protected:
     /// What a checked text held before the write now on its way: while a held text is
     /// committed, the text from before the user began to type it, else current. A change
     /// signal then compares the committed text with that.
-    QString textBefore(const QString& current) const {
-        return typed_ && typed_->committedBefore ? *typed_->committedBefore : current;
-    }
+    QString textBefore(const QString& current) const;
 
     /// The method About (-552), which takes no arguments.
     platform::Variant invokeMethod(std::int32_t id, std::span<platform::Variant> args) override;
@@ -451,7 +445,6 @@ protected:
     ///@}
 
 private:
-    bool announcesChanges_ = false;
     // What takes the mouse at a point: key, an element's index (NoElement for the surface,
     // Swallowed), or a digit cell's (keys from elementCount() up: the cell, then its seven
     // segments); origin, the pixel that X and Y are measured from; frame, where a release
@@ -467,23 +460,7 @@ private:
 
     // Counts the control as raising an event while it lives, and watches it: a handler may
     // destroy the control.
-    class Raising {
-    public:
-        explicit Raising(SurfaceControl& control) : control_(control), watch_(control) {
-            ++control.raising_;
-        }
-        ~Raising() {
-            if (watch_.alive())
-                --control_.raising_;
-        }
-        Raising(const Raising&) = delete;
-        Raising& operator=(const Raising&) = delete;
-        bool alive() const { return watch_.alive(); }
-
-    private:
-        SurfaceControl& control_;
-        Watch watch_;
-    };
+    class Raising;
 
     // False when the handler destroyed the control.
     bool raiseMouse(std::int32_t id, const QMouseEvent* event, const MouseSource& source);
@@ -499,30 +476,16 @@ private:
 
     // The writes under way on this thread, innermost first: a refusal goes to its control's.
     static thread_local WriteRefusals* writesUnderWay_;
+    // Whether any control of the process has ever been set to announce its changes, or has had
+    // a signal connected (never taken back, as each control's own flag is not).
+    static std::atomic<bool> someAnnounce_;
+    static std::atomic<bool> someConnected_;
+    bool ownSignalsConnected() const;
 
-    // Packed: every byte of a control counts against the weight of a Qt widget's.
-    Figure shape_;
-    int pressKey_ = NoElement;  // what took the press
-    int answering_ = NoElement; // the source of the release being answered
-    struct HeldText {
-        std::int32_t id;
-        const char* property;
-        QString before; // what the property held before the first held write
-    };
-    // Only for a host that holds typed texts (Designer).
-    struct TypedText {
-        TypedTextHold hold;
-        std::optional<HeldText> held;           // a text held by hold
-        std::optional<QString> committedBefore; // while a held text is committed
-        bool committing = false;
-    };
-    std::unique_ptr<TypedText> typed_;
-    std::uint8_t raising_ = 0; // nested: an event's handler may raise another
-    bool pressed_ = false;
-    bool afterDoubleClick_ = false;
-    bool ownShowPending_ = false; // shown by Qt with no host: its Show is on its way
-    bool signalsConnected_ = false;
-    bool refusalsInCode_ = false;
+protected:
+    /// The control's state (surface_p.h, not installed): the control's private, of a class
+    /// derived from SurfaceControlPrivate, which the control holds as its own d and destroys.
+    SurfaceControlPrivate* const d;
 };
 
 } // namespace sevlit
