@@ -150,7 +150,9 @@ void Form::setVisible(bool visible) {
         // Qt writes its own Motif hints as it shows the window: ours go after them.
         if (border_ == BorderStyle::FixedDialog)
             windowsystem::setFixedDialogHints(this);
-        // Mapped: what the window manager does now, the editors' fonts and layout go beside.
+        // The map request goes out now, not when the event loop next runs: what the window
+        // manager does with it, the editors' fonts and layout go beside.
+        windowsystem::sendRequests();
         controls_.setDefersEditors(false);
         // The keyboard goes to the first control of the tab order that takes it (Qt would take
         // the first of its focus chain, in the order the widgets were made), unless the window

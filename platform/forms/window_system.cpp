@@ -50,14 +50,30 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// The atoms of the names, asked all at once: one round trip for them all. XCB_ATOM_NONE for a
+// null name and for one the server did not answer.
+template <std::size_t N>
+std::array<xcb_atom_t, N> atoms(xcb_connection_t* c, const std::array<const char*, N>& names) {
+    std::array<xcb_intern_atom_cookie_t, N> asked{};
+    for (std::size_t i = 0; i < N; ++i)
+        if (names[i])
+            asked[i] =
+                xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> found{};
+    for (std::size_t i = 0; i < N; ++i) {
+        found[i] = XCB_ATOM_NONE;
+        if (!names[i])
+            continue;
+        if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, asked[i], nullptr)) {
+            found[i] = reply->atom;
+            std::free(reply);
+        }
+    }
+    return found;
+}
+
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t a = reply->atom;
-    std::free(reply);
-    return a;
+    return atoms<1>(c, {name})[0];
 }
 
 xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
@@ -132,10 +148,9 @@ void setStates(QWidget* window, const char* first, const char* second, bool on) 
     if (!c || !window)
         return;
     const auto w = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t a = atom(c, first);
-    const xcb_atom_t b = second ? atom(c, second) : xcb_atom_t(XCB_ATOM_NONE);
-    if (isMapped(c, w)) {
+    const auto [state, a, b] = atoms<3>(c, {"_NET_WM_STATE", first, second});
+    // A window that Qt has not shown (or has hidden) is not mapped: no need to ask the server.
+    if (window->isVisible() && isMapped(c, w)) {
         sendStateMessage(c, w, state, a, b, on);
     } else {
         std::vector<xcb_atom_t> atoms{a};
@@ -232,6 +247,11 @@ void cancelSystemMove(QWidget* window) {
         xcb_flush(c);
 }
 
+void sendRequests() {
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
+}
+
 void flush() {
     xcb_connection_t* c = connection();
     if (!c)
@@ -241,6 +261,8 @@ void flush() {
 }
 
 #else
+
+void sendRequests() {}
 
 bool isX11() {
     return false;

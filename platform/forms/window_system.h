@@ -63,6 +63,9 @@ PLATFORM_EXPORT void cancelSystemMove(QWidget* window);
 
 // Sends what is queued to the window system and waits until it has been handled.
 PLATFORM_EXPORT void flush();
+// Sends what is queued to the window system now, without waiting for it (Qt sends it when its
+// event loop runs next).
+PLATFORM_EXPORT void sendRequests();
 
 // A modal window must not be lost: while it is modal, the rest of the program waits for it.
 // A window manager may minimise it all the same (some offer it for every window, whatever
