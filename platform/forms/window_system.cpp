@@ -176,13 +176,14 @@ QByteArray windowManagerName(xcb_connection_t* c) {
         }
         return value;
     };
-    const QByteArray check =
-        read(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const auto [supportingCheck, wmName, utf8] =
+        atoms<3>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    const QByteArray check = read(screen->root, supportingCheck, XCB_ATOM_WINDOW);
     if (check.size() != sizeof(xcb_window_t))
         return {};
     xcb_window_t wm = XCB_WINDOW_NONE;
     std::memcpy(&wm, check.constData(), sizeof wm);
-    return read(wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+    return read(wm, wmName, utf8);
 }
 
 } // namespace
